@@ -1,0 +1,87 @@
+#include "engine/core/Debug.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace {
+struct ListenerEntry {
+    int id;
+    Debug::Listener fn;
+};
+
+struct LogState {
+    std::recursive_mutex mutex;
+    std::vector<ListenerEntry> listeners;
+    int nextId = 1;
+    LogType consoleLevel = LogType::Error;
+    bool delivering = false;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+int Importance(LogType t) {
+    switch (t) {
+        case LogType::Exception: return 0;
+        case LogType::Error: return 1;
+        case LogType::Assert: return 2;
+        case LogType::Warning: return 3;
+        case LogType::Log: return 4;
+    }
+    return 4;
+}
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Debug::Write(LogType type, std::string message) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (Importance(type) <= Importance(s.consoleLevel)) {
+        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), message.c_str());
+    }
+    // A listener that logs would recurse forever; its own lines only reach the console.
+    if (s.delivering) return;
+    s.delivering = true;
+    auto snapshot = s.listeners;
+    for (auto& l : snapshot) {
+        try {
+            l.fn(message, std::string(), type);
+        } catch (...) {
+            // A failing listener must not break logging for the rest.
+        }
+    }
+    s.delivering = false;
+}
+
+LogSubscription Debug::Subscribe(Listener listener) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.listeners.push_back({id, std::move(listener)});
+    return LogSubscription(id);
+}
+
+void Debug::Unsubscribe(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [id](const ListenerEntry& e) { return e.id == id; });
+}
+
+void Debug::SetConsoleLevel(LogType least) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleLevel = least;
+}

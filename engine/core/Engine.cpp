@@ -1,0 +1,217 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace {
+Engine* current = nullptr;
+
+void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform().Children()) CollectTree(c->gameObject(), out);
+}
+}  // namespace
+
+Engine::Engine()
+    : activeScene_(std::make_unique<Scene>("Untitled")),
+      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    activeScene_->loaded_ = true;
+    persistentScene_->loaded_ = true;
+    previous_ = current;
+    current = this;
+    AddFrameStartHook([] { AssetStore::Instance().Deliver(); });
+}
+
+Engine::~Engine() {
+    // Objects first (their components may still talk to modules), then modules.
+    for (Scene* s : LiveScenes()) {
+        std::vector<GameObject*> roots = s->RootObjects();
+        for (GameObject* r : roots) DestroyNow(r);
+    }
+    activeScene_.reset();
+    persistentScene_.reset();
+    modules_.clear();
+    current = previous_;
+}
+
+Engine* Engine::Current() { return current; }
+
+std::vector<Scene*> Engine::LiveScenes() { return {activeScene_.get(), persistentScene_.get()}; }
+
+void Engine::Frame(float realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    clock_.realtime += realDelta;
+    clock_.unscaledDeltaTime = std::min(realDelta, Time::MaximumDeltaTime);
+    clock_.deltaTime = clock_.unscaledDeltaTime * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+    clock_.frameCount++;
+
+    for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i]();
+    RunStarts();
+    RunFixedSteps();
+
+    for (auto& m : modules_) m->SampleInput();
+    RunStarts();
+    ForEachBehaviour([](Component* c) { c->Update(); });
+    scheduler_.ResumeNextFrame();
+    scheduler_.ResumeTimed(clock_.time, clock_.realtime);
+    scheduler_.ResumeConditions();
+    ForEachBehaviour([](Component* c) { c->LateUpdate(); });
+
+    ProcessDestroys();
+
+    for (auto& m : modules_) m->Render();
+    ForEachBehaviour([](Component* c) { c->OnGUI(); });
+    for (auto& m : modules_) m->AfterGui();
+
+    scheduler_.ResumeEndOfFrame();
+
+    if (behavioursDirty_) {
+        std::erase(behaviours_, nullptr);
+        behavioursDirty_ = false;
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const double step = clock_.fixedDeltaTime;
+    // Steps run until the physics clock has caught up with game time.
+    while (clock_.fixedTime + step <= clock_.time + 1e-9) {
+        clock_.fixedTime += step;
+        clock_.inFixedStep = true;
+        ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
+        for (auto& m : modules_) m->BeforePhysicsStep(static_cast<float>(step));
+        for (auto& m : modules_) m->PhysicsStep(static_cast<float>(step));
+        for (auto& m : modules_) m->AfterPhysicsStep();
+        scheduler_.ResumeFixedUpdate();
+        clock_.inFixedStep = false;
+        RunStarts();
+    }
+}
+
+template <typename F>
+void Engine::ForEachBehaviour(F&& f) {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) f(c);
+    }
+}
+
+void Engine::RunStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue_);
+        for (Component* c : batch) {
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->IsActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::UnregisterBehaviour(Component* c) {
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
+    if (it != behaviours_.end()) {
+        *it = nullptr;
+        behavioursDirty_ = true;
+    }
+    std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Engine::RequestDestroy(Object* target, bool isComponent, float delay) {
+    destroyQueue_.push_back({Ref<Object>(target), isComponent, clock_.time + std::max(delay, 0.f)});
+}
+
+void Engine::ProcessDestroys() {
+    // Destroying may request more destruction; keep going until nothing due is left.
+    for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& d : destroyQueue_) {
+            if (!d.target) continue;
+            (d.due <= clock_.time + 1e-9 ? due : later).push_back(std::move(d));
+        }
+        destroyQueue_ = std::move(later);
+        if (due.empty()) break;
+        for (auto& d : due) {
+            Object* o = d.target.Get();
+            if (!o) continue;
+            if (d.isComponent) {
+                DestroyNow(static_cast<Component*>(o));
+            } else {
+                DestroyNow(static_cast<GameObject*>(o));
+            }
+        }
+    }
+}
+
+void Engine::DestroyNow(Component* c) {
+    if (!c || c->destroyed_) return;
+    c->StopAllTasks();
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+    GameObject& owner = *c->gameObject_;
+    auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it != owner.components_.end()) owner.components_.erase(it);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    if (!object) return;
+    Transform& t = object->transform_;
+    if (t.parent_) {
+        std::erase(t.parent_->children_, &t);
+        t.parent_ = nullptr;
+    }
+    if (object->activeInHierarchy_) object->PropagateActivation(false);
+    std::vector<GameObject*> tree;
+    CollectTree(*object, tree);
+    // OnDestroy runs children first, then each object's components in order.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) {
+            c->StopAllTasks();
+            if (!c->destroyed_) {
+                c->destroyed_ = true;
+                if (c->awoken_) c->OnDestroy();
+            }
+        }
+        for (auto& m : modules_) m->OnObjectDestroyed(*o);
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        if (o->scene_) {
+            auto owned = o->scene_->Release(o);  // freed here
+        }
+    }
+}
+
+void Engine::NotifyDestroyed(GameObject& object) {
+    for (auto& m : modules_) m->OnObjectDestroyed(object);
+}
+
+void Engine::SwapActiveScene(std::unique_ptr<Scene> next) {
+    std::vector<GameObject*> roots = activeScene_->RootObjects();
+    for (GameObject* r : roots) DestroyNow(r);
+    activeScene_ = std::move(next);
+    creationScene_ = nullptr;
+    activeScene_->loaded_ = true;
+    for (GameObject* r : activeScene_->RootObjects()) r->RefreshActiveInHierarchy();
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (Component* c = behaviours_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+    }
+}

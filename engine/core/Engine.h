@@ -1,0 +1,121 @@
+#pragma once
+// The engine: owns the scenes, the frame loop, the clocks, the task scheduler and the modules.
+// One engine is current at a time (Engine::Current()); the static facades (Time, GameObject::Find,
+// SceneManager, ...) talk to it. Tests make a fresh engine each.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TaskScheduler.h"
+
+class GameObject;
+class Component;
+
+struct EngineClock {
+    double time = 0;           // scaled game time at the start of the frame
+    double fixedTime = 0;      // physics clock
+    double realtime = 0;       // real seconds since start-up
+    float deltaTime = 0;       // scaled frame duration
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+    double fixedAccumulator = 0;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the static facades use; nullptr when none exists.
+    static Engine* Current();
+
+    // Runs one frame of `realDelta` seconds (see the frame order in the design notes).
+    void Frame(float realDelta);
+
+    EngineClock& Clock() { return clock_; }
+    TaskScheduler& Scheduler() { return scheduler_; }
+
+    // Modules are owned by the engine and called in the order added.
+    template <typename T, typename... Args>
+    T* AddModule(Args&&... args) {
+        auto m = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = m.get();
+        modules_.push_back(std::move(m));
+        return raw;
+    }
+    template <typename T>
+    T* GetModule() const {
+        for (auto& m : modules_) {
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        }
+        return nullptr;
+    }
+
+    Scene& ActiveScene() { return *activeScene_; }
+    Scene& PersistentScene() { return *persistentScene_; }
+    // Where new objects go: the scene being built while a load builds it, else the active one.
+    Scene& CreationScene() { return creationScene_ ? *creationScene_ : *activeScene_; }
+    // Every scene that holds live objects: the active scene, then the persistent set.
+    std::vector<Scene*> LiveScenes();
+
+    // Frame-loop hooks for the scene manager and the asset store, run at the start of a frame.
+    void AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+
+    // Replaces the active scene by `next` now: destroys the old scene's objects and wakes the new.
+    void SwapActiveScene(std::unique_ptr<Scene> next);
+    void SetCreationScene(Scene* scene) { creationScene_ = scene; }
+
+    // Requests the application to close at the end of the frame.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Tells every component that the application was paused or resumed.
+    void NotifyApplicationPause(bool paused);
+
+    uint64_t NextSerial() { return ++serial_; }
+
+    // Engine-internal registry used by GameObject and Component.
+    void RegisterBehaviour(Component* c) { behaviours_.push_back(c); }
+    void UnregisterBehaviour(Component* c);
+    void QueueStart(Component* c) { startQueue_.push_back(c); }
+    void RequestDestroy(Object* target, bool isComponent, float delay);
+    void DestroyNow(GameObject* object);
+    void DestroyNow(Component* component);
+    void NotifyDestroyed(GameObject& object);
+
+private:
+    void RunStarts();
+    void RunFixedSteps();
+    void ProcessDestroys();
+    template <typename F>
+    void ForEachBehaviour(F&& f);
+
+    struct PendingDestroy {
+        Ref<Object> target;
+        bool isComponent;
+        double due;
+    };
+
+    EngineClock clock_;
+    TaskScheduler scheduler_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    Scene* creationScene_ = nullptr;
+    std::vector<Component*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<Component*> startQueue_;
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<std::function<void()>> frameStartHooks_;
+    uint64_t serial_ = 0;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};

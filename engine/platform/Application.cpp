@@ -1,0 +1,207 @@
+#include "engine/platform/Application.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <random>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct AppState {
+    std::optional<fs::path> dataPath;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    std::optional<SystemLanguage> language;
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    int targetFrameRate = 60;
+    std::string deviceId;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+}  // namespace
+
+fs::path Application::PersistentDataPath() {
+    AppState& st = State();
+    if (!st.dataPath) {
+        fs::path path;
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg) {
+            path = fs::path(xdg) / "roost";
+        } else if (home && *home) {
+            path = fs::path(home) / ".local" / "share" / "roost";
+        } else {
+            path = fs::current_path() / "roost-data";
+        }
+        st.dataPath = path;
+    }
+    std::error_code ec;
+    fs::create_directories(*st.dataPath, ec);
+    if (ec) {
+        Debug::LogError("Data folder {0} cannot be created: {1}", st.dataPath->string(), ec.message());
+    }
+    return *st.dataPath;
+}
+
+void Application::SetPersistentDataPath(fs::path path) { State().dataPath = std::move(path); }
+
+RuntimePlatform Application::Platform() { return State().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }
+bool Application::IsMobilePlatform() { return State().platform != RuntimePlatform::Desktop; }
+
+SystemLanguage Application::ParseLanguage(std::string_view name) {
+    std::string s = Lower(name);
+    if (s == "chinesesimplified") return SystemLanguage::ChineseSimplified;
+    if (s == "chinesetraditional") return SystemLanguage::ChineseTraditional;
+    if (s == "chinese") return SystemLanguage::Chinese;
+    if (s == "korean") return SystemLanguage::Korean;
+    if (s == "japanese") return SystemLanguage::Japanese;
+    if (s == "english") return SystemLanguage::English;
+    if (s == "french") return SystemLanguage::French;
+    if (s == "german") return SystemLanguage::German;
+    if (s == "spanish") return SystemLanguage::Spanish;
+    // Locale names: language[_territory][.codeset][@modifier], or BCP 47 tags with '-'.
+    std::string base = s.substr(0, s.find_first_of(".@"));
+    std::replace(base.begin(), base.end(), '-', '_');
+    std::string lang = base.substr(0, base.find('_'));
+    std::string rest = base.find('_') == std::string::npos ? "" : base.substr(base.find('_') + 1);
+    if (lang == "zh") {
+        if (rest.empty()) return SystemLanguage::Chinese;
+        if (rest == "tw" || rest == "hk" || rest == "mo" || rest.starts_with("hant")) {
+            return SystemLanguage::ChineseTraditional;
+        }
+        return SystemLanguage::ChineseSimplified;
+    }
+    if (lang == "ko") return SystemLanguage::Korean;
+    if (lang == "ja") return SystemLanguage::Japanese;
+    if (lang == "en" || lang == "c" || lang == "posix" || lang.empty()) return SystemLanguage::English;
+    if (lang == "fr") return SystemLanguage::French;
+    if (lang == "de") return SystemLanguage::German;
+    if (lang == "es") return SystemLanguage::Spanish;
+    return SystemLanguage::Other;
+}
+
+const char* Application::LanguageName(SystemLanguage language) {
+    switch (language) {
+        case SystemLanguage::English: return "English";
+        case SystemLanguage::Chinese: return "Chinese";
+        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
+        case SystemLanguage::Korean: return "Korean";
+        case SystemLanguage::Japanese: return "Japanese";
+        case SystemLanguage::French: return "French";
+        case SystemLanguage::German: return "German";
+        case SystemLanguage::Spanish: return "Spanish";
+        case SystemLanguage::Other: return "Unknown";
+    }
+    return "Unknown";
+}
+
+SystemLanguage Application::GetSystemLanguage() {
+    AppState& st = State();
+    if (st.language) return *st.language;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return ParseLanguage(v);
+    }
+    return SystemLanguage::English;
+}
+
+void Application::SetSystemLanguage(SystemLanguage language) { State().language = language; }
+
+NetworkReachability Application::InternetReachability() { return State().reachability; }
+void Application::SetInternetReachability(NetworkReachability r) { State().reachability = r; }
+
+int Application::TargetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+
+std::string Application::Version() {
+#ifdef ROOST_VERSION
+    return ROOST_VERSION;
+#else
+    return "0.0.0";
+#endif
+}
+
+void Application::Quit() {
+    if (Engine* e = Engine::Current()) e->Quit();
+}
+
+void Application::ResetForTests() {
+    AppState& st = State();
+    st = AppState{};
+}
+
+std::string SystemInfo::DeviceUniqueIdentifier() {
+    AppState& st = State();
+    if (!st.deviceId.empty()) return st.deviceId;
+    fs::path file = Application::PersistentDataPath() / "device-id";
+    std::string id;
+    if (ReadWholeFile(file, id)) {
+        id.erase(std::remove_if(id.begin(), id.end(), [](unsigned char c) { return !std::isxdigit(c); }),
+                 id.end());
+    }
+    if (id.size() != 32) {
+        std::random_device rd;
+        std::uniform_int_distribution<int> hex(0, 15);
+        id.clear();
+        for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[hex(rd)];
+        fs::path tmp = file;
+        tmp += ".tmp";
+        std::ofstream(tmp) << id << "\n";
+        std::error_code ec;
+        fs::rename(tmp, file, ec);
+    }
+    st.deviceId = id;
+    return id;
+}
+
+std::string SystemInfo::DeviceName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) return host;
+    return "Desktop";
+}
+
+std::string SystemInfo::DeviceModel() {
+    utsname u{};
+    if (uname(&u) == 0) return std::string(u.machine);
+    return "PC";
+}
+
+DeviceType SystemInfo::GetDeviceType() {
+    return Application::IsMobilePlatform() ? DeviceType::Handheld : DeviceType::Desktop;
+}
+
+const char* SystemInfo::DeviceTypeName(DeviceType type) {
+    switch (type) {
+        case DeviceType::Handheld: return "Handheld";
+        case DeviceType::Console: return "Console";
+        case DeviceType::Desktop: return "Desktop";
+        default: return "Unknown";
+    }
+}
+
+std::string SystemInfo::OperatingSystem() {
+    utsname u{};
+    if (uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}

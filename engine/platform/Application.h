@@ -1,0 +1,72 @@
+#pragma once
+// What the game knows about the application and the device it runs on. Values come from the
+// desktop (environment, host name, data folder) and can be set by the command line or by tests.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The kind of device the game believes it runs on; it chooses the input branch and the
+// leaderboard variant. The desktop build reports Desktop unless told otherwise.
+enum class RuntimePlatform { Desktop, Android, IPhonePlayer };
+
+enum class SystemLanguage {
+    English,
+    Chinese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Korean,
+    Japanese,
+    French,
+    German,
+    Spanish,
+    Other,
+};
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+enum class DeviceType { Unknown, Handheld, Console, Desktop };
+
+class Application {
+public:
+    // The folder of lasting data: --data-dir, else $XDG_DATA_HOME/roost, else
+    // ~/.local/share/roost. Created on first use.
+    static std::filesystem::path PersistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path path);
+
+    static RuntimePlatform Platform();
+    static void SetPlatform(RuntimePlatform platform);
+    static bool IsMobilePlatform();
+
+    // The language of the device: --language, else LC_ALL, LC_MESSAGES, LANG.
+    static SystemLanguage GetSystemLanguage();
+    static void SetSystemLanguage(SystemLanguage language);
+    // Reads a locale name ("ja_JP.UTF-8", "zh_TW", "zh-Hant", "ko") or a language name ("Japanese").
+    static SystemLanguage ParseLanguage(std::string_view name);
+    static const char* LanguageName(SystemLanguage language);
+
+    static NetworkReachability InternetReachability();
+    static void SetInternetReachability(NetworkReachability reachability);
+
+    // Frames per second the window loop aims at; 0 or less means as fast as the display allows.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    static std::string Version();
+
+    // Asks the loop to end after this frame.
+    static void Quit();
+    // Forgets values set by tests and the command line.
+    static void ResetForTests();
+};
+
+class SystemInfo {
+public:
+    // A stable identifier of this installation, kept in the data folder ("device-id").
+    static std::string DeviceUniqueIdentifier();
+    static std::string DeviceName();
+    static std::string DeviceModel();
+    static DeviceType GetDeviceType();
+    static const char* DeviceTypeName(DeviceType type);
+    static std::string OperatingSystem();
+};

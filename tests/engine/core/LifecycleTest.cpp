@@ -1,0 +1,177 @@
+// The lifecycle order of components and objects is a contract the game relies on.
+#include <gmock/gmock.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string name) : name_(std::move(name)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) {
+        if (journal) journal->push_back(name_ + "." + what);
+    }
+    std::string name_;
+};
+
+class LifecycleTest : public EngineTest {
+protected:
+    LifecycleTest() { journal = &events; }
+    ~LifecycleTest() override { journal = nullptr; }
+    std::vector<std::string> events;
+};
+
+using ::testing::ElementsAre;
+
+TEST_F(LifecycleTest, FirstFrameRunsStartBeforePhysicsAndUpdate) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Recorder>("a");
+    EXPECT_THAT(events, ElementsAre("a.Awake", "a.OnEnable"));
+    events.clear();
+    // A 1/60 s frame holds no physics step yet; the second frame's clock passes 0.02 s.
+    Runner().RunFrames(2);
+    EXPECT_THAT(events, ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate",
+                                    "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DeactivationFollowsHierarchyAndDestructionTakesChildren) {
+    GameObject* parent = GameObject::Create("p");
+    parent->AddComponent<Recorder>("p");
+    GameObject* child = GameObject::Create("c", parent);
+    child->AddComponent<Recorder>("c");
+    Runner().RunFrames(1);
+    events.clear();
+
+    parent->SetActive(false);
+    EXPECT_THAT(events, ElementsAre("p.OnDisable", "c.OnDisable"));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    events.clear();
+    parent->SetActive(true);
+    EXPECT_THAT(events, ElementsAre("p.OnEnable", "c.OnEnable"));
+    events.clear();
+
+    Ref<GameObject> childRef(child);
+    GameObject::Destroy(parent);
+    EXPECT_TRUE(childRef);  // deferred to the end of the frame
+    Runner().RunFrames(1);
+    EXPECT_FALSE(childRef);
+    EXPECT_THAT(events, ElementsAre("p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update",
+                                    "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
+    GameObject* o = GameObject::Create("o");
+    o->SetActive(false);
+    o->AddComponent<Recorder>("o");
+    Runner().RunFrames(1);
+    EXPECT_TRUE(events.empty());
+    o->SetActive(true);
+    Runner().RunFrames(1);
+    EXPECT_THAT(events, ElementsAre("o.Awake", "o.OnEnable", "o.Start", "o.FixedUpdate", "o.Update",
+                                    "o.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsStart) {
+    GameObject* o = GameObject::Create("o");
+    auto* r = o->AddComponent<Recorder>("o");
+    r->SetEnabled(false);
+    Runner().RunFrames(1);
+    EXPECT_THAT(events, ElementsAre("o.Awake", "o.OnEnable", "o.OnDisable"));
+    events.clear();
+    r->SetEnabled(true);
+    Runner().RunFrames(1);
+    EXPECT_THAT(events, ElementsAre("o.OnEnable", "o.Start", "o.FixedUpdate", "o.Update", "o.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, TemplateTreeIsBuiltBeforeAnyPartWakes) {
+    ObjectTemplate tmpl("Pair", [](GameObject& root) {
+        root.AddComponent<Recorder>("root");
+        GameObject* kid = GameObject::Create("kid", &root);
+        kid->AddComponent<Recorder>("kid");
+    });
+    GameObject* made = GameObject::Instantiate(tmpl, {1, 2, 0}, 90);
+    EXPECT_EQ(made->Name(), "Pair");
+    EXPECT_THAT(events, ElementsAre("root.Awake", "root.OnEnable", "kid.Awake", "kid.OnEnable"));
+    EXPECT_FLOAT_EQ(made->transform().Position().x, 1);
+    EXPECT_FLOAT_EQ(made->transform().Rotation(), 90);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    GameObject* o = GameObject::Create("o");
+    Ref<GameObject> ref(o);
+    GameObject::Destroy(o, 0.5f);
+    Runner().RunSeconds(0.45);
+    EXPECT_TRUE(ref);
+    Runner().RunSeconds(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, SearchByNameSkipsInactiveAndTagsKeepCreationOrder) {
+    GameObject* first = GameObject::Create("Ball");
+    GameObject* second = GameObject::Create("Ball");
+    GameObject* third = GameObject::Create("Other");
+    for (GameObject* g : {third, first, second}) g->SetTag("Ball");
+    first->SetTag("Untagged");
+    first->SetTag("Ball");
+    first->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Ball"), second);
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Ball"), ElementsAre(first, second, third));
+    EXPECT_EQ(GameObject::FindWithTag("Ball"), first);
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoads) {
+    SceneManager::RegisterScene("Next", [](Scene&) { GameObject::Create("fresh"); });
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->AddComponent<Recorder>("keeper");
+    GameObject::DontDestroyOnLoad(keeper);
+    Ref<GameObject> keeperRef(keeper);
+    Ref<GameObject> gone(GameObject::Create("gone"));
+    int loaded = 0;
+    auto connection = SceneManager::SceneLoaded().Connect([&](Scene& s) {
+        EXPECT_EQ(s.Name(), "Next");
+        ++loaded;
+    });
+    SceneManager::LoadScene("Next");
+    Runner().RunFrames(2);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(keeperRef);
+    EXPECT_FALSE(gone);
+    EXPECT_NE(GameObject::Find("fresh"), nullptr);
+    EXPECT_EQ(GameObject::Find("keeper"), keeper);
+}
+
+TEST_F(LifecycleTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+    SceneManager::RegisterScene("Held", [](Scene&) { GameObject::Create("held-object"); });
+    auto op = SceneManager::LoadSceneAsync("Held");
+    ASSERT_TRUE(op);
+    op->SetAllowSceneActivation(false);
+    Runner().RunFrames(5);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(GameObject::Find("held-object"), nullptr);
+    op->SetAllowSceneActivation(true);
+    Runner().RunFrames(2);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_NE(GameObject::Find("held-object"), nullptr);
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_TRUE(log_.Contains("Nowhere", LogType::Error));
+}
+
+}  // namespace

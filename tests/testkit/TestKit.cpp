@@ -1,0 +1,52 @@
+#include "tests/testkit/TestKit.h"
+
+#include <atomic>
+#include <random>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+
+LogCapture::LogCapture()
+    : subscription_(Debug::Subscribe([this](const std::string& m, const std::string&, LogType t) {
+          lines_.push_back({t, m});
+      })) {}
+
+bool LogCapture::Contains(std::string_view text, std::optional<LogType> type) const {
+    for (const Line& l : lines_) {
+        if ((!type || l.type == *type) && l.message.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+int LogCapture::Count(LogType type) const {
+    int n = 0;
+    for (const Line& l : lines_) n += l.type == type;
+    return n;
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("roost-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+EngineTest::EngineTest() {
+    Application::ResetForTests();
+    Application::SetPersistentDataPath(data_.Path());
+    PlayerPrefs::Open(data_.Path() / "prefs.sqlite");
+    runner_ = std::make_unique<HeadlessRunner>();
+}
+
+EngineTest::~EngineTest() {
+    runner_.reset();
+    PlayerPrefs::Close();
+    Application::ResetForTests();
+}
