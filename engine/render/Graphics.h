@@ -1,0 +1,87 @@
+#pragma once
+// Immediate drawing in screen pixels, the one way anything reaches the screen. Sprites, text
+// meshes, particles and the interface toolkit all draw through it. Coordinates here have their
+// origin at the top left of the window, y down; the camera converts world positions first.
+//
+// The window backend draws with SDL2; the headless backend measures text and records draw calls
+// (tests read them back) without a window.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Math.h"
+
+// A picture loaded from a ".png" asset, or made at run time.
+class Texture : public Asset {
+public:
+    Texture(int width, int height) : width_(width), height_(height) {}
+    ~Texture() override;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Backend data (an SDL texture in the window backend); null in headless runs.
+    void* native = nullptr;
+    void (*releaseNative)(void*) = nullptr;
+
+private:
+    int width_;
+    int height_;
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                       LowerLeft, LowerCenter, LowerRight };
+
+// How a text is drawn. Any text of the five languages can be drawn with any style: the
+// backend picks a face that has the glyphs.
+struct TextStyle {
+    float size = 24;  // pixel height of a line
+    bool bold = false;
+    TextAlign align = TextAlign::MiddleCenter;
+    Color color = Color::White();
+    Color outline = Color(0, 0, 0, 0);  // drawn when alpha > 0
+    float outlineWidth = 0;
+    bool wrap = false;  // wrap at the box width
+};
+
+// One recorded draw call (headless backend).
+struct DrawRecord {
+    enum class Kind { Texture, Rect, Text } kind;
+    std::string what;  // texture path or text
+    Rect box;
+    Color color;
+    float rotation = 0;
+};
+
+class Graphics {
+public:
+    virtual ~Graphics() = default;
+
+    // The graphics of the running backend; never null while an engine exists.
+    static Graphics& Current();
+    static void SetCurrent(Graphics* graphics);
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    // Draws part of a texture (`source` in texture pixels, whole texture when null) into `dest`,
+    // turned by `rotation` degrees clockwise on screen about the centre of `dest`, tinted.
+    virtual void DrawTexture(const Texture& texture, const Rect* source, const Rect& dest,
+                             float rotation, Color tint) = 0;
+    virtual void FillRect(const Rect& rect, Color color) = 0;
+    virtual void DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) = 0;
+    // Width and height the text takes in the style (wrapped at `maxWidth` when wrapping).
+    virtual Vector2 MeasureText(std::string_view utf8, const TextStyle& style,
+                                float maxWidth = 0) = 0;
+
+    // Nested clip rectangles (scroll areas); drawing outside the top one is cut.
+    virtual void PushClip(const Rect& rect) = 0;
+    virtual void PopClip() = 0;
+
+    // Makes a texture from RGBA pixels (row-major, 4 bytes a pixel).
+    virtual std::shared_ptr<Texture> CreateTexture(int width, int height,
+                                                   const std::vector<uint8_t>& rgba) = 0;
+};
