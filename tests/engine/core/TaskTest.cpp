@@ -147,6 +147,7 @@ TEST_P(TaskCancelTest, OwnerDecidesWhetherTheTaskGoesOn) {
     } else {
         EXPECT_EQ(alive, 1);
         EXPECT_EQ(ticks, before + 2);
+        host->StopAllTasks();  // the counters live on this stack
     }
 }
 
