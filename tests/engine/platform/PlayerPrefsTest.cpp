@@ -1,4 +1,5 @@
 // The preference store keeps what was saved, whatever happens to the process or the file.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,39 @@ TEST_F(PlayerPrefsTest, KilledProcessLosesOnlyUnsavedChanges) {
     PlayerPrefs::Open(File());
     EXPECT_EQ(PlayerPrefs::GetInt("Life"), 5);
     EXPECT_FALSE(PlayerPrefs::HasKey("Gold"));
+}
+
+TEST_F(PlayerPrefsTest, KillDuringSavesLeavesOldOrNewValuesNeverAMix) {
+    constexpr int kKeys = 40;
+    for (int round = 0; round < 6; ++round) {
+        PlayerPrefs::Close();  // the child opens its own connection
+        pid_t child = fork();
+        if (child == 0) {
+            PlayerPrefs::Open(File());
+            for (int generation = 1;; ++generation) {
+                for (int k = 0; k < kKeys; ++k) {
+                    PlayerPrefs::SetInt("key" + std::to_string(k), generation);
+                }
+                PlayerPrefs::SetString("text", std::string(2000, static_cast<char>('a' + generation % 26)));
+                PlayerPrefs::Save();
+            }
+        }
+        usleep(20000 + round * 15000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        PlayerPrefs::Open(File());
+        const int first = PlayerPrefs::GetInt("key0", -1);
+        for (int k = 1; k < kKeys; ++k) {
+            ASSERT_EQ(PlayerPrefs::GetInt("key" + std::to_string(k), -1), first)
+                << "round " << round << ": key" << k << " is from another save";
+        }
+        if (first > 0) {
+            EXPECT_EQ(PlayerPrefs::GetString("text"), std::string(2000, static_cast<char>('a' + first % 26)));
+        }
+    }
+    EXPECT_FALSE(log_.Contains("damaged"));
 }
 
 TEST_F(PlayerPrefsTest, DamagedStoreIsSetAsideAndDefaultsUsed) {
