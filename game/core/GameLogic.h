@@ -1,0 +1,88 @@
+#pragma once
+// The registry of the game's shared services, the level being played and the counted input
+// lock. Services are created on first access and kept for the rest of the process; the level
+// runtime is replaced each time the game scene is loaded.
+//
+// Each accessor is defined beside the service it returns:
+//   LevelRuntime, CreateLevelRuntime, ReliveGame     game/core/LevelRuntime.cpp
+//   DataCenter                                       game/core/DataCenter.cpp
+//   ConfigData, ResetConfig                          game/core/ConfigData.cpp
+//   PersistData, GetFillLifeLastTime                 game/shell/PersistData.cpp
+//   LanguageData                                     game/shell/LanguageData.cpp
+//   TimeData                                         game/shell/TimeData.cpp
+//   RankingData, SetRankingData                      game/ranking/RankingData.cpp
+//   InitLogic, WaitForLaunach                        game/shell (start-up)
+//   RewardGold, RankingReward, StartGame, GetRankRewardLife, GetRankRewardGold,
+//   GetGoldRewardLastTime                            game/shell (lives, gold and rewards)
+// Inside this class the service names are the accessors; write the types as ::PersistData.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Task.h"
+
+class LevelRuntime;
+class LanguageData;
+class PersistData;
+class DataCenter;
+class RankingData;
+class ConfigData;
+class TimeData;
+class LevelData;
+class DisplayData;
+
+class GameLogic {
+public:
+    GameLogic() = delete;
+
+    // The level being played; nullptr before the first level was loaded. Never created here.
+    static ::LevelRuntime* LevelRuntime();
+    // The same runtime, for holders that must keep it alive past a replacement.
+    static std::shared_ptr<::LevelRuntime> LevelRuntimeShared();
+    static ::LanguageData& LanguageData();
+    static ::PersistData& PersistData();
+    static ::DataCenter& DataCenter();
+    static ::ConfigData& ConfigData();
+    static ::TimeData& TimeData();
+    // The leaderboard service start-up installed; nullptr before that. Never created here.
+    static ::RankingData* RankingData();
+    static void SetRankingData(std::unique_ptr<::RankingData> service);
+
+    // True while any level of the input lock is held.
+    static bool OperationLock() { return lockCount > 0; }
+    // True takes one level of the input lock, false releases one; OnLockChange is raised only
+    // when the lock turns on or off.
+    static void SetOperationLock(bool val);
+    static int LockCount() { return lockCount; }
+
+    // Makes a running level of the two records and builds its slot grid. With either record
+    // missing it logs an error and the current runtime stays.
+    static void CreateLevelRuntime(std::shared_ptr<const LevelData> structData,
+                                   std::shared_ptr<const DisplayData> displayData);
+    // The reward of the revive video: 5 more balls and the level resumes.
+    static void ReliveGame();
+    // Takes the tunables of a fetched remote configuration (integers by key).
+    static void ResetConfig(const std::map<std::string, int>& rf);
+
+    // Start-up frame tasks: InitLogic brings up the services and sets isLunachGame;
+    // WaitForLaunach ends in the first frame that finds isLunachGame set.
+    static Task InitLogic();
+    static Task WaitForLaunach();
+
+    // Lives, gold and timed rewards.
+    static void RewardGold();
+    static void RankingReward();
+    static void StartGame();
+    static int GetRankRewardLife();
+    static int GetRankRewardGold();
+    static int GetGoldRewardLastTime();
+    static int GetFillLifeLastTime();
+
+    // Start-up has finished; set once and never cleared.
+    static inline bool isLunachGame = false;
+
+private:
+    static inline std::shared_ptr<::LevelRuntime> levelRuntime;
+    static inline int lockCount = 0;
+};
