@@ -1,0 +1,34 @@
+#pragma once
+// Fixed names and numbers the parts of the game share: tags, layers, object, scene and page
+// names, and the number of levels.
+
+class Constant {
+public:
+    Constant() = delete;
+
+    static constexpr int MaxLevel = 110;
+
+    // Tags: a ball in a slot, a ball on its way out, everything else.
+    static constexpr const char* TagUntagged = "Untagged";
+    static constexpr const char* TagFixedBall = "FixedBall";
+    static constexpr const char* TagInvalid = "Invalid";
+
+    static constexpr const char* LayerDefault = "Default";
+    static constexpr const char* LayerBall = "Ball";
+    static constexpr const char* LayerShooter = "Shooter";
+    static constexpr const char* LayerBorder = "Border";
+    static constexpr const char* LayerCharacter = "Character";
+
+    // The board container settled balls are parented to, and the top border's object.
+    static constexpr const char* NameMeshes = "Meshes";
+    static constexpr const char* NameTopBorder = "TopBorder";
+
+    static constexpr const char* SceneLobby = "Lobby";
+    static constexpr const char* SceneGame = "Game";
+
+    // In-game panels shown and hidden through OnShowUI / OnHideUI.
+    static constexpr const char* TargetStrip = "TargetStrip";
+    static constexpr const char* ReliveStrip = "ReliveStrip";
+    static constexpr const char* SuccessPage = "SuccessPage";
+    static constexpr const char* FailurePage = "FailurePage";
+};
