@@ -1,0 +1,227 @@
+#include "services/games/GamesServices.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
+#include "services/games/ServiceDispatcher.h"
+
+struct GamesServices::Backend {
+    GamesServicesOptions options;
+    GamesStore store;
+    bool storeTried = false;
+    LocalUser localUser;
+    int uiShown = 0;
+
+    GamesStore* Store() {
+        if (!storeTried) {
+            storeTried = true;
+            std::filesystem::path file = options.storeFile.empty()
+                                             ? Application::PersistentDataPath() / "games.sqlite"
+                                             : options.storeFile;
+            store.Open(file);
+        }
+        return store.IsOpen() ? &store : nullptr;
+    }
+    bool Reachable() const { return options.failure != GamesFailure::NoNetwork; }
+    bool SignedIn() const { return Reachable() && localUser.authenticated; }
+};
+
+namespace {
+
+int64_t NowSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+GamesFailure ParseGamesFailure(const std::string& text) {
+    if (text == "not-signed-in") return GamesFailure::NotSignedIn;
+    if (text == "no-network") return GamesFailure::NoNetwork;
+    return GamesFailure::None;
+}
+
+const char* UserStateName(UserState state) {
+    switch (state) {
+        case UserState::Online:
+            return "Online";
+        case UserState::OnlineAndAway:
+            return "OnlineAndAway";
+        case UserState::OnlineAndBusy:
+            return "OnlineAndBusy";
+        case UserState::Offline:
+            return "Offline";
+        case UserState::Playing:
+            return "Playing";
+    }
+    return "Unknown";
+}
+
+GamesServices::GamesServices(GamesServicesOptions options) : backend_(std::make_shared<Backend>()) {
+    backend_->options = std::move(options);
+}
+
+GamesServicesOptions& GamesServices::Options() {
+    return backend_->options;
+}
+const LocalUser& GamesServices::localUser() const {
+    return backend_->localUser;
+}
+int GamesServices::LeaderboardUIShown() const {
+    return backend_->uiShown;
+}
+
+void GamesServices::Authenticate(std::function<void(bool)> callback) {
+    std::weak_ptr<Backend> weak = backend_;
+    const GamesFailure failure = backend_->options.failure;
+    ServiceDispatcher::Post(backend_->options.signInLatency, [weak, failure, callback] {
+        auto b = weak.lock();
+        if (!b) return;
+        bool ok = false;
+        if (failure == GamesFailure::None) {
+            if (GamesStore* store = b->Store()) {
+                std::string name = b->options.playerName;
+                if (auto player = store->LocalPlayer(name)) {
+                    static_cast<UserProfile&>(b->localUser) = *player;
+                    b->localUser.image = MakeAvatar(player->id);
+                    b->localUser.authenticated = true;
+                    ok = true;
+                }
+            }
+        } else {
+            b->localUser.authenticated = false;
+        }
+        if (callback) callback(ok);
+    });
+}
+
+std::shared_ptr<LeaderboardQuery> GamesServices::CreateQuery() {
+    return std::make_shared<LeaderboardQuery>();
+}
+
+void GamesServices::LoadScores(std::shared_ptr<LeaderboardQuery> query,
+                               std::function<void(bool)> callback) {
+    if (!query) {
+        ServiceDispatcher::Post(0, [callback] {
+            if (callback) callback(false);
+        });
+        return;
+    }
+    query->loading = true;
+    std::weak_ptr<Backend> weak = backend_;
+    const bool signedIn = backend_->SignedIn();
+    ServiceDispatcher::Post(backend_->options.scoresLatency, [weak, signedIn, query, callback] {
+        auto b = weak.lock();
+        if (!b) return;
+        query->loading = false;
+        GamesStore* store = signedIn ? b->Store() : nullptr;
+        bool ok = store && store->BoardOf(query->id).has_value();
+        if (ok) {
+            Range range = query->range;
+            range.count = std::clamp(range.count, 0, 200);
+            query->title = store->TitleOf(query->id);
+            query->scores = store->Scores(query->id, range);
+            query->maxRange = store->PlayerCount(query->id);
+            query->localUserScore = store->ScoreOf(query->id, b->localUser.id).value_or(Score{});
+        }
+        if (callback) callback(ok);
+    });
+}
+
+void GamesServices::LoadUsers(std::vector<std::string> userIds,
+                              std::function<void(std::vector<UserProfile>)> callback) {
+    std::weak_ptr<Backend> weak = backend_;
+    const bool signedIn = backend_->SignedIn();
+    ServiceDispatcher::Post(backend_->options.usersLatency,
+                            [weak, signedIn, ids = std::move(userIds), callback] {
+                                auto b = weak.lock();
+                                if (!b) return;
+                                std::vector<UserProfile> users;
+                                GamesStore* store = signedIn ? b->Store() : nullptr;
+                                if (store) users = store->Users(ids);
+                                for (UserProfile& u : users)
+                                    u.image = MakeAvatar(u.id);
+                                if (callback) callback(std::move(users));
+                            });
+}
+
+void GamesServices::ReportScore(int64_t score, std::string boardId,
+                                std::function<void(bool)> callback) {
+    std::weak_ptr<Backend> weak = backend_;
+    const bool signedIn = backend_->SignedIn();
+    ServiceDispatcher::Post(backend_->options.reportLatency, [weak, signedIn, score,
+                                                              id = std::move(boardId), callback] {
+        auto b = weak.lock();
+        if (!b) return;
+        GamesStore* store = signedIn ? b->Store() : nullptr;
+        const bool ok = store && store->Report(id, b->localUser.id, score, NowSeconds());
+        if (callback) callback(ok);
+    });
+}
+
+void GamesServices::ShowLeaderboardUI() {
+    if (!backend_->SignedIn()) {
+        Debug::LogWarning("Games services: the leaderboard screen needs a signed-in player");
+        return;
+    }
+    ++backend_->uiShown;
+    Debug::Log("Games services: leaderboard screen shown");
+}
+
+std::shared_ptr<const ProfileImage> GamesServices::MakeAvatar(const std::string& userId) {
+    // FNV-1a of the id picks the colour and the pattern.
+    uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : userId) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    const float hue = static_cast<float>(h % 360) / 60.0f;
+    const float x = 1 - std::fabs(std::fmod(hue, 2.0f) - 1);
+    float r = 0, g = 0, bl = 0;
+    switch (static_cast<int>(hue)) {
+        case 0:
+            r = 1, g = x;
+            break;
+        case 1:
+            r = x, g = 1;
+            break;
+        case 2:
+            g = 1, bl = x;
+            break;
+        case 3:
+            g = x, bl = 1;
+            break;
+        case 4:
+            r = x, bl = 1;
+            break;
+        default:
+            r = 1, bl = x;
+            break;
+    }
+    auto tone = [](float c) { return static_cast<uint8_t>(60 + c * 160); };
+    constexpr int kCell = 8, kCells = 5;
+    auto img = std::make_shared<ProfileImage>();
+    img->width = img->height = kCell * kCells;
+    img->rgba.assign(static_cast<size_t>(img->width * img->height * 4), 0);
+    for (int cy = 0; cy < kCells; ++cy) {
+        for (int cx = 0; cx < kCells; ++cx) {
+            const int mirrored = cx < 3 ? cx : kCells - 1 - cx;
+            const bool on = (h >> (16 + cy * 3 + mirrored)) & 1;
+            for (int py = 0; py < kCell; ++py) {
+                for (int px = 0; px < kCell; ++px) {
+                    size_t i =
+                        static_cast<size_t>(((cy * kCell + py) * img->width) + (cx * kCell + px)) *
+                        4;
+                    img->rgba[i + 0] = on ? tone(r) : 240;
+                    img->rgba[i + 1] = on ? tone(g) : 240;
+                    img->rgba[i + 2] = on ? tone(bl) : 240;
+                    img->rgba[i + 3] = 255;
+                }
+            }
+        }
+    }
+    return img;
+}

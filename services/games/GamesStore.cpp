@@ -1,0 +1,339 @@
+#include "services/games/GamesStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <random>
+
+#include "engine/core/Debug.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One prepared statement, finalised however the caller leaves.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            Debug::LogError("Games store: cannot prepare a statement: {0}", sqlite3_errmsg(db));
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return stmt_ != nullptr; }
+    Statement& Bind(int i, const std::string& text) {
+        if (stmt_) sqlite3_bind_text(stmt_, i, text.c_str(), -1, SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int i, int64_t value) {
+        if (stmt_) sqlite3_bind_int64(stmt_, i, value);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    bool Run() { return Step() == SQLITE_DONE; }
+    int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+    std::string Text(int col) const {
+        const unsigned char* t = sqlite3_column_text(stmt_, col);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS players(
+    id TEXT PRIMARY KEY, name TEXT NOT NULL, state INTEGER NOT NULL, local INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS boards(id TEXT PRIMARY KEY, board TEXT NOT NULL, title TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS scores(
+    board TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL, updated INTEGER NOT NULL,
+    PRIMARY KEY(board, player));
+CREATE INDEX IF NOT EXISTS scores_by_value ON scores(board, value DESC, updated);
+)";
+
+// Rival handles, from several countries, as players write them.
+constexpr std::array kRivalNames = {
+    "Haruto_07",   "さくら",      "SotaBubble", "Yui.K",      "蓮",          "AoiPop",
+    "KaitoX",      "ひなた",      "Minjun",     "서연",       "JihoShot",    "하은",
+    "DoyunKim",    "지우",        "Wei_Long",   "小明",       "LingLing88",  "俊杰",
+    "MeiMei",      "浩然",        "雅婷",       "ChihHao",    "佩瑜",        "Emma_B",
+    "LiamPlays",   "Olivia.R",    "NoahK",      "AvaSky",     "JackTheBold", "ChloeM",
+    "Lucas_BR",    "Gabi.Souza",  "Matheus10",  "BiaPop",     "LenaMeier",   "FelixF",
+    "JonasHH",     "MiaSchulz",   "Léa",        "HugoDupont", "Camille_P",   "LouisR",
+    "Sofía",       "MateoG",      "Valentina",  "DiegoMX",    "AaravS",      "PriyaPops",
+    "Rohan_IN",    "Ananya",      "AhmetY",     "Elif.K",     "NguyenLinh",  "Linh",
+    "SitiNur",     "BudiSantoso", "Olga_V",     "Dmitri",     "Mateus_PT",   "Isabella",
+    "Giulia",      "Marco.Rossi", "Anouk",      "Daan_NL",    "Freya",       "Oskar",
+    "Ingrid",      "Mikko",       "Zofia",      "Kuba_PL",    "Thandi",      "Kwame",
+    "Amara",       "Yusuf",       "Layla",      "Omar_88",    "Chaiwat",     "Ploy",
+    "Santi",       "Carmen",      "Joaquín",    "Renata",     "Tomás",       "Martina",
+    "Ethan_W",     "Grace.L",     "Ryan_NZ",    "Ruby",       "Zoe.T",       "Leo",
+    "BubbleQueen", "PetRescuer",  "PopMaster",  "HexHero",    "SkyShooter",  "ComboKing",
+    "けんた",      "ゆうき",      "민서",       "예준",       "子涵",        "宇轩",
+    "家豪",        "怡君",        "Sun_Hee",    "Takumi",     "Riku",        "Mio",
+    "Ha-eun",      "Jae",         "Xinyi",      "Zihan",      "Shu-fen",     "Kenji",
+};
+
+// The stand-in's boards; the settings file's default board ids name these.
+const std::vector<GamesStore::HostedBoard> kBoards = {
+    {"CgkIu9Sn2bUTEAIQAQ", "level", "Highest level"},
+    {"CgkIu9Sn2bUTEAIQAg", "rescue", "Pets rescued"},
+    {"CgkIu9Sn2bUTEAIQAw", "wealth", "Gold"},
+    {"roost.leaderboard.level", "level", "Highest level"},
+    {"roost.leaderboard.rescue", "rescue", "Pets rescued"},
+    {"roost.leaderboard.wealth", "wealth", "Gold"},
+};
+
+int64_t NowSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// A player id in the games services' own style: "g" and 20 digits.
+std::string NewPlayerId(std::mt19937_64& rng) {
+    std::string id = "g";
+    for (int i = 0; i < 20; ++i)
+        id.push_back(static_cast<char>('0' + rng() % 10));
+    return id;
+}
+
+UserState StateFromRoll(double roll) {
+    if (roll < 0.45) return UserState::Offline;
+    if (roll < 0.70) return UserState::Online;
+    if (roll < 0.85) return UserState::Playing;
+    if (roll < 0.95) return UserState::OnlineAndAway;
+    return UserState::OnlineAndBusy;
+}
+
+}  // namespace
+
+const std::vector<GamesStore::HostedBoard>& GamesStore::HostedBoards() {
+    return kBoards;
+}
+
+GamesStore::~GamesStore() {
+    Close();
+}
+
+void GamesStore::Close() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool GamesStore::Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        Debug::LogError("Games store {0}: {1}", file_.string(), error ? error : "unknown error");
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+bool GamesStore::Open(const fs::path& file) {
+    if (OpenAt(file)) return true;
+    // Set the damaged file aside rather than lose it, and start a fresh field.
+    Close();
+    fs::path aside = file;
+    aside += ".damaged";
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    Debug::LogError("Games store {0} is damaged; set aside as {1}", file.string(), aside.string());
+    if (OpenAt(file)) return true;
+    Close();
+    Debug::LogError("Games store {0} cannot be opened; the games services are unavailable",
+                    file.string());
+    return false;
+}
+
+bool GamesStore::OpenAt(const fs::path& file) {
+    Close();
+    file_ = file;
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (sqlite3_open(file.string().c_str(), &db_) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(db_, 2000);
+    return Prepare() && Seed();
+}
+
+bool GamesStore::Prepare() {
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check.Ok() || check.Step() != SQLITE_ROW || check.Text(0) != "ok") return false;
+    return Exec(kSchema);
+}
+
+bool GamesStore::Seed() {
+    {
+        Statement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
+        if (!seeded.Ok()) return false;
+        if (seeded.Step() == SQLITE_ROW) return true;
+    }
+    if (!Exec("BEGIN")) return false;
+    bool ok = true;
+    std::random_device device;
+    std::mt19937_64 idRng(device());
+    // The field itself is the same on every machine, so reports read alike everywhere.
+    std::mt19937_64 rng(0x526F6F7374ULL);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int64_t now = NowSeconds();
+
+    for (const HostedBoard& b : kBoards) {
+        Statement s(db_, "INSERT INTO boards(id, board, title) VALUES(?, ?, ?)");
+        ok = ok && s.Bind(1, std::string(b.id))
+                       .Bind(2, std::string(b.board))
+                       .Bind(3, std::string(b.title))
+                       .Run();
+    }
+    {
+        Statement s(db_, "INSERT INTO players(id, name, state, local) VALUES(?, '', ?, 1)");
+        ok = ok && s.Bind(1, NewPlayerId(idRng)).Bind(2, int64_t(UserState::Online)).Run();
+    }
+    for (const char* name : kRivalNames) {
+        const std::string id = NewPlayerId(rng);
+        Statement p(db_, "INSERT INTO players(id, name, state, local) VALUES(?, ?, ?, 0)");
+        ok = ok && p.Bind(1, id)
+                       .Bind(2, std::string(name))
+                       .Bind(3, int64_t(StateFromRoll(unit(rng))))
+                       .Run();
+        // Skill decides how far a rival got; the other boards follow from the level with spread.
+        const double skill = std::pow(unit(rng), 0.7);
+        const int64_t level = std::clamp<int64_t>(std::llround(1 + 112 * skill), 1, 110);
+        const int64_t rescue = std::llround(level * (2.5 + 3.0 * unit(rng)));
+        const int64_t gold = std::llround(level * (40 + 160 * unit(rng)) + 300 * unit(rng));
+        const int64_t when = now - static_cast<int64_t>(unit(rng) * 90 * 86400);
+        const std::pair<const char*, int64_t> values[] = {
+            {"level", level}, {"rescue", rescue}, {"wealth", gold}};
+        for (auto [board, value] : values) {
+            if (unit(rng) < 0.08) continue;  // some rivals never reached that board
+            Statement s(db_,
+                        "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)");
+            ok = ok && s.Bind(1, std::string(board)).Bind(2, id).Bind(3, value).Bind(4, when).Run();
+        }
+    }
+    {
+        Statement s(db_, "INSERT INTO meta(key, value) VALUES('seeded', ?)");
+        ok = ok && s.Bind(1, std::to_string(now)).Run();
+    }
+    if (!ok) {
+        Exec("ROLLBACK");
+        return false;
+    }
+    return Exec("COMMIT");
+}
+
+std::optional<UserProfile> GamesStore::LocalPlayer(const std::string& name) {
+    if (!db_) return std::nullopt;
+    if (!name.empty()) {
+        Statement s(db_, "UPDATE players SET name = ? WHERE local = 1");
+        s.Bind(1, name).Run();
+    }
+    Statement s(db_, "SELECT id, name, state FROM players WHERE local = 1");
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    UserProfile p;
+    p.id = s.Text(0);
+    p.userName = s.Text(1);
+    p.state = static_cast<UserState>(s.Int(2));
+    return p;
+}
+
+std::optional<std::string> GamesStore::BoardOf(const std::string& id) {
+    if (!db_) return std::nullopt;
+    Statement s(db_, "SELECT board FROM boards WHERE id = ?");
+    s.Bind(1, id);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return s.Text(0);
+}
+
+std::string GamesStore::TitleOf(const std::string& id) {
+    if (!db_) return {};
+    Statement s(db_, "SELECT title FROM boards WHERE id = ?");
+    s.Bind(1, id);
+    return s.Step() == SQLITE_ROW ? s.Text(0) : std::string();
+}
+
+std::vector<Score> GamesStore::Scores(const std::string& id, Range range) {
+    std::vector<Score> out;
+    auto board = BoardOf(id);
+    if (!board || range.count <= 0) return out;
+    Statement s(db_,
+                "SELECT player, value, updated,"
+                " (SELECT COUNT(*) FROM scores b WHERE b.board = a.board AND b.value > a.value) + 1"
+                " FROM scores a WHERE board = ? ORDER BY value DESC, updated, player"
+                " LIMIT ? OFFSET ?");
+    s.Bind(1, *board).Bind(2, int64_t(range.count)).Bind(3, int64_t(std::max(range.from, 1) - 1));
+    while (s.Step() == SQLITE_ROW) {
+        Score score;
+        score.leaderboardID = id;
+        score.userID = s.Text(0);
+        score.value = s.Int(1);
+        score.formattedValue = std::to_string(score.value);
+        score.date = s.Int(2);
+        score.rank = static_cast<int>(s.Int(3));
+        out.push_back(std::move(score));
+    }
+    return out;
+}
+
+std::optional<Score> GamesStore::ScoreOf(const std::string& id, const std::string& userId) {
+    auto board = BoardOf(id);
+    if (!board) return std::nullopt;
+    Statement s(db_,
+                "SELECT value, updated,"
+                " (SELECT COUNT(*) FROM scores b WHERE b.board = a.board AND b.value > a.value) + 1"
+                " FROM scores a WHERE board = ? AND player = ?");
+    s.Bind(1, *board).Bind(2, userId);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    Score score;
+    score.leaderboardID = id;
+    score.userID = userId;
+    score.value = s.Int(0);
+    score.formattedValue = std::to_string(score.value);
+    score.date = s.Int(1);
+    score.rank = static_cast<int>(s.Int(2));
+    return score;
+}
+
+int GamesStore::PlayerCount(const std::string& id) {
+    auto board = BoardOf(id);
+    if (!board) return 0;
+    Statement s(db_, "SELECT COUNT(*) FROM scores WHERE board = ?");
+    s.Bind(1, *board);
+    return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
+}
+
+std::vector<UserProfile> GamesStore::Users(const std::vector<std::string>& ids) {
+    std::vector<UserProfile> out;
+    if (!db_) return out;
+    for (const std::string& id : ids) {
+        Statement q(db_, "SELECT id, name, state FROM players WHERE id = ?");
+        q.Bind(1, id);
+        if (q.Step() != SQLITE_ROW) continue;
+        UserProfile p;
+        p.id = q.Text(0);
+        p.userName = q.Text(1);
+        p.state = static_cast<UserState>(q.Int(2));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+bool GamesStore::Report(const std::string& id, const std::string& userId, int64_t value,
+                        int64_t when) {
+    auto board = BoardOf(id);
+    if (!board) return false;
+    // The best value stays; a lower report leaves the row and its date alone.
+    Statement s(db_,
+                "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)"
+                " ON CONFLICT(board, player) DO UPDATE SET value = excluded.value,"
+                " updated = excluded.updated WHERE excluded.value > scores.value");
+    return s.Bind(1, *board).Bind(2, userId).Bind(3, value).Bind(4, when).Run();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The games-services stand-in's own database ("games.sqlite" in the data folder): players with
+// their names and presence, the boards under the ids of both platforms, and each player's best
+// score per board. A new store is seeded with the local player and a field of rival players.
+// Every statement is prepared; no outside text is ever spliced into SQL.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/games/LeaderboardClient.h"
+
+struct sqlite3;
+
+class GamesStore {
+public:
+    // The board ids the stand-in hosts: three boards, each under a first-platform and a
+    // second-platform id.
+    struct HostedBoard {
+        const char* id;
+        const char* board;  // "level", "rescue" or "wealth"
+        const char* title;
+    };
+    static const std::vector<HostedBoard>& HostedBoards();
+
+    GamesStore() = default;
+    GamesStore(const GamesStore&) = delete;
+    GamesStore& operator=(const GamesStore&) = delete;
+    ~GamesStore();
+
+    // Opens (and seeds, when new) the store. A damaged file is set aside and replaced. False
+    // when no store can be had at all.
+    bool Open(const std::filesystem::path& file);
+    bool IsOpen() const { return db_ != nullptr; }
+
+    // The local player, named `name` when that is not empty.
+    std::optional<UserProfile> LocalPlayer(const std::string& name);
+    // The board key of a hosted id, or nothing when the id is unknown.
+    std::optional<std::string> BoardOf(const std::string& id);
+    std::string TitleOf(const std::string& id);
+    // Scores of a board at positions range.from .. range.from + count - 1, best first; players
+    // with equal values share a rank and the earlier report comes first.
+    std::vector<Score> Scores(const std::string& id, Range range);
+    std::optional<Score> ScoreOf(const std::string& id, const std::string& userId);
+    int PlayerCount(const std::string& id);
+    std::vector<UserProfile> Users(const std::vector<std::string>& ids);
+    // Keeps the better of the stored and the reported value; false on a store failure.
+    bool Report(const std::string& id, const std::string& userId, int64_t value, int64_t when);
+
+private:
+    bool OpenAt(const std::filesystem::path& file);
+    bool Prepare();
+    bool Seed();
+    bool Exec(const char* sql);
+    void Close();
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+};
