@@ -1,0 +1,112 @@
+// Cost of one physics step in play: a full board of 475 static trigger balls under the board
+// container, the side borders and the top border, and one fired ball bouncing around inside
+// them and through the board. The step (scene sync, solve, contact pass, notices) should stay
+// well under 100 microseconds. A second case moves the board every step, as the board move
+// does after each shot.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+
+// Counts the board balls the fired ball passes, as the ball's own handler would be called.
+class Touches : public Component {
+public:
+    int count = 0;
+    void OnTriggerEnter2D(Collider2D&) override { ++count; }
+};
+
+struct Board {
+    GameObject* meshes = nullptr;
+    Rigidbody2D* ball = nullptr;
+    Touches* touches = nullptr;
+};
+
+Board BuildBoard() {
+    Board b;
+    auto edge = std::make_shared<PhysicsMaterial2D>(PhysicsMaterial2D{"Edge", 0, 1});
+    auto wall = [&](const char* name, Vector2 at, Vector2 size, int layer) {
+        GameObject* o = GameObject::Create(name);
+        o->SetLayer(layer);
+        o->transform().SetPosition(at);
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->SetSize(size);
+        box->SetSharedMaterial(edge);
+    };
+    wall("LeftBorder", {-5.2f, 10}, {2, 60}, LayerMask::Border);
+    wall("RightBorder", {5.2f, 10}, {2, 60}, LayerMask::Border);
+    wall("TopBorder", {0, 38}, {12, 1}, LayerMask::Default);
+    wall("Ground", {0, -8}, {12, 1}, LayerMask::Default);
+
+    // 48 staggered rows of 10 (the last row shorter): 475 balls.
+    b.meshes = GameObject::Create("Meshes");
+    const float r = 0.42f;
+    for (int i = 0; i < 475; ++i) {
+        int row = i / 10, col = i % 10;
+        GameObject* o = GameObject::Create("Ball", b.meshes);
+        o->SetTag("FixedBall");
+        o->SetLayer(LayerMask::Ball);
+        float x = -4.2f + r + col * 2 * r + (row % 2) * r * 0.5f;
+        o->transform().SetLocalPosition({x, 37.5f - row * 1.732f * r, 0});
+        auto* c = o->AddComponent<CircleCollider2D>();
+        c->SetRadius(r);
+        c->SetIsTrigger(true);
+    }
+
+    GameObject* shot = GameObject::Create("ShootBall");
+    shot->SetLayer(LayerMask::Shooter);
+    shot->transform().SetPosition({0, -5});
+    auto* c = shot->AddComponent<CircleCollider2D>();
+    c->SetRadius(0.21f);
+    c->SetSharedMaterial(edge);
+    b.ball = shot->AddComponent<Rigidbody2D>();
+    b.ball->SetGravityScale(0);
+    b.ball->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    b.ball->SetVelocity({9, 12});
+    b.touches = shot->AddComponent<Touches>();
+    return b;
+}
+
+void Step(PhysicsModule& physics) {
+    physics.BeforePhysicsStep(0.02f);
+    physics.PhysicsStep(0.02f);
+    physics.AfterPhysicsStep();
+}
+
+void BM_PhysicsStep475Board(benchmark::State& state) {
+    HeadlessRunner runner;
+    Board b = BuildBoard();
+    runner.RunFrames(3);
+    PhysicsModule& physics = *runner.GetEngine().GetModule<PhysicsModule>();
+    for (auto _ : state)
+        Step(physics);
+    state.counters["touches"] = b.touches->count;
+}
+BENCHMARK(BM_PhysicsStep475Board)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep475BoardMoving(benchmark::State& state) {
+    HeadlessRunner runner;
+    Board b = BuildBoard();
+    runner.RunFrames(3);
+    PhysicsModule& physics = *runner.GetEngine().GetModule<PhysicsModule>();
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.02f;
+        b.meshes->transform().SetPosition({0, std::sin(t) * 2, 0});
+        Step(physics);
+    }
+    state.counters["touches"] = b.touches->count;
+}
+BENCHMARK(BM_PhysicsStep475BoardMoving)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

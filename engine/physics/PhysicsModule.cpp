@@ -1,0 +1,486 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+PhysicsModule* current = nullptr;
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+Vector2 Rotate(Vector2 v, float radians) {
+    if (radians == 0) return v;
+    float c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// World position, rotation (degrees) and scale in one walk up the parents; static colliders
+// compare it with where they were placed, every step.
+struct Pose {
+    Vector3 position;
+    float rotation = 0;
+    Vector3 scale{1, 1, 1};
+};
+
+Pose WorldPose(const Transform& t) {
+    if (!t.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    Pose p = WorldPose(*t.Parent());
+    Vector3 local = Vector3::Scale(t.LocalPosition(), p.scale);
+    Vector2 turned = Rotate(local.XY(), p.rotation * Mathf::Deg2Rad);
+    p.position = {p.position.x + turned.x, p.position.y + turned.y, p.position.z + local.z};
+    p.rotation += t.LocalRotation();
+    p.scale = Vector3::Scale(p.scale, t.LocalScale());
+    return p;
+}
+
+struct Notice {
+    Ref<Collider2D> a, b;
+    bool trigger = false;
+    // Collisions only: seen from A (normal points from A toward B, as Box2D reports it).
+    Vector2 normal;
+    std::vector<Vector2> points;
+    std::vector<float> separations;
+    Vector2 velocityA, velocityB;
+};
+
+// Gathers the contacts that begin during a step; nothing may touch the world in here.
+class ContactListener : public b2ContactListener {
+public:
+    std::vector<Notice> notices;
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (!a || !b) return;
+        Notice n;
+        n.a = a;
+        n.b = b;
+        n.trigger = fa->IsSensor() || fb->IsSensor();
+        if (!n.trigger) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            int count = contact->GetManifold()->pointCount;
+            n.normal = {wm.normal.x, wm.normal.y};
+            for (int i = 0; i < count; ++i) {
+                n.points.push_back({wm.points[i].x, wm.points[i].y});
+                n.separations.push_back(wm.separations[i]);
+            }
+            b2Vec2 at = count > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
+            b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
+            b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
+            n.velocityA = {va.x, va.y};
+            n.velocityB = {vb.x, vb.y};
+        }
+        notices.push_back(std::move(n));
+    }
+};
+
+// Pairs of layers meet only where the collision matrix says so.
+class ContactFilter : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (!a || !b) return false;
+        return !Physics2D::GetIgnoreLayerCollision(a->gameObject().Layer(),
+                                                   b->gameObject().Layer());
+    }
+};
+
+// Every component of the object, disabled ones too; handlers may add or remove components.
+template <typename F>
+void ForEachComponent(GameObject& object, F&& f) {
+    std::vector<Ref<Component>> targets;
+    for (Component* c : object.GetComponents<Component>())
+        targets.emplace_back(c);
+    for (auto& ref : targets) {
+        if (Component* c = ref.Get()) f(*c);
+    }
+}
+
+// The collider's object and, when the body sits on a parent, the body's object.
+template <typename F>
+void ForEachReceiver(Collider2D& collider, F&& f) {
+    GameObject& own = collider.gameObject();
+    Rigidbody2D* rb = collider.AttachedRigidbody();
+    Ref<GameObject> bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+    ForEachComponent(own, f);
+    if (GameObject* o = bodyObject.Get()) ForEachComponent(*o, f);
+}
+}  // namespace
+
+struct PhysicsModule::Impl {
+    ContactListener listener;
+    ContactFilter filter;
+};
+
+PhysicsModule::PhysicsModule()
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), impl_(std::make_unique<Impl>()) {
+    world_->SetContactListener(&impl_->listener);
+    world_->SetContactFilter(&impl_->filter);
+    Physics2D::ResetLayerCollisionMatrix();
+    previous_ = current;
+    current = this;
+}
+
+PhysicsModule::~PhysicsModule() {
+    // Objects normally go before the modules; anything left simply forgets the world.
+    for (Collider2D* c : colliders_) {
+        c->module_ = nullptr;
+        c->fixture_ = nullptr;
+        c->staticBody_ = nullptr;
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        rb->module_ = nullptr;
+        rb->body_ = nullptr;
+    }
+    world_.reset();
+    if (current == this) current = previous_;
+}
+
+PhysicsModule* PhysicsModule::Current() {
+    return current;
+}
+
+void PhysicsModule::Register(Collider2D& c) {
+    c.module_ = this;
+    c.moduleIndex_ = static_cast<int>(colliders_.size());
+    c.serial_ = ++nextSerial_;
+    colliders_.push_back(&c);
+}
+
+void PhysicsModule::Unregister(Collider2D& c) {
+    Release(c);
+    int i = c.moduleIndex_;
+    if (i >= 0 && i < static_cast<int>(colliders_.size()) && colliders_[i] == &c) {
+        colliders_[i] = colliders_.back();
+        colliders_[i]->moduleIndex_ = i;
+        colliders_.pop_back();
+    }
+    c.module_ = nullptr;
+    c.moduleIndex_ = -1;
+}
+
+void PhysicsModule::Register(Rigidbody2D& rb) {
+    rb.module_ = this;
+    rb.moduleIndex_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&rb);
+}
+
+void PhysicsModule::Unregister(Rigidbody2D& rb) {
+    Release(rb);
+    int i = rb.moduleIndex_;
+    if (i >= 0 && i < static_cast<int>(bodies_.size()) && bodies_[i] == &rb) {
+        bodies_[i] = bodies_.back();
+        bodies_[i]->moduleIndex_ = i;
+        bodies_.pop_back();
+    }
+    rb.module_ = nullptr;
+    rb.moduleIndex_ = -1;
+}
+
+void PhysicsModule::Release(Collider2D& c) {
+    if (c.fixture_) {
+        b2Body* body = c.fixture_->GetBody();
+        if (auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) {
+            rb->massDirty_ = true;
+        }
+        body->DestroyFixture(c.fixture_);
+        c.fixture_ = nullptr;
+    }
+    if (c.staticBody_) {
+        world_->DestroyBody(c.staticBody_);
+        c.staticBody_ = nullptr;
+    }
+    c.shapeDirty_ = true;
+}
+
+void PhysicsModule::Release(Rigidbody2D& rb) {
+    if (!rb.body_) return;
+    b2Vec2 v = rb.body_->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
+    // The colliders it carried become static (or find another body) at the next sync.
+    for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext()) {
+        if (Collider2D* c = ColliderOf(f)) {
+            c->fixture_ = nullptr;
+            c->shapeDirty_ = true;
+        }
+    }
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    BodiesChanged();
+}
+
+void PhysicsModule::Sync() {
+    if (delivering_ || world_->IsLocked()) return;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        SyncBody(*bodies_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        SyncCollider(*colliders_[i]);
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->body_ || !rb->massDirty_) continue;
+        rb->massDirty_ = false;
+        if (rb->body_->GetType() != b2_dynamicBody) continue;
+        // The shapes give the inertia; the mass is the body's own (1 unless set).
+        rb->body_->ResetMassData();
+        b2MassData md;
+        rb->body_->GetMassData(&md);
+        md.I = md.mass > 0 ? md.I * rb->mass_ / md.mass : 0;
+        md.mass = rb->mass_;
+        rb->body_->SetMassData(&md);
+    }
+    if (PhysicsInternal::TakeMatrixChanged()) {
+        for (Collider2D* c : colliders_) {
+            if (c->fixture_) c->fixture_->Refilter();
+        }
+    }
+}
+
+void PhysicsModule::SyncBody(Rigidbody2D& rb) {
+    if (!rb.IsActiveAndEnabled()) {
+        Release(rb);
+        return;
+    }
+    Transform& t = rb.transform();
+    Vector3 pos = t.Position();
+    float rot = t.Rotation();
+    b2BodyType type = rb.kinematic_ ? b2_kinematicBody : b2_dynamicBody;
+    if (!rb.body_) {
+        b2BodyDef def;
+        def.type = type;
+        def.position.Set(pos.x, pos.y);
+        def.angle = rot * Mathf::Deg2Rad;
+        def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
+        def.angularVelocity = rb.angularVelocity_ * Mathf::Deg2Rad;
+        def.linearDamping = 0;
+        def.angularDamping = 0;
+        def.gravityScale = rb.gravityScale_;
+        def.fixedRotation = rb.freezeRotation_;
+        // A static collider moved by its transform only wakes contacts with awake bodies.
+        def.allowSleep = false;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+        rb.body_ = world_->CreateBody(&def);
+        rb.settingsDirty_ = false;
+        rb.massDirty_ = true;
+        rb.writtenPosition_ = pos;
+        rb.writtenRotation_ = rot;
+        rb.previousPosition_ = rb.currentPosition_ = pos.XY();
+        rb.previousAngle_ = rb.currentAngle_ = def.angle;
+        BodiesChanged();
+    } else {
+        if (pos != rb.writtenPosition_ || rot != rb.writtenRotation_) {
+            // Someone moved the object: the body jumps there.
+            rb.body_->SetTransform({pos.x, pos.y}, rot * Mathf::Deg2Rad);
+            rb.writtenPosition_ = pos;
+            rb.writtenRotation_ = rot;
+            rb.previousPosition_ = rb.currentPosition_ = pos.XY();
+            rb.previousAngle_ = rb.currentAngle_ = rot * Mathf::Deg2Rad;
+        }
+        if (rb.settingsDirty_) {
+            rb.settingsDirty_ = false;
+            if (rb.body_->GetType() != type) {
+                rb.body_->SetType(type);
+                rb.massDirty_ = true;
+            }
+            rb.body_->SetGravityScale(rb.gravityScale_);
+            rb.body_->SetFixedRotation(rb.freezeRotation_);
+            rb.body_->SetAwake(true);
+        }
+    }
+    if (rb.pendingForce_ != Vector2{}) {
+        if (rb.body_->GetType() == b2_dynamicBody) {
+            rb.body_->ApplyForceToCenter({rb.pendingForce_.x, rb.pendingForce_.y}, true);
+        }
+        rb.pendingForce_ = {};
+    }
+}
+
+void PhysicsModule::SyncCollider(Collider2D& c) {
+    if (!c.IsActiveAndEnabled()) {
+        if (c.fixture_ || c.staticBody_) Release(c);
+        return;
+    }
+    const Transform& t = c.transform();
+    if (c.attachedEpoch_ != bodyEpoch_ || c.attachedParent_ != t.Parent()) {
+        c.attachedEpoch_ = bodyEpoch_;
+        c.attachedParent_ = t.Parent();
+        Rigidbody2D* rb = c.AttachedRigidbody();
+        if (rb && !rb->body_) rb = nullptr;  // not in the world yet: static until it is
+        if (rb != c.attached_) {
+            Release(c);
+            c.attached_ = rb;
+        }
+    }
+    const Pose pose = WorldPose(t);
+    const Vector3 pos = pose.position;
+    const float rot = pose.rotation;
+    const Vector3 scale = pose.scale;
+    bool rebuild = c.shapeDirty_ || !c.fixture_ || scale != c.placedScale_;
+    Vector2 center;
+    float angle = 0;
+    b2Body* body = nullptr;
+    if (c.attached_) {
+        Rigidbody2D& rb = *c.attached_;
+        body = rb.body_;
+        if (&rb.gameObject() != &c.gameObject()) {
+            // On a child of the body: placed in the body's frame.
+            const Pose bodyPose = WorldPose(rb.transform());
+            float bodyRot = bodyPose.rotation * Mathf::Deg2Rad;
+            center = Rotate((pos - bodyPose.position).XY(), -bodyRot);
+            angle = rot * Mathf::Deg2Rad - bodyRot;
+            if (center != c.placedCenter_ || angle != c.placedAngle_) rebuild = true;
+        }
+    } else {
+        if (!c.staticBody_) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position.Set(pos.x, pos.y);
+            def.angle = rot * Mathf::Deg2Rad;
+            c.staticBody_ = world_->CreateBody(&def);
+            rebuild = true;
+        } else if (pos.x != c.placedPosition_.x || pos.y != c.placedPosition_.y ||
+                   rot != c.placedRotation_) {
+            c.staticBody_->SetTransform({pos.x, pos.y}, rot * Mathf::Deg2Rad);
+        }
+        body = c.staticBody_;
+    }
+    c.placedPosition_ = pos;
+    c.placedRotation_ = rot;
+    int layer = c.gameObject().Layer();
+    if (rebuild) {
+        if (c.fixture_) {
+            c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+            c.fixture_ = nullptr;
+        }
+        b2FixtureDef def;
+        def.isSensor = c.isTrigger_;
+        def.density = 1;
+        def.friction = c.material_ ? c.material_->friction : PhysicsMaterial2D{}.friction;
+        def.restitution = c.material_ ? c.material_->bounciness : PhysicsMaterial2D{}.bounciness;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.layer_ = layer;
+        Collider2D::ShapeFrame frame;
+        frame.scale = {std::fabs(scale.x), std::fabs(scale.y)};
+        frame.center = center + Rotate({c.offset_.x * scale.x, c.offset_.y * scale.y}, angle);
+        frame.angle = angle;
+        c.fixture_ = c.CreateFixture(*body, def, frame);
+        c.placedScale_ = scale;
+        c.placedCenter_ = center;
+        c.placedAngle_ = angle;
+        c.shapeDirty_ = false;
+        if (c.attached_) c.attached_->massDirty_ = true;
+    } else if (layer != c.layer_) {
+        c.layer_ = layer;
+        c.fixture_->Refilter();
+    }
+}
+
+void PhysicsModule::BeforePhysicsStep(float) {
+    Sync();
+}
+
+void PhysicsModule::PhysicsStep(float dt) {
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    // Contacts are updated at the start of a step; a pass without time reports the overlaps
+    // this step made now, so each notice belongs to the step that caused it.
+    world_->Step(0, kVelocityIterations, kPositionIterations);
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->body_) continue;
+        b2Vec2 p = rb->body_->GetPosition();
+        rb->previousPosition_ = rb->currentPosition_;
+        rb->previousAngle_ = rb->currentAngle_;
+        rb->currentPosition_ = {p.x, p.y};
+        rb->currentAngle_ = rb->body_->GetAngle();
+        Transform& t = rb->transform();
+        t.SetPosition({p.x, p.y, t.Position().z});
+        if (!rb->freezeRotation_) t.SetRotation(rb->currentAngle_ * Mathf::Rad2Deg);
+        // What the transform reads back, so that rounding is not taken for a move.
+        rb->writtenPosition_ = t.Position();
+        rb->writtenRotation_ = t.Rotation();
+    }
+}
+
+void PhysicsModule::AfterPhysicsStep() {
+    Deliver();
+}
+
+void PhysicsModule::Deliver() {
+    std::vector<Notice> notices = std::move(impl_->listener.notices);
+    impl_->listener.notices.clear();
+    if (notices.empty()) return;
+    delivering_ = true;
+    for (Notice& n : notices) {
+        for (int side = 0; side < 2; ++side) {
+            Collider2D* self = (side == 0 ? n.a : n.b).Get();
+            Collider2D* other = (side == 0 ? n.b : n.a).Get();
+            if (!self || !other) break;
+            if (n.trigger) {
+                Ref<Collider2D> otherRef = other;
+                ForEachReceiver(*self, [&](Component& c) {
+                    if (Collider2D* o = otherRef.Get()) c.OnTriggerEnter2D(*o);
+                });
+                continue;
+            }
+            Collision2D collision;
+            collision.collider = other;
+            collision.otherCollider = self;
+            collision.rigidbody = other->AttachedRigidbody();
+            collision.otherRigidbody = self->AttachedRigidbody();
+            Vector2 selfV = side == 0 ? n.velocityA : n.velocityB;
+            Vector2 otherV = side == 0 ? n.velocityB : n.velocityA;
+            collision.relativeVelocity = otherV - selfV;
+            // Box2D's normal points from A to B; the receiver's points from the other to itself.
+            Vector2 normal = side == 0 ? -n.normal : n.normal;
+            for (size_t i = 0; i < n.points.size(); ++i) {
+                collision.contacts.push_back({n.points[i], normal, n.separations[i]});
+            }
+            ForEachReceiver(*self, [&](Component& c) { c.OnCollisionEnter2D(collision); });
+        }
+    }
+    delivering_ = false;
+}
+
+void PhysicsModule::SampleInput() {
+    // Once a frame, before the updates: interpolating bodies are shown between their last two
+    // steps, by how far the game clock has run past the physics clock.
+    Engine* e = Engine::Current();
+    if (!e || bodies_.empty()) return;
+    const EngineClock& clock = e->Clock();
+    float alpha = clock.fixedDeltaTime > 0
+                      ? static_cast<float>((clock.time - clock.fixedTime) / clock.fixedDeltaTime)
+                      : 1.f;
+    alpha = Mathf::Clamp01(alpha);
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->body_ || rb->interpolation_ != RigidbodyInterpolation2D::Interpolate) continue;
+        Transform& t = rb->transform();
+        if (t.Position() != rb->writtenPosition_ || t.Rotation() != rb->writtenRotation_) {
+            continue;  // moved by the game since the step: that move wins
+        }
+        Vector2 p = Vector2::Lerp(rb->previousPosition_, rb->currentPosition_, alpha);
+        t.SetPosition({p.x, p.y, t.Position().z});
+        if (!rb->freezeRotation_) {
+            float a = rb->previousAngle_ + (rb->currentAngle_ - rb->previousAngle_) * alpha;
+            t.SetRotation(a * Mathf::Rad2Deg);
+        }
+        rb->writtenPosition_ = t.Position();
+        rb->writtenRotation_ = t.Rotation();
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The 2D physics world in the frame loop. Before each step it brings the world up to date with
+// the scene (new, changed, moved and removed colliders and bodies, forces); it steps; it moves
+// the transforms of bodies' objects; after the step it delivers the collision and trigger
+// notices that the step began, to every component of both objects, disabled ones included.
+// Once a frame it places interpolating bodies between their last two steps.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Math.h"
+
+class Collider2D;
+class Rigidbody2D;
+class b2World;
+class b2Body;
+
+class PhysicsModule : public EngineModule {
+public:
+    PhysicsModule();
+    ~PhysicsModule() override;
+
+    // The physics of the current engine, or nullptr when it has none.
+    static PhysicsModule* Current();
+
+    void BeforePhysicsStep(float dt) override;
+    void PhysicsStep(float dt) override;
+    void AfterPhysicsStep() override;
+    void SampleInput() override;
+
+    // Applies pending scene changes to the world now (queries call it).
+    void Sync();
+    b2World& World() { return *world_; }
+
+    // Engine-internal: colliders and bodies register while they may be part of the world.
+    void Register(Collider2D& collider);
+    void Unregister(Collider2D& collider);
+    void Register(Rigidbody2D& body);
+    void Unregister(Rigidbody2D& body);
+    // A body appeared or went away: colliders look again for the body that carries them.
+    void BodiesChanged() { ++bodyEpoch_; }
+    // Destroys the Box2D parts of a collider or body now.
+    void Release(Collider2D& collider);
+    void Release(Rigidbody2D& body);
+
+    struct Impl;
+
+private:
+    void SyncBody(Rigidbody2D& rb);
+    void SyncCollider(Collider2D& c);
+    void Deliver();
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> bodies_;
+    uint64_t bodyEpoch_ = 1;
+    uint64_t nextSerial_ = 0;
+    bool delivering_ = false;
+    PhysicsModule* previous_ = nullptr;
+};

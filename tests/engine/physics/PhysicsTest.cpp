@@ -1,0 +1,313 @@
+// The physics the ball play relies on: when a flying ball touches a board ball, how it bounces
+// off a side border, the launch arithmetic, and handlers that change the world.
+#include <gmock/gmock.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+// Records the notices its object receives and where the ball was before each step.
+class ContactLog : public Component {
+public:
+    struct Entry {
+        std::string kind;
+        std::string other;
+        Vector2 ownPosition;
+        Collision2D collision;
+    };
+    std::vector<Entry> entries;
+    int fixedSteps = 0;
+    Vector2 beforeStep;
+
+    void FixedUpdate() override {
+        ++fixedSteps;
+        beforeStep = transform().Position().XY();
+    }
+    void OnTriggerEnter2D(Collider2D& other) override {
+        entries.push_back({"trigger", other.gameObject().Name(), transform().Position().XY(), {}});
+    }
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        entries.push_back({"collision", c.gameObject().Name(), transform().Position().XY(), c});
+    }
+};
+
+class PhysicsTest : public EngineTest {
+protected:
+    GameObject* MakeCircle(const char* name, Vector2 at, float radius, bool trigger,
+                           int layer = LayerMask::Default, GameObject* parent = nullptr) {
+        GameObject* o = GameObject::Create(name, parent);
+        o->SetLayer(layer);
+        o->transform().SetPosition(at);
+        auto* c = o->AddComponent<CircleCollider2D>();
+        c->SetRadius(radius);
+        c->SetIsTrigger(trigger);
+        return o;
+    }
+    // A fired ball: radius 0.21, no gravity, on the launcher's layer.
+    Rigidbody2D* MakeFlyingBall(Vector2 at, Vector2 velocity) {
+        GameObject* o = MakeCircle("ShootBall", at, 0.21f, false, LayerMask::Shooter);
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        rb->SetGravityScale(0);
+        rb->SetVelocity(velocity);
+        return rb;
+    }
+    GameObject* MakeWall(const char* name, Vector2 at, Vector2 size, int layer) {
+        GameObject* o = GameObject::Create(name);
+        o->SetLayer(layer);
+        o->transform().SetPosition(at);
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->SetSize(size);
+        box->SetSharedMaterial(
+            std::make_shared<PhysicsMaterial2D>(PhysicsMaterial2D{"Edge", 0, 1}));
+        return o;
+    }
+};
+
+TEST_F(PhysicsTest, FlyingBallTouchesBoardBallBelowTheSumOfRadii) {
+    // Head on and at a slant: the notice comes in the very step the centres pass 0.63.
+    for (float sideways : {0.f, 0.5f}) {
+        SCOPED_TRACE(sideways);
+        GameObject* target = MakeCircle("Grid", {sideways, 5}, 0.42f, true, LayerMask::Ball);
+        auto* targetLog = target->AddComponent<ContactLog>();
+        auto* asleep = target->AddComponent<ContactLog>();
+        asleep->SetEnabled(false);  // notices reach disabled components too
+        Rigidbody2D* ball = MakeFlyingBall({0, 0}, {0, 15});
+        auto* ballLog = ball->gameObject().AddComponent<ContactLog>();
+
+        ASSERT_TRUE(Runner().RunUntil([&] { return !ballLog->entries.empty(); }, 2));
+        ASSERT_EQ(ballLog->entries.size(), 1u);
+        EXPECT_EQ(ballLog->entries[0].kind, "trigger");
+        EXPECT_EQ(ballLog->entries[0].other, "Grid");
+        Vector2 centre{sideways, 5};
+        EXPECT_LT(Vector2::Distance(ballLog->entries[0].ownPosition, centre), 0.63f);
+        EXPECT_GE(Vector2::Distance(ballLog->beforeStep, centre), 0.63f);
+        ASSERT_EQ(targetLog->entries.size(), 1u);
+        EXPECT_EQ(targetLog->entries[0].other, "ShootBall");
+        EXPECT_EQ(asleep->entries.size(), 1u);
+
+        // Passing through, it is not told again.
+        Runner().RunSeconds(0.2);
+        EXPECT_EQ(ballLog->entries.size(), 1u);
+        GameObject::Destroy(target);
+        GameObject::Destroy(&ball->gameObject());
+        Runner().RunFrames(1);
+    }
+}
+
+TEST_F(PhysicsTest, ElasticFrictionlessWallMirrorsTheBall) {
+    MakeWall("RightBorder", {4, 0}, {2, 40}, LayerMask::Border);
+    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {15, 5});
+    auto* log = ball->gameObject().AddComponent<ContactLog>();
+
+    ASSERT_TRUE(Runner().RunUntil([&] { return !log->entries.empty(); }, 1));
+    const ContactLog::Entry& hit = log->entries[0];
+    EXPECT_EQ(hit.kind, "collision");
+    EXPECT_EQ(hit.other, "RightBorder");
+    ASSERT_FALSE(hit.collision.contacts.empty());
+    EXPECT_NEAR(hit.collision.contacts[0].normal.x, -1, 1e-4f);  // from the wall toward the ball
+    EXPECT_NEAR(hit.collision.relativeVelocity.x, -15, 1e-3f);
+    EXPECT_EQ(hit.collision.rigidbody, nullptr);
+    EXPECT_EQ(hit.collision.otherRigidbody, ball);
+
+    Runner().RunSeconds(0.1);
+    EXPECT_NEAR(ball->Velocity().x, -15, 1e-3f);
+    EXPECT_NEAR(ball->Velocity().y, 5, 1e-3f);
+    EXPECT_LT(ball->transform().Position().x, 3 - 0.21f);
+    EXPECT_EQ(log->entries.size(), 1u);
+}
+
+// The shot: the velocity is cleared, the aim vector is applied once as a force, and each step
+// the speed is held between 15 and 20 (zero left alone).
+class SpeedControl : public Component {
+public:
+    std::vector<Vector2> seen;  // velocity at the start of each step
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody2D>();
+        Vector2 v = rb->Velocity();
+        seen.push_back(v);
+        float m = v.Magnitude();
+        if (m > 20) {
+            rb->SetVelocity(v / (m / 20));
+        } else if (m < 15 && m / 15 != 0) {
+            rb->SetVelocity(v / (m / 15));
+        }
+    }
+};
+
+TEST_F(PhysicsTest, LaunchForceOnlySetsTheDirection) {
+    for (Vector2 aim : {Vector2{0, 5}, Vector2{3, 40}, Vector2{-0.5f, 1}}) {
+        SCOPED_TRACE(fmt::format("{}", aim));
+        Rigidbody2D* ball = MakeFlyingBall({0, 0}, {});
+        auto* control = ball->gameObject().AddComponent<SpeedControl>();
+        Runner().RunFrames(2);
+        control->seen.clear();
+        ball->SetVelocity({});
+        ball->AddForce(aim);
+        while (control->seen.size() < 4)
+            Runner().RunFrames(1);
+
+        EXPECT_EQ(control->seen[0], Vector2{});
+        // Mass 1, no drag: one step of the force.
+        EXPECT_NEAR(control->seen[1].x, aim.x * 0.02f, 1e-5f);
+        EXPECT_NEAR(control->seen[1].y, aim.y * 0.02f, 1e-5f);
+        // From the second step on, 15 units a second along the aim.
+        for (int i = 2; i < 4; ++i) {
+            EXPECT_NEAR(control->seen[i].Magnitude(), 15, 1e-3f);
+            EXPECT_NEAR(Vector2::Angle(control->seen[i], aim), 0, 0.05f);
+        }
+        GameObject::Destroy(&ball->gameObject());
+        Runner().RunFrames(1);
+    }
+}
+
+// Stops the ball the way the game does when it reaches the board: velocity zero, body gone,
+// its own notices off; and removes what it touched.
+class StopOnTouch : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D& other) override {
+        auto* rb = GetComponent<Rigidbody2D>();
+        rb->SetVelocity({});
+        GameObject::Destroy(rb);
+        GetComponent<CircleCollider2D>()->SetRadius(0.42f);
+        GetComponent<CircleCollider2D>()->SetIsTrigger(true);
+        gameObject().SetLayer(LayerMask::Ball);
+        GameObject::Destroy(&other.gameObject());
+        // A body added from a handler starts with the next step.
+        GameObject* faller = GameObject::Find("Faller");
+        auto* body = faller->AddComponent<Rigidbody2D>();
+        body->SetVelocity({1, 0});
+    }
+};
+
+TEST_F(PhysicsTest, HandlersMayRemoveBodiesAndObjectsAndAddBodies) {
+    MakeCircle("Grid", {0, 3}, 0.42f, true, LayerMask::Ball);
+    GameObject* faller = MakeCircle("Faller", {5, 5}, 0.42f, true, LayerMask::Ball);
+    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {0, 15});
+    ball->gameObject().AddComponent<StopOnTouch>();
+    GameObject& stopped = ball->gameObject();
+
+    ASSERT_TRUE(Runner().RunUntil([&] { return !GameObject::Find("Grid"); }, 1));
+    Vector3 restingAt = stopped.transform().Position();
+    Runner().RunSeconds(0.5);
+    EXPECT_EQ(stopped.GetComponent<Rigidbody2D>(), nullptr);
+    EXPECT_EQ(stopped.transform().Position(), restingAt);
+    // It is a static board ball now, where it stopped; the faller falls and drifts.
+    auto* hit = Physics2D::OverlapPoint(restingAt.XY() + Vector2{0.3f, 0});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(&hit->gameObject(), &stopped);
+    EXPECT_LT(faller->transform().Position().y, 5 - 9.81f * 0.5f * 0.5f * 0.5f);
+    EXPECT_GT(faller->transform().Position().x, 5.3f);
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirMovingParent) {
+    GameObject* meshes = GameObject::Create("Meshes");
+    MakeCircle("Grid", {0, 3}, 0.42f, true, LayerMask::Ball, meshes);
+    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {});
+    auto* log = ball->gameObject().AddComponent<ContactLog>();
+    Runner().RunSeconds(0.1);
+    EXPECT_TRUE(log->entries.empty());
+
+    // The board slides down onto the resting ball.
+    meshes->transform().SetPosition({0, -2.5f, 0});
+    Runner().RunSeconds(0.05);
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_EQ(log->entries[0].other, "Grid");
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.5f}, LayerMask::GetMask({"Ball"}))->gameObject().Name(),
+              "Grid");
+}
+
+TEST_F(PhysicsTest, LayerMatrixLetsTheFiredBallPassTheCharacterAndLauncher) {
+    MakeWall("Character", {0, 2}, {3, 0.5f}, LayerMask::Character);
+    MakeCircle("ReadyBall", {0, 4}, 0.21f, false, LayerMask::Shooter);
+    MakeWall("TopBorder", {0, 6}, {10, 0.5f}, LayerMask::Default);
+    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {0, 15});
+    auto* log = ball->gameObject().AddComponent<ContactLog>();
+
+    ASSERT_TRUE(Runner().RunUntil([&] { return !log->entries.empty(); }, 1));
+    EXPECT_EQ(log->entries[0].other, "TopBorder");
+    EXPECT_EQ(log->entries.size(), 1u);
+
+    Physics2D::IgnoreLayerCollision(LayerMask::Shooter, LayerMask::Default);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(LayerMask::Default, LayerMask::Shooter));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(LayerMask::Shooter, LayerMask::Border));
+}
+
+TEST_F(PhysicsTest, LinecastFindsEverythingNearestFirstAndRaycastHonoursMasks) {
+    MakeCircle("Launcher", {0, 0}, 0.5f, false, LayerMask::Shooter);  // holds the start
+    MakeCircle("FarBall", {0, 8}, 0.42f, true, LayerMask::Ball);
+    MakeWall("Border", {0, 5}, {2, 1}, LayerMask::Border);
+    MakeCircle("NearBall", {0.2f, 2}, 0.42f, true, LayerMask::Ball);
+    Runner().RunFrames(1);
+
+    auto hits = Physics2D::LinecastAll({0, 0}, {0, 10});
+    std::vector<std::string> names;
+    for (auto& h : hits)
+        names.push_back(h.collider->gameObject().Name());
+    EXPECT_THAT(names, ::testing::ElementsAre("Launcher", "NearBall", "Border", "FarBall"));
+    EXPECT_FLOAT_EQ(hits[0].distance, 0);
+    EXPECT_NEAR(hits[2].point.y, 4.5f, 0.02f);
+    EXPECT_NEAR(hits[2].normal.y, -1, 1e-4f);
+    EXPECT_NEAR(hits[2].fraction, 0.45f, 0.002f);
+
+    LayerMask balls = LayerMask::GetMask({"Ball"});
+    RaycastHit2D near = Physics2D::Raycast({0, 0}, {0, 1}, 10, balls);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near.collider->gameObject().Name(), "NearBall");
+    // The mirrored ray off a border, limited in length and to the board's layer.
+    RaycastHit2D far = Physics2D::Raycast({0, 4.4f}, {0, 1}, 10, balls);
+    ASSERT_TRUE(far);
+    EXPECT_NEAR(far.distance, 8 - 0.42f - 4.4f, 1e-3f);
+    EXPECT_FALSE(Physics2D::Raycast({0, 4.4f}, {0, 1}, 3, balls));
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0}, 10, balls));  // no direction: no ray
+    EXPECT_TRUE(Physics2D::LinecastAll({3, 0}, {3, 10}).empty());
+}
+
+TEST_F(PhysicsTest, BodiesFollowGravityKinematicAndTransformMoves) {
+    GameObject* falling = MakeCircle("Fall", {0, 0}, 0.42f, true, LayerMask::Ball);
+    auto* fallBody = falling->AddComponent<Rigidbody2D>();
+    fallBody->SetFreezeRotation(true);
+    GameObject* carried = MakeCircle("Carried", {5, 0}, 0.2f, false);
+    auto* carrier = carried->AddComponent<Rigidbody2D>();
+    carrier->SetIsKinematic(true);
+    carrier->SetVelocity({0, 2});
+    carrier->AddForce({100, 0});  // kinematic bodies ignore forces
+
+    Runner().RunSeconds(0.5);
+    EXPECT_NEAR(fallBody->Velocity().y, -9.81f * 0.5f, 0.1f);
+    EXPECT_NEAR(carried->transform().Position().x, 5, 1e-5f);
+    EXPECT_NEAR(carried->transform().Position().y, 1, 0.05f);
+    EXPECT_FLOAT_EQ(falling->transform().Rotation(), 0);
+
+    // Moving the object moves the body.
+    falling->transform().SetPosition({-3, 10, 0});
+    Runner().RunSeconds(0.02);
+    EXPECT_NEAR(fallBody->Position().x, -3, 1e-5f);
+    EXPECT_GT(fallBody->Position().y, 9.8f);
+}
+
+TEST_F(PhysicsTest, InterpolatedBodyIsDrawnBetweenItsLastTwoSteps) {
+    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {0, 15});
+    ball->SetInterpolation(RigidbodyInterpolation2D::Interpolate);
+    for (int frame = 0; frame < 12; ++frame) {
+        Runner().RunFrames(1);
+        float shown = ball->transform().Position().y;
+        float exact = ball->Position().y;
+        EXPECT_LE(shown, exact + 1e-5f);
+        EXPECT_GE(shown, exact - 0.3f - 1e-5f);  // never more than one step behind
+    }
+    // A move by the game is not undone by the interpolation.
+    ball->transform().SetPosition({1, 1, 0});
+    Runner().RunFrames(1);
+    EXPECT_NEAR(ball->transform().Position().x, 1, 1e-5f);
+}
+
+}  // namespace
