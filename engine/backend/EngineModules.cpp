@@ -1,10 +1,18 @@
 #include "engine/backend/EngineModules.h"
 
+#include "engine/audio/AudioModule.h"
+#include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/WorldRenderer.h"
 
-void InstallEngineModules(Engine& engine, BackendKind /*kind*/) {
+void InstallEngineModules(Engine& engine, BackendKind kind) {
+    // Headless graphics before anything draws, so each frame starts with fresh draw records.
+    if (kind == BackendKind::Headless) engine.AddModule<HeadlessBackend>();
     // Physics first: its notices belong to the step, and it places bodies before input is read.
     engine.AddModule<PhysicsModule>();
+    engine.AddModule<WorldRenderer>();
+    // Sound last: it applies the volumes set during the frame.
+    engine.AddModule<AudioModule>(kind == BackendKind::Window);
     // The core loop needs no modules; subsystems add themselves here as they arrive.
 }

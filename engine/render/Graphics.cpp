@@ -20,4 +20,17 @@ Graphics& Graphics::Current() {
     return *current;
 }
 
-void Graphics::SetCurrent(Graphics* graphics) { current = graphics; }
+Graphics* Graphics::Installed() {
+    return current;
+}
+
+void Graphics::SetCurrent(Graphics* graphics) {
+    current = graphics;
+}
+
+Vector2 AlignWithin(TextAlign align, Vector2 space, Vector2 content) {
+    const int column = static_cast<int>(align) % 3;  // left, centre, right
+    const int row = static_cast<int>(align) / 3;     // upper, middle, lower
+    return {(space.x - content.x) * 0.5f * static_cast<float>(column),
+            (space.y - content.y) * 0.5f * static_cast<float>(row)};
+}

@@ -32,8 +32,21 @@ private:
     int height_;
 };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+// Where `content` starts inside `space` (both sizes) for an alignment: 0, half or all of the room
+// left over, across and down.
+Vector2 AlignWithin(TextAlign align, Vector2 space, Vector2 content);
 
 // How a text is drawn. Any text of the five languages can be drawn with any style: the
 // backend picks a face that has the glyphs.
@@ -47,6 +60,14 @@ struct TextStyle {
     bool wrap = false;  // wrap at the box width
 };
 
+// Extra ways of drawing a texture: mirrored, or added onto what is below (light above 1,
+// sparkles).
+struct DrawOptions {
+    bool flipX = false;
+    bool flipY = false;
+    bool additive = false;
+};
+
 // One recorded draw call (headless backend).
 struct DrawRecord {
     enum class Kind { Texture, Rect, Text } kind;
@@ -54,6 +75,7 @@ struct DrawRecord {
     Rect box;
     Color color;
     float rotation = 0;
+    DrawOptions options;  // textures only
 };
 
 class Graphics {
@@ -62,6 +84,8 @@ public:
 
     // The graphics of the running backend; never null while an engine exists.
     static Graphics& Current();
+    // The current graphics, or nullptr when no backend installed one.
+    static Graphics* Installed();
     static void SetCurrent(Graphics* graphics);
 
     virtual int Width() const = 0;
@@ -71,7 +95,16 @@ public:
     // turned by `rotation` degrees clockwise on screen about the centre of `dest`, tinted.
     virtual void DrawTexture(const Texture& texture, const Rect* source, const Rect& dest,
                              float rotation, Color tint) = 0;
+    // The same with mirroring or additive blending.
+    virtual void DrawTextureEx(const Texture& texture, const Rect* source, const Rect& dest,
+                               float rotation, Color tint, const DrawOptions& options) {
+        (void)options;
+        DrawTexture(texture, source, dest, rotation, tint);
+    }
     virtual void FillRect(const Rect& rect, Color color) = 0;
+    // Fills the whole target, before anything else of the frame is drawn (the camera's
+    // background). Headless runs record nothing for it.
+    virtual void Clear(Color color) { (void)color; }
     virtual void DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) = 0;
     // Width and height the text takes in the style (wrapped at `maxWidth` when wrapping).
     virtual Vector2 MeasureText(std::string_view utf8, const TextStyle& style,

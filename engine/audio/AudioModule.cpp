@@ -1,0 +1,202 @@
+#include "engine/audio/AudioModule.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+constexpr int MixFrequency = 44100;
+constexpr int MixChunkSize = 1024;
+constexpr int FirstChannels = 32;
+constexpr int MostChannels = 256;
+
+// The silent fallback is reported once per run, however often the device is opened.
+bool silenceReported = false;
+
+bool OpenMixer() {
+    return Mix_OpenAudio(MixFrequency, AUDIO_S16SYS, 2, MixChunkSize) == 0;
+}
+
+}  // namespace
+
+AudioModule::AudioModule(bool openDevice) {
+    auto& store = AssetStore::Instance();
+    store.RegisterDecoder(".wav", [](const std::string& path, std::string bytes) {
+        return std::static_pointer_cast<Asset>(AudioClip::Decode(path, bytes, ".wav"));
+    });
+    store.RegisterDecoder(".ogg", [](const std::string& path, std::string bytes) {
+        return std::static_pointer_cast<Asset>(AudioClip::Decode(path, bytes, ".ogg"));
+    });
+    if (!openDevice) return;
+
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+    } else {
+        ownsAudioSubsystem_ = true;
+        if (OpenMixer()) {
+            device_ = mixer_ = true;
+        } else {
+            // SDL starts without a sound card but the mixer cannot open it: go on with the
+            // dummy driver, which consumes the samples in real time without output.
+            why = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            ownsAudioSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            mixer_ = ownsAudioSubsystem_ && OpenMixer();
+        }
+    }
+    if (device_) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        device_ = !(driver && std::string(driver) == "dummy");
+        if (!device_) why = "the dummy audio driver was chosen";
+    }
+    if (!device_ && !silenceReported) {
+        silenceReported = true;
+        Debug::LogWarning("No audio device ({0}): the game runs without sound", why);
+    }
+    if (mixer_) {
+        allocatedChannels_ = Mix_AllocateChannels(FirstChannels);
+        for (int c = allocatedChannels_ - 1; c >= 0; --c)
+            freeChannels_.push_back(c);
+    }
+}
+
+AudioModule::~AudioModule() {
+    if (mixer_) {
+        Mix_HaltChannel(-1);
+        AudioClip::ReleaseAllSamples();
+        Mix_CloseAudio();
+    }
+    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioModule* AudioModule::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetModule<AudioModule>() : nullptr;
+}
+
+AudioModule::Voice* AudioModule::FindVoice(int id) {
+    for (Voice& v : voices_) {
+        if (v.id == id) return &v;
+    }
+    return nullptr;
+}
+
+int AudioModule::TakeChannel() {
+    if (freeChannels_.empty() && allocatedChannels_ < MostChannels) {
+        const int before = allocatedChannels_;
+        allocatedChannels_ = Mix_AllocateChannels(std::min(before * 2, MostChannels));
+        for (int c = allocatedChannels_ - 1; c >= before; --c)
+            freeChannels_.push_back(c);
+    }
+    if (freeChannels_.empty()) return -1;
+    const int c = freeChannels_.back();
+    freeChannels_.pop_back();
+    return c;
+}
+
+int AudioModule::StartVoice(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop,
+                            bool oneShot, float scale) {
+    Voice v;
+    v.id = ++nextId_;
+    v.source = &source;
+    v.clip = std::move(clip);
+    v.loop = loop;
+    v.oneShot = oneShot;
+    v.scale = scale;
+    if (mixer_ && v.clip->Chunk()) {
+        v.channel = TakeChannel();
+        if (v.channel < 0) {
+            Debug::LogWarning("All {0} sound channels are busy: \"{1}\" is not heard",
+                              allocatedChannels_, v.clip->Path());
+        } else {
+            ApplyVolume(v);
+            if (Mix_PlayChannel(v.channel, v.clip->Chunk(), loop ? -1 : 0) < 0) {
+                Debug::LogWarning("Sound \"{0}\" could not be played: {1}", v.clip->Path(),
+                                  Mix_GetError());
+                freeChannels_.push_back(v.channel);
+                v.channel = -1;
+            }
+        }
+    }
+    voices_.push_back(std::move(v));
+    return voices_.back().id;
+}
+
+void AudioModule::ReleaseVoice(Voice& v) {
+    if (v.channel >= 0) {
+        Mix_HaltChannel(v.channel);
+        freeChannels_.push_back(v.channel);
+        v.channel = -1;
+    }
+}
+
+void AudioModule::StopVoice(int id) {
+    for (auto it = voices_.begin(); it != voices_.end(); ++it) {
+        if (it->id == id) {
+            ReleaseVoice(*it);
+            voices_.erase(it);
+            return;
+        }
+    }
+}
+
+void AudioModule::StopVoices(AudioSource& source) {
+    for (Voice& v : voices_) {
+        if (v.source == &source) ReleaseVoice(v);
+    }
+    std::erase_if(voices_, [&](const Voice& v) { return v.source == &source; });
+}
+
+void AudioModule::SetPaused(AudioSource& source, bool paused) {
+    for (Voice& v : voices_) {
+        if (v.source != &source || v.paused == paused) continue;
+        v.paused = paused;
+        if (v.channel >= 0) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+    }
+}
+
+bool AudioModule::IsPlaying(const AudioSource& source) const {
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.source == &source && !v.paused; });
+}
+
+void AudioModule::ApplyVolume(Voice& v) {
+    const AudioSource& s = *v.source;
+    float volume = s.mute ? 0 : std::clamp(s.volume, 0.f, 1.f) * std::clamp(v.scale, 0.f, 1.f);
+    if (s.outputAudioMixerGroup) volume *= s.outputAudioMixerGroup->EffectiveVolume();
+    const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+    if (level != v.appliedVolume && v.channel >= 0) Mix_Volume(v.channel, level);
+    v.appliedVolume = level;
+}
+
+void AudioModule::AfterGui() {
+    const double dt = Time::UnscaledDeltaTime();
+    for (Voice& v : voices_) {
+        if (!v.paused) v.position += dt;
+        const double length = v.clip->length();
+        if (v.loop && length > 0) v.position = std::fmod(v.position, length);
+        const bool finished =
+            v.channel >= 0 ? Mix_Playing(v.channel) == 0 : !v.loop && v.position >= length;
+        if (finished) {
+            ReleaseVoice(v);
+            if (v.source->voice_ == v.id) v.source->voice_ = 0;
+            v.id = 0;
+        } else {
+            ApplyVolume(v);
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.id == 0; });
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Sound for the frame loop: opens the mixer (window runs), decodes ".wav" and ".ogg" clips,
+// and keeps track of every clip that plays: its volume (source times mixer group) is applied
+// once a frame, and voices that have finished are let go. Without an audio device the game
+// runs silent: one warning is logged and the clips still play out their lengths, so that the
+// game's timing and "is playing" answers stay the same. Headless runs never open a device.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+
+class AudioClip;
+class AudioSource;
+
+class AudioModule : public EngineModule {
+public:
+    // With `openDevice`, opens the audio device (falling back to a silent one).
+    explicit AudioModule(bool openDevice);
+    ~AudioModule() override;
+
+    // The module of the current engine, or nullptr.
+    static AudioModule* Current();
+
+    // Sound reaches an audio device (a silent dummy one counts as none).
+    bool HasDevice() const { return device_; }
+    // Samples are mixed (a real or a silent device is open).
+    bool MixerOpen() const { return mixer_; }
+    // Voices playing or paused.
+    int VoiceCount() const { return static_cast<int>(voices_.size()); }
+
+    void AfterGui() override;
+
+private:
+    friend class AudioSource;
+    struct Voice {
+        int id = 0;
+        AudioSource* source = nullptr;
+        std::shared_ptr<AudioClip> clip;
+        bool loop = false;
+        bool oneShot = false;
+        float scale = 1;
+        int channel = -1;     // mixer channel, or -1 when the clip only plays out its length
+        double position = 0;  // seconds played, for voices without a channel
+        bool paused = false;
+        int appliedVolume = -1;
+    };
+
+    int StartVoice(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, bool oneShot,
+                   float scale);
+    Voice* FindVoice(int id);
+    void StopVoice(int id);
+    void StopVoices(AudioSource& source);
+    void SetPaused(AudioSource& source, bool paused);
+    bool IsPlaying(const AudioSource& source) const;
+    void ApplyVolume(Voice& voice);
+    int TakeChannel();
+    void ReleaseVoice(Voice& voice);
+
+    bool device_ = false;
+    bool mixer_ = false;
+    bool ownsAudioSubsystem_ = false;
+    int nextId_ = 0;
+    std::vector<Voice> voices_;
+    std::vector<int> freeChannels_;
+    int allocatedChannels_ = 0;
+};

@@ -1,0 +1,466 @@
+#include "engine/render/SdlGraphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
+#include "engine/render/TextLayout.h"
+
+namespace {
+
+using textlayout::Script;
+
+constexpr const char* LatinRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* LatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* CjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* CjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+
+// Faces of the Noto CJK collection: each draws Han characters the way its readers expect.
+enum CjkFace { Japanese = 0, Korean = 1, SimplifiedChinese = 2, TraditionalChinese = 3 };
+
+// Point size of a font for a line of `size` pixels: DejaVu's glyph box is then about 0.93 of
+// the line, leaving room between lines.
+constexpr float PointsPerLinePixel = 0.8f;
+
+// Text textures unused for this many frames are let go once the cache is large.
+constexpr uint64_t TextTextureIdleFrames = 120;
+constexpr size_t TextCacheSoftLimit = 256;
+
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+// Every SDL texture handed out, so that textures outliving the renderer let go of it in time.
+std::unordered_map<void*, Texture*>* liveTextures = nullptr;
+
+void ReleaseSdlTexture(void* native) {
+    if (!liveTextures) return;  // the renderer went first and freed it already
+    liveTextures->erase(native);
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
+}
+
+std::shared_ptr<Texture> WrapTexture(SDL_Texture* sdl, int w, int h) {
+    auto texture = std::make_shared<Texture>(w, h);
+    texture->native = sdl;
+    texture->releaseNative = ReleaseSdlTexture;
+    if (liveTextures) (*liveTextures)[sdl] = texture.get();
+    return texture;
+}
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    int pad = 0;  // room above the first line for tall glyphs
+    uint64_t lastUsed = 0;
+};
+
+}  // namespace
+
+struct SdlGraphics::Impl {
+    SDL_Renderer* renderer;
+    std::unordered_map<void*, Texture*> textures;
+    std::map<std::tuple<const char*, int, int>, TTF_Font*> fonts;
+    std::map<std::string, bool> missingFontReported;
+    std::unordered_map<std::string, TextTexture> textCache;
+    std::unordered_map<std::string, Vector2> measureCache;
+    std::vector<SDL_Rect> clips;
+    bool clippedAway = false;  // the innermost clip is empty
+    uint64_t frame = 0;
+
+    TTF_Font* Font(Script script, int cjkFace, bool bold, int points) {
+        const char* file = script == Script::Latin ? (bold ? LatinBold : LatinRegular)
+                                                   : (bold ? CjkBold : CjkRegular);
+        int index = script == Script::Latin ? 0 : cjkFace;
+        auto key = std::make_tuple(file, index, points);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        TTF_Font* font = TTF_OpenFontIndex(file, points, index);
+        if (!font && bold) return Font(script, cjkFace, false, points);
+        if (!font) {
+            if (!missingFontReported[file]) {
+                missingFontReported[file] = true;
+                Debug::LogError("Font {0} could not be opened: {1}", file, TTF_GetError());
+            }
+            // The other family still draws Latin letters and digits.
+            if (script == Script::Cjk) return Font(Script::Latin, 0, false, points);
+        }
+        fonts[key] = font;
+        return font;
+    }
+
+    static int CjkFaceFor(const std::u32string& text) {
+        bool kana = false, hangul = false;
+        for (char32_t c : text) {
+            kana |= textlayout::IsKana(c);
+            hangul |= textlayout::IsHangul(c);
+        }
+        if (kana) return Japanese;
+        if (hangul) return Korean;
+        switch (Application::GetSystemLanguage()) {
+            case SystemLanguage::Japanese:
+                return Japanese;
+            case SystemLanguage::Korean:
+                return Korean;
+            case SystemLanguage::ChineseTraditional:
+                return TraditionalChinese;
+            default:
+                return SimplifiedChinese;
+        }
+    }
+
+    static int Points(float size) {
+        return std::max(1, static_cast<int>(std::lround(size * PointsPerLinePixel)));
+    }
+
+    float RunWidth(std::u32string_view piece, int cjkFace, bool bold, int points) {
+        float w = 0;
+        for (const auto& run : textlayout::SplitRuns(piece)) {
+            TTF_Font* font = Font(run.script, cjkFace, bold, points);
+            int rw = 0, rh = 0;
+            if (font && TTF_SizeUTF8(font, run.utf8.c_str(), &rw, &rh) == 0)
+                w += static_cast<float>(rw);
+        }
+        return w;
+    }
+
+    std::vector<textlayout::Line> Layout(std::string_view utf8, const TextStyle& style,
+                                         float maxWidth, int cjkFace) {
+        const int points = Points(style.size);
+        return textlayout::BreakLines(utf8, maxWidth, [&](std::u32string_view s) {
+            return RunWidth(s, cjkFace, style.bold, points);
+        });
+    }
+
+    static std::string Key(std::string_view utf8, const TextStyle& style, float maxWidth) {
+        std::string key(utf8);
+        key += '\x1f';
+        key += std::to_string(std::lround(style.size * 4));
+        key += style.bold ? 'b' : 'r';
+        key += std::to_string(std::lround(maxWidth));
+        key += std::to_string(static_cast<int>(style.align));
+        return key;
+    }
+
+    // Renders the text white (tinted when drawn) into one texture.
+    TextTexture* Render(std::string_view utf8, const TextStyle& style, float maxWidth) {
+        std::string key = Key(utf8, style, maxWidth);
+        if (auto it = textCache.find(key); it != textCache.end()) {
+            it->second.lastUsed = frame;
+            return &it->second;
+        }
+        const std::u32string all = textlayout::DecodeUtf8(utf8);
+        const int cjkFace = CjkFaceFor(all);
+        const int points = Points(style.size);
+        auto lines = Layout(utf8, style, maxWidth, cjkFace);
+        const int lineHeight = std::max(1, static_cast<int>(std::lround(style.size)));
+        const int pad = static_cast<int>(std::ceil(style.size * 0.3f));
+        float widest = 0;
+        for (auto& l : lines)
+            widest = std::max(widest, l.width);
+        const int width = static_cast<int>(std::ceil(widest)) + 2;
+        const int height = lineHeight * static_cast<int>(lines.size()) + 2 * pad;
+
+        SDL_Surface* canvas =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!canvas) {
+            Debug::LogError("Text \"{0}\" could not be drawn: {1}", utf8, SDL_GetError());
+            return nullptr;
+        }
+        SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+        TTF_Font* latin = Font(Script::Latin, 0, style.bold, points);
+        const int latinAscent = latin ? TTF_FontAscent(latin) : points;
+        const int latinDescent = latin ? -TTF_FontDescent(latin) : 0;
+        const SDL_Color white{255, 255, 255, 255};
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const auto& line = lines[i];
+            float x = 1 + AlignWithin(style.align, {widest, 0}, {line.width, 0}).x;
+            // One baseline for every run of the line, with DejaVu's box centred in the line.
+            const int lineTop = pad + lineHeight * static_cast<int>(i);
+            const int baseline = lineTop + (lineHeight + latinAscent - latinDescent) / 2;
+            for (const auto& run : textlayout::SplitRuns(line.text)) {
+                TTF_Font* font = Font(run.script, cjkFace, style.bold, points);
+                if (!font) continue;
+                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), white);
+                if (!glyphs) continue;
+                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+                SDL_Rect at{static_cast<int>(std::lround(x)), baseline - TTF_FontAscent(font),
+                            glyphs->w, glyphs->h};
+                SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+                x += static_cast<float>(glyphs->w);
+                SDL_FreeSurface(glyphs);
+            }
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, canvas);
+        SDL_FreeSurface(canvas);
+        if (!texture) {
+            Debug::LogError("Text \"{0}\" could not be drawn: {1}", utf8, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        auto& entry = textCache[key];
+        entry = {texture, width, height, pad, frame};
+        return &entry;
+    }
+
+    void ApplyClip() {
+        clippedAway = false;
+        if (clips.empty()) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        const SDL_Rect& top = clips.back();
+        if (top.w <= 0 || top.h <= 0) {
+            clippedAway = true;
+            return;
+        }
+        SDL_RenderSetClipRect(renderer, &top);
+    }
+
+    void Copy(SDL_Texture* texture, const Rect* source, const Rect& dest, float rotation,
+              Color tint, const DrawOptions& options) {
+        if (clippedAway || tint.a <= 0) return;
+        SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+        SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+        SDL_SetTextureBlendMode(texture,
+                                options.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_Rect src;
+        if (source) {
+            src = {static_cast<int>(std::lround(source->x)),
+                   static_cast<int>(std::lround(source->y)),
+                   static_cast<int>(std::lround(source->width)),
+                   static_cast<int>(std::lround(source->height))};
+        }
+        const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
+        int flip = SDL_FLIP_NONE;
+        if (options.flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (options.flipY) flip |= SDL_FLIP_VERTICAL;
+        if (rotation == 0 && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer, texture, source ? &src : nullptr, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer, texture, source ? &src : nullptr, &dst, rotation, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+};
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+    impl_->renderer = renderer;
+    liveTextures = &impl_->textures;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Debug::LogError("Text drawing is not available: {0}", TTF_GetError());
+    }
+    IMG_Init(IMG_INIT_PNG);
+    SetCurrent(this);
+    // Pictures decoded for another graphics (headless sizes) cannot be drawn here.
+    AssetStore::Instance().ClearCache();
+    AssetStore::Instance().RegisterDecoder(
+        ".png", [this](const std::string& path, std::string bytes) -> std::shared_ptr<Asset> {
+            return DecodePng(path, bytes);
+        });
+}
+
+SdlGraphics::~SdlGraphics() {
+    if (Installed() == this) SetCurrent(nullptr);
+    for (auto& [key, entry] : impl_->textCache)
+        SDL_DestroyTexture(entry.texture);
+    // Pictures still held elsewhere stay valid objects but draw nothing from now on.
+    for (auto& [native, texture] : impl_->textures) {
+        texture->native = nullptr;
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
+    }
+    liveTextures = nullptr;
+    for (auto& [key, font] : impl_->fonts) {
+        if (font) TTF_CloseFont(font);
+    }
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+int SdlGraphics::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return w;
+}
+
+int SdlGraphics::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return h;
+}
+
+void SdlGraphics::DrawTexture(const Texture& texture, const Rect* source, const Rect& dest,
+                              float rotation, Color tint) {
+    DrawTextureEx(texture, source, dest, rotation, tint, {});
+}
+
+void SdlGraphics::DrawTextureEx(const Texture& texture, const Rect* source, const Rect& dest,
+                                float rotation, Color tint, const DrawOptions& options) {
+    if (!texture.native) return;
+    impl_->Copy(static_cast<SDL_Texture*>(texture.native), source, dest, rotation, tint, options);
+}
+
+void SdlGraphics::FillRect(const Rect& rect, Color color) {
+    if (impl_->clippedAway || color.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(impl_->renderer, Channel(color.r), Channel(color.g), Channel(color.b),
+                           Channel(color.a));
+    const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderFillRectF(impl_->renderer, &r);
+}
+
+void SdlGraphics::DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
+    if (utf8.empty() || impl_->clippedAway || style.size <= 0) return;
+    TextTexture* text = impl_->Render(utf8, style, style.wrap ? box.width : 0);
+    if (!text) return;
+    const float blockWidth = static_cast<float>(text->width);
+    const float blockHeight = static_cast<float>(text->height - 2 * text->pad);
+    const Vector2 offset =
+        AlignWithin(style.align, {box.width, box.height}, {blockWidth, blockHeight});
+    float x = box.x + offset.x, y = box.y + offset.y;
+    // Whole pixels keep the glyphs sharp.
+    x = std::round(x);
+    y = std::round(y) - static_cast<float>(text->pad);
+    const Rect dest{x, y, blockWidth, static_cast<float>(text->height)};
+    if (style.outline.a > 0 && style.outlineWidth > 0) {
+        const float w = style.outlineWidth;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                Rect shifted = dest;
+                shifted.x += static_cast<float>(dx) * w;
+                shifted.y += static_cast<float>(dy) * w;
+                impl_->Copy(text->texture, nullptr, shifted, 0, style.outline, {});
+            }
+        }
+    }
+    impl_->Copy(text->texture, nullptr, dest, 0, style.color, {});
+}
+
+Vector2 SdlGraphics::MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) {
+    if (!style.wrap) maxWidth = 0;
+    std::string key = Impl::Key(utf8, style, maxWidth);
+    if (auto it = impl_->measureCache.find(key); it != impl_->measureCache.end()) return it->second;
+    const int cjkFace = Impl::CjkFaceFor(textlayout::DecodeUtf8(utf8));
+    auto lines = impl_->Layout(utf8, style, maxWidth, cjkFace);
+    float width = 0;
+    for (auto& l : lines)
+        width = std::max(width, l.width);
+    Vector2 size{width, style.size * static_cast<float>(lines.size())};
+    if (impl_->measureCache.size() > 4096) impl_->measureCache.clear();
+    impl_->measureCache[key] = size;
+    return size;
+}
+
+void SdlGraphics::PushClip(const Rect& rect) {
+    SDL_Rect r{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+               static_cast<int>(std::ceil(rect.x + rect.width) - std::floor(rect.x)),
+               static_cast<int>(std::ceil(rect.y + rect.height) - std::floor(rect.y))};
+    if (!impl_->clips.empty()) {
+        SDL_Rect cut;
+        if (!SDL_IntersectRect(&impl_->clips.back(), &r, &cut)) cut = {r.x, r.y, 0, 0};
+        r = cut;
+    }
+    impl_->clips.push_back(r);
+    impl_->ApplyClip();
+}
+
+void SdlGraphics::PopClip() {
+    if (impl_->clips.empty()) {
+        Debug::LogError("Graphics.PopClip without a clip rectangle");
+        return;
+    }
+    impl_->clips.pop_back();
+    impl_->ApplyClip();
+}
+
+std::shared_ptr<Texture> SdlGraphics::CreateTexture(int width, int height,
+                                                    const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        Debug::LogError("CreateTexture {0}x{1}: {2} bytes of pixels is not enough", width, height,
+                        rgba.size());
+        return nullptr;
+    }
+    SDL_Texture* sdl = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!sdl || SDL_UpdateTexture(sdl, nullptr, rgba.data(), width * 4) != 0) {
+        Debug::LogError("CreateTexture {0}x{1} failed: {2}", width, height, SDL_GetError());
+        if (sdl) SDL_DestroyTexture(sdl);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    return WrapTexture(sdl, width, height);
+}
+
+std::shared_ptr<Texture> SdlGraphics::DecodePng(const std::string& path, const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (!surface) {
+        Debug::LogError("Picture \"{0}\" could not be decoded: {1}", path, IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* sdl = SDL_CreateTextureFromSurface(impl_->renderer, surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!sdl) {
+        Debug::LogError("Picture \"{0}\" could not be made a texture: {1}", path, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    return WrapTexture(sdl, w, h);
+}
+
+void SdlGraphics::BeginFrame(Color background) {
+    impl_->clips.clear();
+    impl_->ApplyClip();
+    Clear(background);
+}
+
+void SdlGraphics::Clear(Color color) {
+    SDL_SetRenderDrawColor(impl_->renderer, Channel(color.r), Channel(color.g), Channel(color.b),
+                           255);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void SdlGraphics::EndFrame() {
+    ++impl_->frame;
+    if (impl_->textCache.size() <= TextCacheSoftLimit) return;
+    for (auto it = impl_->textCache.begin(); it != impl_->textCache.end();) {
+        if (impl_->frame - it->second.lastUsed > TextTextureIdleFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = impl_->textCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SdlGraphics::SaveScreenshot(const std::string& file) {
+    const int w = Width(), h = Height();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        Debug::LogError("Screenshot {0} failed: {1}", file, SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                   shot->pitch) == 0;
+    if (!ok) {
+        Debug::LogError("Screenshot {0} failed: {1}", file, SDL_GetError());
+    } else if (IMG_SavePNG(shot, file.c_str()) != 0) {
+        Debug::LogError("Screenshot {0} could not be written: {1}", file, IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+size_t SdlGraphics::CachedTextCount() const {
+    return impl_->textCache.size();
+}
