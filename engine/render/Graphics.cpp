@@ -34,3 +34,13 @@ Vector2 AlignWithin(TextAlign align, Vector2 space, Vector2 content) {
     return {(space.x - content.x) * 0.5f * static_cast<float>(column),
             (space.y - content.y) * 0.5f * static_cast<float>(row)};
 }
+
+bool Graphics::EnoughPixels(int width, int height, size_t bytes) {
+    if (width > 0 && height > 0 &&
+        bytes >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return true;
+    }
+    Debug::LogError("CreateTexture {0}x{1}: {2} bytes of pixels is not enough", width, height,
+                    bytes);
+    return false;
+}

@@ -117,4 +117,8 @@ public:
     // Makes a texture from RGBA pixels (row-major, 4 bytes a pixel).
     virtual std::shared_ptr<Texture> CreateTexture(int width, int height,
                                                    const std::vector<uint8_t>& rgba) = 0;
+
+protected:
+    // A positive size with all its pixels given; false with an error line otherwise.
+    static bool EnoughPixels(int width, int height, size_t bytes);
 };

@@ -118,11 +118,6 @@ void HeadlessGraphics::PopClip() {
 
 std::shared_ptr<Texture> HeadlessGraphics::CreateTexture(int width, int height,
                                                          const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 ||
-        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        Debug::LogError("CreateTexture {0}x{1}: {2} bytes of pixels is not enough", width, height,
-                        rgba.size());
-        return nullptr;
-    }
+    if (!EnoughPixels(width, height, rgba.size())) return nullptr;
     return std::make_shared<Texture>(width, height);
 }

@@ -382,12 +382,7 @@ void SdlGraphics::PopClip() {
 
 std::shared_ptr<Texture> SdlGraphics::CreateTexture(int width, int height,
                                                     const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 ||
-        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        Debug::LogError("CreateTexture {0}x{1}: {2} bytes of pixels is not enough", width, height,
-                        rgba.size());
-        return nullptr;
-    }
+    if (!EnoughPixels(width, height, rgba.size())) return nullptr;
     SDL_Texture* sdl = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32,
                                          SDL_TEXTUREACCESS_STATIC, width, height);
     if (!sdl || SDL_UpdateTexture(sdl, nullptr, rgba.data(), width * 4) != 0) {
