@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libssl-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-cjk
-  librsvg2-bin fluidsynth fluid-soundfont-gm sox
+  librsvg2-bin fluidsynth fluid-soundfont-gm sox libvorbis-dev
   xvfb xauth
 )
 
