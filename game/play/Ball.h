@@ -1,0 +1,157 @@
+#pragma once
+// One ball in play, on the board or in the launcher. A launcher ball waits in one of the
+// launcher's three places; the one in the shooting place reads the player's touch, is fired,
+// flies at a held speed, bounces off the side borders and snaps into the nearest free slot when
+// it touches the board or the top border. A grid ball stays in its slot until it is cleared, cut
+// loose or rescued.
+//
+// Only the shooting ball's component is enabled (input and speed control); contact notices
+// reach every ball, enabled or not, and the contact rules rely on that.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/core/ItemColor.h"
+#include "game/play/BallSet.h"
+#include "game/play/BallState.h"
+
+class ClipAnimation;
+class CircleCollider2D;
+class Dummy;
+class LevelRuntime;
+class Rigidbody2D;
+class SpriteRenderer;
+struct ItemKind;
+
+class Ball : public Component {
+public:
+    // Where StartThrow throws the ball; cleared by StopBall.
+    Vector3 target;
+    // The slot the ball occupies; nullptr for launcher and flying balls.
+    Dummy* square = nullptr;
+    // Plays the kind clips ("rotate_black_hole", "animal_idle", "ball_appier"); set by the
+    // template.
+    ClipAnimation* anim = nullptr;
+
+    BallState CurrentState() const { return currentState; }
+    ItemColor ShowColor() const { return showColor; }
+    ItemTypes BallType() const { return ballType; }
+    int NextIndex() const { return nextIndex; }
+    // The ball's physics body; only the shooting ball and falling balls have one.
+    Rigidbody2D* Body() const;
+    bool TouchBegin() const { return touchBegin; }
+
+    // --- Set-up and roles ---
+
+    // Gives a freshly made ball its kind and role: a launcher ball when `newball`, else a grid
+    // ball. The component ends up disabled either way.
+    void SetupBall(bool newball = false, const ItemKind* itemKind = nullptr);
+    // Takes over a catalogue kind: colour, kind, next index, picture, effect and kind clip.
+    void SetAvator(const ItemKind* itemKind);
+    // The launcher's next-but-one, ready and shooting places.
+    void BecomeBegin();
+    void BecomeReady();
+    void BecomeShoot();
+
+    // --- The shot ---
+
+    // True when a shot at `aim` from `from` is within 60 degrees of straight up.
+    static bool IsShotAngleAllowed(Vector2 from, Vector2 aim);
+    // Fires the ball toward a world point: the push only sets the direction, the speed control
+    // takes over from the next physics step.
+    void StartBall(Vector2 touchPoint);
+    // Ends a flight: no body, no input, state Map.
+    void StopBall();
+    // Makes the ball the grid ball of a slot, under the board's "Meshes" container.
+    void ToMapBall(Dummy& obj1);
+    // Frame task: snaps a stopped ball into the nearest free slot among the candidates, runs the
+    // matches and finishes the turn.
+    Task PullToMap(std::vector<Dummy*> candidate);
+    // Frame task: a Devour ball at `pos` swallows this ball; finishes the turn a second later.
+    Task BeDevour(Vector3 pos);
+    // Throws the ball away downward and asks the launcher for the next ball.
+    void StartThrow();
+
+    // --- Matching, clearing and falling ---
+
+    // The colour rule: ANY matches everything, NONE only ANY, colours match when equal.
+    bool ColorComparision(ItemColor color) const;
+    // Adds to `b` every ball reachable from this one through matching neighbours.
+    void CheckNextNearestColor(BallSet& b);
+    // Group search from the fired ball: clears a group of 3 or more and scores it, or breaks
+    // the series.
+    void CheckNearestColor();
+    // Turns the Change balls around this ball.
+    void CheckChangeBall();
+    // A Change ball turns into its next kind; other kinds stay.
+    void ChangeToNext();
+    // Bursts the ball after `second` seconds; `index` is its place in the cleared group.
+    void StartDelayExplode(float second, int index);
+    Task Explode(float second, int index);
+    // True when this ball hangs from the top border. `b` collects the balls of the current
+    // search, `fixedBall` the balls already known to hang.
+    bool CheckNearestBall(BallSet& b, BallSet& fixedBall);
+    // Cuts the ball loose: a plain ball falls after `sec` seconds, a pet flies to the goal
+    // counter, a Destory ball vanishes. `index` is not used.
+    void StartDelayFall(float sec, int index);
+    Task Fall(float sec);
+    // Removes the ball at once, without an effect.
+    void QuietDestory();
+    void ShowDestoryEffect();
+    void ShowFallEffect();
+    // Shows the last shot's points over the ball (not part of the level flow).
+    void PopupScore();
+    // The display colour of the ball's colour; white when the catalogue has none.
+    Color GetShowColor() const;
+
+    // --- Rescue flight and hit wave ---
+
+    // Frame task: counts the pet as rescued, flies the pet figure to the goal icon and removes
+    // the ball.
+    Task FlyToTarget();
+    // Starts the hit wave at this ball and spreads it to the touching balls near the impact.
+    void StartPlayHitWave(Vector3 hitPoint, BallSet& waveBall);
+    // Frame task: pushes the ball away from the impact and back.
+    Task PlayHitWave(Vector3 hitPoint);
+    // Frame task: flies the power effect from the ball to the object named "Pet".
+    Task PowerToPet();
+
+    // --- Engine callbacks ---
+
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+
+private:
+    // The level the ball belongs to: the one current when it was set up.
+    LevelRuntime* Level() const;
+    SpriteRenderer* Sprite();
+    CircleCollider2D* Collider();
+    void DestroyBody();
+    // Frees the slot the ball occupies (the ball stays linked to it).
+    void LeaveSquare();
+    // The shot test of a released pointer at a screen point.
+    void TryShoot(Vector3 screenPoint);
+    Task IdleLoop();
+    // The nearest free slot around the candidates when none of them is free.
+    Dummy* NearestFreeBeyond(const std::vector<Dummy*>& candidate) const;
+    // The pet figure's flight along the rescue curves; shared by FlyToTarget and PowerToPet.
+    Task FlyAlongCurves(GameObject* figure, Vector3 from, Vector3 to, float curveEnd, float dip,
+                        float flightTime);
+
+    BallState currentState = BallState::Fly;
+    ItemColor showColor = ItemColor::NONE;
+    ItemTypes ballType = ItemTypes::Simple;
+    int nextIndex = 0;
+    Ref<Rigidbody2D> rb;
+    bool touchBegin = false;
+
+    std::shared_ptr<LevelRuntime> level_;
+    SpriteRenderer* sprite_ = nullptr;
+    CircleCollider2D* collider_ = nullptr;
+    bool idleRunning_ = false;
+};

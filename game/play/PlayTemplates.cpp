@@ -1,0 +1,204 @@
+#include "game/play/PlayTemplates.h"
+
+#include <memory>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/core/Dummy.h"
+#include "game/play/Ball.h"
+#include "game/play/Role.h"
+
+namespace {
+
+using PlayTemplates::OrderBall;
+using PlayTemplates::OrderEffect;
+using PlayTemplates::OrderPet;
+
+// Drawn a little larger than the collider, so that neighbouring balls just touch on screen.
+constexpr float BallDrawnSize = 2 * Dummy::R + 0.02f;
+
+// The kind clips are the same for every ball; one copy serves the whole board.
+std::shared_ptr<const AnimationClip> BlackHoleClip() {
+    static const auto clip = [] {
+        AnimationClip c("rotate_black_hole");
+        c.wrapMode = WrapMode::Loop;
+        c.SetCurve("", AnimatedProperty::Rotation, AnimationCurve::Linear(0, 0, 2.4f, -360));
+        return std::make_shared<const AnimationClip>(std::move(c));
+    }();
+    return clip;
+}
+
+std::shared_ptr<const AnimationClip> AnimalIdleClip() {
+    // The pet inside wriggles: a quick wobble that settles back upright.
+    static const auto clip = [] {
+        AnimationClip c("animal_idle");
+        c.SetCurve("", AnimatedProperty::Rotation,
+                   AnimationCurve({Keyframe(0, 0), Keyframe(0.12f, 12), Keyframe(0.28f, -10),
+                                   Keyframe(0.44f, 6), Keyframe(0.6f, -3), Keyframe(0.75f, 0)}));
+        return std::make_shared<const AnimationClip>(std::move(c));
+    }();
+    return clip;
+}
+
+std::shared_ptr<const AnimationClip> BallAppierClip() {
+    // A swallowed ball swirls into the black hole and is gone before it is removed.
+    static const auto clip = [] {
+        AnimationClip c("ball_appier");
+        c.SetCurve("", AnimatedProperty::ScaleX, AnimationCurve::EaseInOut(0, 1, 0.9f, 0));
+        c.SetCurve("", AnimatedProperty::ScaleY, AnimationCurve::EaseInOut(0, 1, 0.9f, 0));
+        c.SetCurve("", AnimatedProperty::Rotation, AnimationCurve::Linear(0, 0, 0.9f, -540));
+        return std::make_shared<const AnimationClip>(std::move(c));
+    }();
+    return clip;
+}
+
+void BuildBall(GameObject& root) {
+    auto* sprite = root.AddComponent<SpriteRenderer>();
+    sprite->sortingOrder = OrderBall;
+    sprite->SetSize({BallDrawnSize, BallDrawnSize});
+    auto* collider = root.AddComponent<CircleCollider2D>();
+    collider->SetRadius(Dummy::R);
+    auto* anim = root.AddComponent<ClipAnimation>();
+    anim->AddClip(BlackHoleClip());
+    anim->AddClip(AnimalIdleClip());
+    anim->AddClip(BallAppierClip());
+    auto* ball = root.AddComponent<Ball>();
+    ball->anim = anim;
+}
+
+ParticleBurst* AddBurst(GameObject& object) {
+    auto* burst = object.AddComponent<ParticleBurst>();
+    burst->sortingOrder = OrderEffect;
+    return burst;
+}
+
+void BuildDestoryEffect(GameObject& root) {
+    // A bright pop: a quick flash in the middle and sparks thrown all round.
+    auto* flash = AddBurst(root);
+    flash->count = 1;
+    flash->lifetime = 0.18f;
+    flash->speedMin = flash->speedMax = 0;
+    flash->gravity = 0;
+    flash->startSize = 0.9f;
+    flash->endSize = 1.3f;
+    flash->color = Color(1, 0.97f, 0.85f, 0.9f);
+    flash->additive = true;
+
+    GameObject* sparks = GameObject::Create("Sparks", &root);
+    auto* burst = AddBurst(*sparks);
+    burst->count = 14;
+    burst->lifetime = 0.45f;
+    burst->speedMin = 2.2f;
+    burst->speedMax = 4.5f;
+    burst->gravity = 5;
+    burst->startSize = 0.24f;
+    burst->endSize = 0.04f;
+    burst->color = Color(1, 0.9f, 0.55f, 1);
+    burst->additive = true;
+
+    root.AddComponent<AutoDestroy>()->sec = 1;
+}
+
+void BuildFallEffect(GameObject& root) {
+    // A soft puff where a falling ball drops out of sight.
+    auto* puff = AddBurst(root);
+    puff->count = 9;
+    puff->lifetime = 0.5f;
+    puff->speedMin = 0.6f;
+    puff->speedMax = 1.6f;
+    puff->direction = 90;
+    puff->spread = 160;
+    puff->gravity = -0.5f;
+    puff->startSize = 0.34f;
+    puff->endSize = 0.12f;
+    puff->color = Color(0.92f, 0.94f, 1, 0.75f);
+
+    root.AddComponent<AutoDestroy>()->sec = 1;
+}
+
+void BuildPowerEffect(GameObject& root) {
+    // A glowing mote; its flight is driven by the ball that made it.
+    auto* glow = root.AddComponent<SpriteRenderer>();
+    glow->SetSprite("Sprites/Effect/Glow");
+    glow->sortingOrder = OrderPet;
+    glow->color = Color(1, 0.92f, 0.5f, 1);
+    glow->SetSize({0.6f, 0.6f});
+    auto* trail = AddBurst(root);
+    trail->count = 10;
+    trail->lifetime = 0.5f;
+    trail->speedMin = 0.2f;
+    trail->speedMax = 0.8f;
+    trail->gravity = 0;
+    trail->startSize = 0.2f;
+    trail->endSize = 0.02f;
+    trail->color = Color(1, 0.85f, 0.4f, 1);
+    trail->additive = true;
+    // Removed by its flight after 0.8 s; this is only the backstop.
+    root.AddComponent<AutoDestroy>()->sec = 3;
+}
+
+void BuildScorePopup(GameObject& root) {
+    // The text rises a little over the ball and fades; the ball scales the instance to 0.05.
+    GameObject* label = GameObject::Create("Text", &root);
+    auto* text = label->AddComponent<TextMesh>();
+    text->characterSize = 12;
+    text->bold = true;
+    text->outline = Color(0, 0, 0, 0.7f);
+    text->sortingOrder = OrderPet;
+    auto* anim = root.AddComponent<ClipAnimation>();
+    AnimationClip rise("score_rise");
+    rise.SetCurve("Text", AnimatedProperty::PositionY, AnimationCurve::EaseInOut(0, 0, 0.8f, 18));
+    anim->AddClip(std::move(rise));
+    anim->playAutomatically = true;
+    root.AddComponent<AutoDestroy>()->sec = 0.9f;
+}
+
+void BuildBatPrefab(GameObject& root) {
+    // The rescued pet, flapping on its way to the goal icon (the flight scales it to a third).
+    auto* sprite = root.AddComponent<SpriteRenderer>();
+    sprite->SetSprite("Sprites/Pet/Rescued");
+    sprite->sortingOrder = OrderPet;
+    sprite->SetSize({2.6f, 2.6f});
+    auto* anim = root.AddComponent<ClipAnimation>();
+    AnimationClip flap("flap");
+    flap.wrapMode = WrapMode::Loop;
+    flap.SetCurve(
+        "", AnimatedProperty::ScaleY,
+        AnimationCurve({Keyframe(0, 0.33f), Keyframe(0.09f, 0.27f), Keyframe(0.18f, 0.33f)}));
+    anim->AddClip(std::move(flap));
+    anim->playAutomatically = true;
+    // Removed by its flight; this is only the backstop.
+    root.AddComponent<AutoDestroy>()->sec = 3;
+}
+
+void BuildAnyEffect(GameObject& root) {
+    // The wildcard ball wears a slowly turning rainbow ring.
+    auto* ring = root.AddComponent<SpriteRenderer>();
+    ring->SetSprite("Sprites/Effect/Rainbow");
+    ring->sortingOrder = OrderBall + 1;
+    ring->SetSize({BallDrawnSize + 0.1f, BallDrawnSize + 0.1f});
+    auto* anim = root.AddComponent<ClipAnimation>();
+    AnimationClip spin("spin");
+    spin.wrapMode = WrapMode::Loop;
+    spin.SetCurve("", AnimatedProperty::Rotation, AnimationCurve::Linear(0, 0, 6, 360));
+    anim->AddClip(std::move(spin));
+    anim->playAutomatically = true;
+}
+
+}  // namespace
+
+void RegisterPlayTemplates() {
+    ObjectTemplate::Register("Prefabs/Ball", "Ball", BuildBall);
+    ObjectTemplate::Register("Prefabs/DestoryEffect", "DestoryEffect", BuildDestoryEffect);
+    ObjectTemplate::Register("Prefabs/FallEffect", "FallEffect", BuildFallEffect);
+    ObjectTemplate::Register("Prefabs/PowerEffect", "PowerEffect", BuildPowerEffect);
+    ObjectTemplate::Register("Prefabs/ScorePopup", "ScorePopup", BuildScorePopup);
+    ObjectTemplate::Register("Prefabs/BatPrefab", "BatPrefab", BuildBatPrefab);
+    ObjectTemplate::Register("Prefabs/Effect/ANY", "AnyEffect", BuildAnyEffect);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The object templates of ball play, registered under the asset paths the display catalogue
+// names: "Prefabs/Ball", "Prefabs/DestoryEffect", "Prefabs/FallEffect", "Prefabs/PowerEffect",
+// "Prefabs/ScorePopup", "Prefabs/BatPrefab" and the kind effect "Prefabs/Effect/ANY".
+
+namespace PlayTemplates {
+
+// Sorting orders of ball play: grid and launcher balls, a swallowed ball above the board, the
+// flying pet and the effects above everything on the board.
+inline constexpr int OrderBall = 10;
+inline constexpr int OrderEffect = 25;
+inline constexpr int OrderPet = 35;
+
+}  // namespace PlayTemplates
+
+// Registers the templates (again, replacing earlier ones; harmless to call twice).
+void RegisterPlayTemplates();
