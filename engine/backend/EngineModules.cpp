@@ -3,6 +3,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -11,7 +12,10 @@ void InstallEngineModules(Engine& engine, BackendKind kind) {
     if (kind == BackendKind::Headless) engine.AddModule<HeadlessBackend>();
     // Physics first: its notices belong to the step, and it places bodies before input is read.
     engine.AddModule<PhysicsModule>();
+    engine.AddModule<InputModule>();
     engine.AddModule<WorldRenderer>();
+    // After the interface has routed the pointer: presses on colliders in the world.
+    engine.AddModule<PointerPressModule>();
     // Sound last: it applies the volumes set during the frame.
     engine.AddModule<AudioModule>(kind == BackendKind::Window);
     // The core loop needs no modules; subsystems add themselves here as they arrive.

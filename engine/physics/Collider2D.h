@@ -57,6 +57,7 @@ protected:
 private:
     friend class PhysicsModule;
     friend class Rigidbody2D;
+    friend class Physics2D;
 
     bool isTrigger_ = false;
     Vector2 offset_;

@@ -159,6 +159,11 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, LayerMask lay
     m->Sync();
     for (b2Fixture* f : FixturesAt(m->World(), point, layerMask))
         out.push_back(ColliderOf(f));
+    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) {
+        float za = a->transform().Position().z, zb = b->transform().Position().z;
+        if (za != zb) return za < zb;
+        return a->serial_ > b->serial_;
+    });
     return out;
 }
 

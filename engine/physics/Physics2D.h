@@ -39,9 +39,11 @@ public:
                                                  LayerMask layerMask = LayerMask::AllLayers);
     static RaycastHit2D Linecast(Vector2 start, Vector2 end,
                                  LayerMask layerMask = LayerMask::AllLayers);
-    // The colliders on the masked layers that contain the point.
+    // The colliders on the masked layers that contain the point, topmost first: nearest the
+    // viewer (smallest z), then the one that entered the world last.
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point,
                                                     LayerMask layerMask = LayerMask::AllLayers);
+    // The topmost collider at the point, or nullptr.
     static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = LayerMask::AllLayers);
 
     // World gravity, (0, -9.81) unless changed.

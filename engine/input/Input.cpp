@@ -1,0 +1,250 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+
+#include "engine/camera/Screen.h"
+#include "engine/core/Debug.h"
+
+namespace {
+constexpr int kButtons = 3;
+
+struct RawEvent {
+    enum class Kind { Move, Button, Wheel, Touch } kind;
+    Vector2 position;
+    int button = 0;
+    bool down = false;
+    int64_t finger = 0;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct TrackedTouch {
+    int64_t device = 0;
+    Touch touch;
+};
+
+struct InputState {
+    std::deque<RawEvent> queue;
+    Vector2 mouse;
+    Vector2 scroll;
+    std::array<bool, kButtons> held{}, down{}, up{};
+    std::vector<TrackedTouch> touches;
+    std::vector<int64_t> ignoredFingers;  // extra fingers while multi-touch is off
+    bool multiTouch = true;
+    std::function<bool(int)> overUi;
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+bool ValidButton(int button) {
+    return button >= 0 && button < kButtons;
+}
+
+TrackedTouch* FindTouch(int64_t device) {
+    for (auto& t : S().touches) {
+        if (t.device == device) return &t;
+    }
+    return nullptr;
+}
+
+bool Finished(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
+
+int FreeFingerId() {
+    for (int id = 0;; ++id) {
+        bool used = std::any_of(S().touches.begin(), S().touches.end(),
+                                [id](const TrackedTouch& t) { return t.touch.fingerId == id; });
+        if (!used) return id;
+    }
+}
+
+// Applies one event; false when it must wait for the next frame because the button or finger
+// already had an edge in this one.
+bool Apply(const RawEvent& e) {
+    InputState& s = S();
+    switch (e.kind) {
+        case RawEvent::Kind::Move:
+            s.mouse = e.position;
+            return true;
+        case RawEvent::Kind::Wheel:
+            s.scroll += e.position;
+            return true;
+        case RawEvent::Kind::Button: {
+            auto b = static_cast<size_t>(e.button);
+            if (s.down[b] || s.up[b]) return false;
+            if (e.down && !s.held[b]) {
+                s.held[b] = true;
+                s.down[b] = true;
+            } else if (!e.down && s.held[b]) {
+                s.held[b] = false;
+                s.up[b] = true;
+            }
+            return true;
+        }
+        case RawEvent::Kind::Touch:
+            break;
+    }
+    auto& ignored = s.ignoredFingers;
+    bool isIgnored = std::find(ignored.begin(), ignored.end(), e.finger) != ignored.end();
+    TrackedTouch* t = FindTouch(e.finger);
+    if (e.phase == TouchPhase::Began) {
+        if (t && !Finished(t->touch.phase)) return true;  // a repeated begin: nothing new
+        if (t) return false;                              // same finger ended this frame
+        bool othersDown = std::any_of(s.touches.begin(), s.touches.end(),
+                                      [](auto& o) { return !Finished(o.touch.phase); });
+        if (!s.multiTouch && othersDown) {
+            if (!isIgnored) ignored.push_back(e.finger);
+            return true;
+        }
+        std::erase(ignored, e.finger);
+        TrackedTouch n;
+        n.device = e.finger;
+        n.touch.fingerId = FreeFingerId();
+        n.touch.position = e.position;
+        n.touch.phase = TouchPhase::Began;
+        s.touches.push_back(n);
+        return true;
+    }
+    if (isIgnored) {
+        if (Finished(e.phase)) std::erase(ignored, e.finger);
+        return true;
+    }
+    if (!t || Finished(t->touch.phase)) return !t;  // unknown finger, or a move after the end
+    if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
+        t->touch.deltaPosition += e.position - t->touch.position;
+        t->touch.position = e.position;
+        if (t->touch.phase != TouchPhase::Began) t->touch.phase = TouchPhase::Moved;
+        return true;
+    }
+    // Ended or cancelled: a finger that began this frame lifts in the next one.
+    if (t->touch.phase == TouchPhase::Began) return false;
+    t->touch.deltaPosition += e.position - t->touch.position;
+    t->touch.position = e.position;
+    t->touch.phase = e.phase;
+    return true;
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) {
+    return ValidButton(button) && S().down[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+    return ValidButton(button) && S().up[button];
+}
+bool Input::GetMouseButton(int button) {
+    return ValidButton(button) && S().held[button];
+}
+Vector3 Input::mousePosition() {
+    return S().mouse;
+}
+Vector2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
+
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
+
+Touch Input::GetTouch(int index) {
+    if (index < 0 || index >= touchCount()) {
+        Debug::LogError("Input.GetTouch({0}) with {1} touches", index, touchCount());
+        return {};
+    }
+    return S().touches[static_cast<size_t>(index)].touch;
+}
+
+bool Input::multiTouchEnabled() {
+    return S().multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
+
+bool Input::IsPointerOverGameObject() {
+    return IsPointerOverGameObject(MousePointerId);
+}
+
+bool Input::IsPointerOverGameObject(int pointerId) {
+    return S().overUi ? S().overUi(pointerId) : false;
+}
+
+void Input::SetPointerOverUiQuery(std::function<bool(int)> query) {
+    S().overUi = std::move(query);
+}
+
+std::vector<Input::Pointer> Input::Pointers() {
+    InputState& s = S();
+    std::vector<Pointer> out;
+    if (!s.touches.empty()) {
+        for (const TrackedTouch& t : s.touches) {
+            Pointer p;
+            p.id = t.touch.fingerId;
+            p.position = t.touch.position;
+            p.pressed = t.touch.phase == TouchPhase::Began;
+            p.released = Finished(t.touch.phase);
+            p.held = !p.released;
+            out.push_back(p);
+        }
+        return out;
+    }
+    Pointer mouse;
+    mouse.position = s.mouse;
+    mouse.pressed = s.down[0];
+    mouse.held = s.held[0];
+    mouse.released = s.up[0];
+    mouse.scroll = s.scroll;
+    out.push_back(mouse);
+    return out;
+}
+
+void Input::QueueMouseMove(Vector2 screenPosition) {
+    S().queue.push_back({RawEvent::Kind::Move, screenPosition});
+}
+
+void Input::QueueMouseButton(int button, bool down) {
+    if (!ValidButton(button)) return;  // extra buttons have no meaning in the game
+    RawEvent e{RawEvent::Kind::Button, {}};
+    e.button = button;
+    e.down = down;
+    S().queue.push_back(e);
+}
+
+void Input::QueueMouseWheel(Vector2 delta) {
+    S().queue.push_back({RawEvent::Kind::Wheel, delta});
+}
+
+void Input::QueueTouch(int64_t deviceFinger, TouchPhase phase, Vector2 screenPosition) {
+    RawEvent e{RawEvent::Kind::Touch, screenPosition};
+    e.finger = deviceFinger;
+    e.phase = phase;
+    S().queue.push_back(e);
+}
+
+Vector2 Input::FromWindowPixels(float x, float y) {
+    return {x, static_cast<float>(Screen::height()) - y};
+}
+
+void Input::Sample() {
+    InputState& s = S();
+    s.down.fill(false);
+    s.up.fill(false);
+    s.scroll = {};
+    std::erase_if(s.touches, [](const TrackedTouch& t) { return Finished(t.touch.phase); });
+    for (TrackedTouch& t : s.touches) {
+        t.touch.phase = TouchPhase::Stationary;
+        t.touch.deltaPosition = {};
+    }
+    while (!s.queue.empty()) {
+        if (!Apply(s.queue.front())) break;
+        s.queue.pop_front();
+    }
+}
+
+void Input::Reset() {
+    S() = InputState{};
+}

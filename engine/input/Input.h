@@ -1,0 +1,83 @@
+#pragma once
+// The player's pointer input as this frame sees it: the mouse buttons, the pointer position and
+// the touches. Everything is sampled once a frame before the updates, so a press or a release
+// belongs to exactly one frame; a press and a release that arrive within one frame are seen in
+// two frames (down, then up), never lost.
+//
+// Screen points are pixels with their origin at the bottom left of the screen.
+//
+// The window backend (and tests) queue raw events with the Queue functions; they take effect at
+// the next sampling.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    // Small number that stays with the finger while it is down; the lowest free one is given.
+    int fingerId = 0;
+    Vector2 position;
+    // Movement since the last frame.
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+    int tapCount = 1;
+};
+
+class Input {
+public:
+    // The mouse in pointer-over-interface questions (fingers use their fingerId).
+    static constexpr int MousePointerId = -1;
+
+    // Button 0 is the primary (left) button, 1 the right, 2 the middle.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // Held at the end of the frame's events.
+    static bool GetMouseButton(int button);
+    // z is 0.
+    static Vector3 mousePosition();
+    static Vector2 mouseScrollDelta();
+
+    static int touchCount();
+    // Touches in the order they began; an index out of range logs an error and returns a
+    // default touch.
+    static Touch GetTouch(int index);
+    // When off, only the first finger down is tracked and others are ignored until it lifts.
+    static bool multiTouchEnabled();
+    static void SetMultiTouchEnabled(bool enabled);
+
+    // Whether the mouse pointer (or a finger) is over an element of the user interface. The
+    // interface toolkit answers through the hook; without one, nothing is.
+    static bool IsPointerOverGameObject();
+    static bool IsPointerOverGameObject(int pointerId);
+    static void SetPointerOverUiQuery(std::function<bool(int pointerId)> query);
+
+    // One pointer of this frame for the interface: the touches when there are any (phones),
+    // else the mouse with its primary button.
+    struct Pointer {
+        int id = MousePointerId;
+        Vector2 position;
+        bool pressed = false;   // went down this frame
+        bool held = false;      // is down (also on the frame it went down)
+        bool released = false;  // came up or was cancelled this frame
+        Vector2 scroll;
+    };
+    static std::vector<Pointer> Pointers();
+
+    // Raw events from the backend or a test, applied at the next sampling.
+    static void QueueMouseMove(Vector2 screenPosition);
+    static void QueueMouseButton(int button, bool down);
+    static void QueueMouseWheel(Vector2 delta);
+    // `deviceFinger` is the device's own finger id; phase Began, Moved, Ended or Canceled.
+    static void QueueTouch(int64_t deviceFinger, TouchPhase phase, Vector2 screenPosition);
+    // A window pixel (origin top left, y down) as a screen point.
+    static Vector2 FromWindowPixels(float x, float y);
+
+    // Turns the queued events into this frame's state (the input module calls it).
+    static void Sample();
+    // Forgets all state, queued events and the interface hook (a fresh engine).
+    static void Reset();
+};
