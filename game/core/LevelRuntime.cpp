@@ -74,13 +74,11 @@ void LevelRuntime::CreateTarget() {
 }
 
 int LevelRuntime::GetPetCount() const {
-    const auto& items = displayData->Items;
-    if (items.empty()) return 0;
     int pets = 0;
     for (int32_t v : structData->map) {
-        // Values that name no kind count as the first kind, the way the board's editor did.
-        if (v < 0 || v >= static_cast<int32_t>(items.size())) v = 0;
-        if (items[v].itemType == ItemTypes::Target) ++pets;
+        // Empty cells and values that name no kind hold no pet, whatever the first kind is.
+        const ItemKind* kind = displayData->GetItemKind(v);
+        if (kind && kind->itemType == ItemTypes::Target) ++pets;
     }
     return pets;
 }
