@@ -73,6 +73,10 @@ AudioModule::AudioModule(bool openDevice) {
     }
 }
 
+void AudioModule::ForgetSilenceReportedForTests() {
+    silenceReported = false;
+}
+
 AudioModule::~AudioModule() {
     if (mixer_) {
         Mix_HaltChannel(-1);
@@ -171,6 +175,15 @@ void AudioModule::SetPaused(AudioSource& source, bool paused) {
 bool AudioModule::IsPlaying(const AudioSource& source) const {
     return std::any_of(voices_.begin(), voices_.end(),
                        [&](const Voice& v) { return v.source == &source && !v.paused; });
+}
+
+float AudioModule::PlayingVolume(const AudioSource& source) const {
+    for (const Voice& v : voices_) {
+        if (v.id == source.voice_ && source.voice_ && !v.paused) {
+            return static_cast<float>(v.appliedVolume) / MIX_MAX_VOLUME;
+        }
+    }
+    return -1;
 }
 
 void AudioModule::ApplyVolume(Voice& v) {

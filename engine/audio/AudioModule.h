@@ -29,7 +29,14 @@ public:
     // Voices playing or paused.
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
 
+    // The volume (0 to 1) the source's own clip plays at, after its mixer groups; -1 when the
+    // clip is not playing.
+    float PlayingVolume(const AudioSource& source) const;
+
     void AfterGui() override;
+
+    // Lets the next silent start warn again.
+    static void ForgetSilenceReportedForTests();
 
 private:
     friend class AudioSource;

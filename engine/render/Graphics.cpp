@@ -1,7 +1,10 @@
 #include "engine/render/Graphics.h"
 
+#include <SDL_image.h>
+
 #include <cstdlib>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -26,6 +29,24 @@ Graphics* Graphics::Installed() {
 
 void Graphics::SetCurrent(Graphics* graphics) {
     current = graphics;
+    static bool decoderRegistered = false;
+    if (decoderRegistered) return;
+    decoderRegistered = true;
+    // Pictures become textures of whichever graphics is installed when they are decoded.
+    AssetStore::Instance().RegisterDecoder(
+        ".png", [](const std::string& path, std::string bytes) -> std::shared_ptr<Asset> {
+            Graphics* g = Installed();
+            if (!g) {
+                Debug::LogError("Picture \"{0}\" cannot be decoded: no graphics installed", path);
+                return nullptr;
+            }
+            return g->DecodePng(path, bytes);
+        });
+}
+
+std::shared_ptr<Texture> Graphics::DecodePng(const std::string& path, const std::string&) {
+    Debug::LogError("Picture \"{0}\" cannot be decoded by this graphics", path);
+    return nullptr;
 }
 
 Vector2 AlignWithin(TextAlign align, Vector2 space, Vector2 content) {
@@ -43,4 +64,13 @@ bool Graphics::EnoughPixels(int width, int height, size_t bytes) {
     Debug::LogError("CreateTexture {0}x{1}: {2} bytes of pixels is not enough", width, height,
                     bytes);
     return false;
+}
+
+SDL_Surface* Graphics::ReadPng(const std::string& path, const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (!surface) {
+        Debug::LogError("Picture \"{0}\" could not be decoded: {1}", path, IMG_GetError());
+    }
+    return surface;
 }

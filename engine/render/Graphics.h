@@ -15,6 +15,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
 
+struct SDL_Surface;
+
 // A picture loaded from a ".png" asset, or made at run time.
 class Texture : public Asset {
 public:
@@ -86,6 +88,7 @@ public:
     static Graphics& Current();
     // The current graphics, or nullptr when no backend installed one.
     static Graphics* Installed();
+    // Installs a backend's graphics (nullptr for none).
     static void SetCurrent(Graphics* graphics);
 
     virtual int Width() const = 0;
@@ -114,6 +117,10 @@ public:
     virtual void PushClip(const Rect& rect) = 0;
     virtual void PopClip() = 0;
 
+    // Makes a texture from the bytes of a ".png" file; nullptr with an error line naming `path`
+    // when they are not a picture. The asset store's ".png" decoder calls the current graphics.
+    virtual std::shared_ptr<Texture> DecodePng(const std::string& path, const std::string& bytes);
+
     // Makes a texture from RGBA pixels (row-major, 4 bytes a pixel).
     virtual std::shared_ptr<Texture> CreateTexture(int width, int height,
                                                    const std::vector<uint8_t>& rgba) = 0;
@@ -121,4 +128,6 @@ public:
 protected:
     // A positive size with all its pixels given; false with an error line otherwise.
     static bool EnoughPixels(int width, int height, size_t bytes);
+    // The pixels of PNG bytes (the caller frees them), or nullptr with an error line.
+    static SDL_Surface* ReadPng(const std::string& path, const std::string& bytes);
 };

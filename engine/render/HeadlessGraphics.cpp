@@ -1,10 +1,9 @@
 #include "engine/render/HeadlessGraphics.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
 #include "engine/render/TextLayout.h"
@@ -18,28 +17,24 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-// Only the size of a picture matters without a window.
-std::shared_ptr<Asset> DecodePngSize(const std::string& path, std::string bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-    if (!surface) {
-        Debug::LogError("Picture \"{0}\" could not be decoded: {1}", path, IMG_GetError());
-        return nullptr;
-    }
-    auto texture = std::make_shared<Texture>(surface->w, surface->h);
-    SDL_FreeSurface(surface);
-    return texture;
-}
-
 }  // namespace
 
-HeadlessGraphics::HeadlessGraphics() {
+HeadlessGraphics::HeadlessGraphics() : previous_(Installed()) {
     SetCurrent(this);
-    AssetStore::Instance().RegisterDecoder(".png", DecodePngSize);
 }
 
 HeadlessGraphics::~HeadlessGraphics() {
-    if (Installed() == this) SetCurrent(nullptr);
+    if (Installed() == this) SetCurrent(previous_);
+}
+
+// Only the size of a picture matters without a window.
+std::shared_ptr<Texture> HeadlessGraphics::DecodePng(const std::string& path,
+                                                     const std::string& bytes) {
+    SDL_Surface* surface = ReadPng(path, bytes);
+    if (!surface) return nullptr;
+    auto texture = std::make_shared<Texture>(surface->w, surface->h);
+    SDL_FreeSurface(surface);
+    return texture;
 }
 
 int HeadlessGraphics::Width() const {

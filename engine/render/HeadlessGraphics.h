@@ -9,7 +9,7 @@
 
 class HeadlessGraphics : public Graphics {
 public:
-    // Installs itself as the current graphics and takes over the ".png" decoder.
+    // Installs itself as the current graphics until it goes.
     HeadlessGraphics();
     ~HeadlessGraphics() override;
 
@@ -28,6 +28,8 @@ public:
     void PopClip() override;
     std::shared_ptr<Texture> CreateTexture(int width, int height,
                                            const std::vector<uint8_t>& rgba) override;
+    // Reads only the picture's size.
+    std::shared_ptr<Texture> DecodePng(const std::string& path, const std::string& bytes) override;
 
     // What was drawn since the frame's drawing began, in order. Calls cut away entirely by a
     // clip rectangle are not recorded.
@@ -43,4 +45,5 @@ private:
 
     std::vector<DrawRecord> records_;
     std::vector<Rect> clips_;
+    Graphics* previous_;
 };

@@ -251,7 +251,8 @@ struct SdlGraphics::Impl {
     }
 };
 
-SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
+    : impl_(std::make_unique<Impl>()), previous_(Installed()) {
     impl_->renderer = renderer;
     liveTextures = &impl_->textures;
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -261,14 +262,11 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(
     SetCurrent(this);
     // Pictures decoded for another graphics (headless sizes) cannot be drawn here.
     AssetStore::Instance().ClearCache();
-    AssetStore::Instance().RegisterDecoder(
-        ".png", [this](const std::string& path, std::string bytes) -> std::shared_ptr<Asset> {
-            return DecodePng(path, bytes);
-        });
 }
 
 SdlGraphics::~SdlGraphics() {
-    if (Installed() == this) SetCurrent(nullptr);
+    if (Installed() == this) SetCurrent(previous_);
+    AssetStore::Instance().ClearCache();
     for (auto& [key, entry] : impl_->textCache)
         SDL_DestroyTexture(entry.texture);
     // Pictures still held elsewhere stay valid objects but draw nothing from now on.
@@ -395,12 +393,8 @@ std::shared_ptr<Texture> SdlGraphics::CreateTexture(int width, int height,
 }
 
 std::shared_ptr<Texture> SdlGraphics::DecodePng(const std::string& path, const std::string& bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-    if (!surface) {
-        Debug::LogError("Picture \"{0}\" could not be decoded: {1}", path, IMG_GetError());
-        return nullptr;
-    }
+    SDL_Surface* surface = ReadPng(path, bytes);
+    if (!surface) return nullptr;
     SDL_Texture* sdl = SDL_CreateTextureFromSurface(impl_->renderer, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);

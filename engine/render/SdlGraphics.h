@@ -14,7 +14,7 @@ struct SDL_Renderer;
 class SdlGraphics : public Graphics {
 public:
     // Draws with `renderer` (which must outlive this object); installs itself as the current
-    // graphics and takes over the ".png" decoder.
+    // graphics until it goes.
     explicit SdlGraphics(SDL_Renderer* renderer);
     ~SdlGraphics() override;
 
@@ -43,9 +43,7 @@ public:
     // when it cannot. Must be called before the frame is presented.
     bool SaveScreenshot(const std::string& file);
 
-    // Makes a texture from PNG bytes; nullptr with an error line naming `path` when they are not
-    // a picture.
-    std::shared_ptr<Texture> DecodePng(const std::string& path, const std::string& bytes);
+    std::shared_ptr<Texture> DecodePng(const std::string& path, const std::string& bytes) override;
 
     // Text textures currently kept (for tests of the cache).
     size_t CachedTextCount() const;
@@ -53,4 +51,5 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    Graphics* previous_;
 };

@@ -1,0 +1,202 @@
+#include "engine/backend/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/camera/Screen.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
+#include "engine/platform/Application.h"
+#include "engine/render/SdlGraphics.h"
+
+// Presents the frame once the interface pass has drawn on it.
+class SdlPresenter : public EngineModule {
+public:
+    explicit SdlPresenter(SdlBackend& backend) : backend_(backend) {}
+    void AfterGui() override { backend_.Present(); }
+
+private:
+    SdlBackend& backend_;
+};
+
+namespace {
+
+bool VsyncWanted(bool option) {
+    const char* env = std::getenv("SDL_RENDER_VSYNC");
+    if (env && std::strcmp(env, "0") == 0) return false;
+    return option;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A touch should not also arrive as a mouse click (the input layer handles both).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    b->fullscreen_ = options.fullscreen;
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!b->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(b->window_, 180, 320);
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
+    if (VsyncWanted(options.vsync)) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, rendererFlags);
+    if (!b->renderer_) {
+        // No GPU path (the dummy video driver): draw in software.
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!b->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(b->renderer_, &info) == 0) {
+        Debug::Log("Window {0}x{1} on the {2} video driver, renderer {3}", options.width,
+                   options.height, SDL_GetCurrentVideoDriver(), info.name);
+    }
+    b->graphics_ = std::make_unique<SdlGraphics>(b->renderer_);
+    b->UpdateScreenSize();
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(b->window_), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0) {
+        Screen::SetDpi(dpi * b->PixelDensity().y);
+    }
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    graphics_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Whatever runs next without a window sees the headless phone screen again.
+    Screen::ResetToDefaults();
+}
+
+void SdlBackend::Attach(Engine& engine) {
+    engine.AddModule<SdlPresenter>(*this);
+}
+
+Vector2 SdlBackend::PixelDensity() const {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    if (ww <= 0 || wh <= 0) return {1, 1};
+    return {static_cast<float>(pw) / static_cast<float>(ww),
+            static_cast<float>(ph) / static_cast<float>(wh)};
+}
+
+void SdlBackend::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // A minimised window reports nothing useful; the screen keeps its last size.
+    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
+}
+
+void SdlBackend::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Debug::LogWarning("Full screen could not be {0}: {1}", fullscreen ? "entered" : "left",
+                          SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    UpdateScreenSize();
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    engine.NotifyApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    engine.NotifyApplicationPause(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11 ||
+                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                SetFullscreen(!fullscreen_);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::Present() {
+    if (!screenshotFile_.empty()) {
+        screenshotOk_ = graphics_->SaveScreenshot(screenshotFile_);
+        if (screenshotOk_) Debug::Log("Screenshot saved to {0}", screenshotFile_);
+        screenshotFile_.clear();
+    }
+    SDL_RenderPresent(renderer_);
+    graphics_->EndFrame();
+}
+
+bool SdlBackend::RunFrame(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e, engine);
+    if (quit_) return false;
+
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const int target = Application::TargetFrameRate();
+    const double budget = target > 0 ? 1.0 / target : 0.0;
+    // The first frame has no previous one; it counts as one frame of the target rate.
+    double dt = lastFrame_ ? static_cast<double>(now - lastFrame_) / frequency
+                           : (budget > 0 ? budget : 1.0 / 60);
+    lastFrame_ = now;
+
+    graphics_->BeginFrame(Color::Black());
+    engine.Frame(static_cast<float>(dt));  // the presenter shows it after the interface pass
+
+    if (budget > 0) {
+        // Vsync may already have waited; sleep only for what is left of the frame's share.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double left = budget - spent;
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    }
+    return !quit_;
+}
+
+int SdlBackend::Run(Engine& engine, std::optional<int> frames, const std::string& screenshot) {
+    int ran = 0;
+    for (; !frames || ran < *frames; ++ran) {
+        if (!screenshot.empty() && frames && ran == *frames - 1) RequestScreenshot(screenshot);
+        if (!RunFrame(engine) || engine.QuitRequested()) break;
+    }
+    if (screenshot.empty()) return 0;
+    if (!screenshotOk_ && screenshotFile_ == screenshot) {
+        Debug::LogError("Screenshot {0} not taken: the run ended after {1} frames", screenshot,
+                        ran);
+    }
+    return screenshotOk_ ? 0 : 1;
+}

@@ -1,0 +1,256 @@
+// Sound through the frame loop: the source's own clip against one-shots, pause and resume,
+// clip lengths from WAV and Ogg files, mixer-group volumes and the silent fallback.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+void Put16(std::string& b, uint16_t v) {
+    b.append({char(v & 0xFF), char(v >> 8)});
+}
+void Put32(std::string& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+// A mono 16-bit WAV of a quiet tone, `seconds` long.
+std::string Wav(double seconds, int rate = 22050) {
+    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+    std::string b = "RIFF";
+    Put32(b, 36 + frames * 2);
+    b += "WAVEfmt ";
+    Put32(b, 16);
+    Put16(b, 1);  // PCM
+    Put16(b, 1);  // mono
+    Put32(b, static_cast<uint32_t>(rate));
+    Put32(b, static_cast<uint32_t>(rate) * 2);
+    Put16(b, 2);
+    Put16(b, 16);
+    b += "data";
+    Put32(b, frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) {
+        Put16(b, static_cast<uint16_t>(static_cast<int16_t>(800 * std::sin(i * 0.1))));
+    }
+    return b;
+}
+
+// One Ogg page (no checksum: only headers and positions are read without a mixer).
+std::string OggPage(uint64_t granule, const std::string& packet) {
+    std::string p = "OggS";
+    p.push_back(0);  // version
+    p.push_back(0);  // flags
+    for (int i = 0; i < 8; ++i)
+        p.push_back(char((granule >> (8 * i)) & 0xFF));
+    Put32(p, 1);  // stream
+    Put32(p, 0);  // sequence
+    Put32(p, 0);  // checksum
+    p.push_back(1);
+    p.push_back(char(packet.size()));
+    return p + packet;
+}
+
+std::string VorbisStream(uint32_t rate, uint64_t samples) {
+    std::string id = "\x01vorbis";
+    Put32(id, 0);
+    id.push_back(2);  // stereo
+    Put32(id, rate);
+    id += std::string(13, '\0');
+    return OggPage(0, id) + OggPage(samples / 2, "audio") + OggPage(samples, "audio");
+}
+
+class AudioTest : public EngineTest {
+protected:
+    AudioTest() {
+        previousRoots_ = AssetStore::Instance().Roots();
+        AssetStore::Instance().SetRoots({assets_.Path()});
+        Write("Sound/Short.wav", Wav(0.5));
+        Write("Sound/Blip.wav", Wav(0.1));
+        Write("LevelMusic.ogg", VorbisStream(44100, 44100 * 3));
+    }
+    ~AudioTest() override { AssetStore::Instance().SetRoots(previousRoots_); }
+
+    void Write(const std::string& rel, const std::string& bytes) {
+        auto file = assets_.Path() / rel;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    AudioSource* Source() { return GameObject::Create("Sound")->AddComponent<AudioSource>(); }
+    std::shared_ptr<AudioClip> Clip(const std::string& path) {
+        return AssetStore::Instance().Load<AudioClip>(path);
+    }
+
+    TempDir assets_;
+    std::vector<std::filesystem::path> previousRoots_;
+};
+
+TEST_F(AudioTest, ClipsKnowTheirLengthWithoutAMixer) {
+    auto shortClip = Clip("Sound/Short");
+    ASSERT_TRUE(shortClip);
+    EXPECT_NEAR(shortClip->length(), 0.5, 1e-3);
+    EXPECT_EQ(shortClip->frequency(), 22050);
+    auto music = Clip("LevelMusic");
+    ASSERT_TRUE(music);
+    EXPECT_NEAR(music->length(), 3.0, 1e-3);
+    EXPECT_EQ(music->channels(), 2);
+
+    Write("Sound/Bad.wav", "RIFF....WAVEjunk");
+    Write("Sound/Bad2.ogg", "OggS but not really an Ogg stream at all");
+    EXPECT_FALSE(Clip("Sound/Bad"));
+    EXPECT_FALSE(Clip("Sound/Bad2"));
+    EXPECT_TRUE(log_.Contains("Sound \"Sound/Bad\" could not be decoded", LogType::Error));
+    EXPECT_TRUE(log_.Contains("Sound \"Sound/Bad2\" could not be decoded", LogType::Error));
+}
+
+TEST_F(AudioTest, TheClipPlaysOutItsLengthOrLoops) {
+    AudioSource* s = Source();
+    s->SetClip(Clip("Sound/Short"));
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    Runner().RunSeconds(0.4);
+    EXPECT_TRUE(s->isPlaying());
+    Runner().RunSeconds(0.15);
+    EXPECT_FALSE(s->isPlaying());
+
+    s->loop = true;
+    s->Play();
+    Runner().RunSeconds(1.3);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_LT(s->time(), 0.5f);
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, PauseHoldsThePlaceAndPlayGoesOnFromIt) {
+    AudioSource* s = Source();
+    s->SetClip(Clip("Sound/Short"));
+    s->Play();
+    Runner().RunSeconds(0.2);
+    s->Pause();
+    const float held = s->time();
+    EXPECT_FALSE(s->isPlaying());
+    Runner().RunSeconds(1);
+    EXPECT_FLOAT_EQ(s->time(), held);
+    s->Play();  // the music fade-in does this after a fade-out paused it
+    EXPECT_TRUE(s->isPlaying());
+    Runner().RunSeconds(0.2);
+    EXPECT_TRUE(s->isPlaying());
+    Runner().RunSeconds(0.15);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, OneShotsPlayBesideTheClipAndDoNotStopIt) {
+    AudioSource* s = Source();
+    s->SetClip(Clip("Sound/Short"));
+    s->Play();
+    s->PlayOneShot(Clip("Sound/Blip"));
+    s->PlayOneShot(Clip("Sound/Blip"));
+    EXPECT_EQ(AudioModule::Current()->VoiceCount(), 3);
+    Runner().RunSeconds(0.2);
+    EXPECT_EQ(AudioModule::Current()->VoiceCount(), 1);  // the blips ended, the clip goes on
+    EXPECT_TRUE(s->isPlaying());
+
+    // A one-shot alone keeps the source playing; exchanging the clip stops only the clip.
+    s->PlayOneShot(Clip("Sound/Short"));
+    s->SetClip(Clip("Sound/Blip"));
+    EXPECT_EQ(AudioModule::Current()->VoiceCount(), 1);
+    EXPECT_TRUE(s->isPlaying());
+    s->PlayOneShot(nullptr);  // an empty clip field plays nothing
+    EXPECT_EQ(AudioModule::Current()->VoiceCount(), 1);
+}
+
+TEST_F(AudioTest, SourcesFallSilentWhenTheirObjectGoesAway) {
+    AudioSource* s = Source();
+    s->SetClip(Clip("Sound/Short"));
+    s->loop = true;
+    s->Play();
+    s->gameObject().SetActive(false);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(AudioModule::Current()->VoiceCount(), 0);
+
+    AudioSource* other = Source();
+    other->PlayOneShot(Clip("Sound/Short"));
+    GameObject::Destroy(&other->gameObject());
+    Runner().RunFrames(1);
+    EXPECT_EQ(AudioModule::Current()->VoiceCount(), 0);
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsWithTheClipItWasGiven) {
+    GameObject* o = GameObject::Create("Music");
+    auto* s = o->AddComponent<AudioSource>();
+    s->playOnAwake = true;
+    s->SetClip(Clip("Sound/Short"));
+    Runner().RunFrames(1);
+    EXPECT_TRUE(s->isPlaying());
+}
+
+// With the mixer open on SDL's dummy driver: real mixing, no output, one warning. A nested engine
+// holds the mixing module, so sources made here play through it.
+class MixedAudioTest : public AudioTest {
+protected:
+    MixedAudioTest() {
+        AudioModule::ForgetSilenceReportedForTests();
+        mixed_ = std::make_unique<Engine>();
+        module_ = mixed_->AddModule<AudioModule>(true);
+    }
+    ~MixedAudioTest() override { mixed_.reset(); }
+
+    std::unique_ptr<Engine> mixed_;
+    AudioModule* module_ = nullptr;
+};
+
+TEST_F(MixedAudioTest, WithoutASoundCardTheGameRunsSilentAfterOneWarning) {
+    ASSERT_TRUE(module_->MixerOpen()) << Mix_GetError();
+    EXPECT_FALSE(module_->HasDevice());
+    EXPECT_EQ(log_.Count(LogType::Warning), 1);
+    EXPECT_TRUE(log_.Contains("No audio device", LogType::Warning));
+    // Opening again in the same run says nothing more.
+    AudioModule again(true);
+    EXPECT_EQ(log_.Count(LogType::Warning), 1);
+
+    auto clip = AudioClip::Decode("Sound/Short", Wav(0.5), ".wav");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->Chunk());
+    EXPECT_NEAR(clip->length(), 0.5, 0.01);  // resampled to the mixer's rate
+}
+
+TEST_F(MixedAudioTest, TheGroupVolumeScalesEverySourceRoutedToIt) {
+    auto clip = AudioClip::Decode("Sound/Short", Wav(0.5), ".wav");
+    ASSERT_TRUE(clip && clip->Chunk());
+    auto master = std::make_shared<AudioMixerGroup>("Master");
+    auto sfx = std::make_shared<AudioMixerGroup>("Sound", master);
+    master->volume = 0.5f;
+    sfx->volume = 0.5f;
+
+    auto* s = GameObject::Create("Player")->AddComponent<AudioSource>();
+    s->outputAudioMixerGroup = sfx;
+    s->volume = 0.8f;
+    s->SetClip(clip);
+    s->loop = true;
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(module_->PlayingVolume(*s), 0.8f * 0.25f, 0.005f);
+
+    // Group changes reach what already plays by the next frame; a muted parent silences all.
+    sfx->volume = 1;
+    mixed_->Frame(1.f / 60);
+    EXPECT_NEAR(module_->PlayingVolume(*s), 0.8f * 0.5f, 0.005f);
+    master->mute = true;
+    mixed_->Frame(1.f / 60);
+    EXPECT_FLOAT_EQ(module_->PlayingVolume(*s), 0);
+    EXPECT_TRUE(s->isPlaying());
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_FLOAT_EQ(module_->PlayingVolume(*s), -1);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The window backend, run on SDL's dummy video driver (software drawing, no display): a known
+// scene goes through the real frame loop and its screenshot shows sprites, text and the light
+// where they must be.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/backend/EngineModules.h"
+#include "engine/backend/SdlBackend.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/SdlGraphics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+// Reads a pixel of a PNG file.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (loaded) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool Ok() const { return surface_ != nullptr; }
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
+    Pixel At(int x, int y) const {
+        const uint8_t* p =
+            static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels brighter than `level` on every channel within a rectangle.
+    int Bright(int x0, int y0, int x1, int y1, int level) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                Pixel p = At(x, y);
+                n += p.r > level && p.g > level && p.b > level;
+            }
+        }
+        return n;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+void ExpectNear(Pixel got, Pixel want, const char* what) {
+    // The software renderer may differ from the GPU path by a few levels a channel.
+    constexpr int tolerance = 6;
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+class SdlBackendTest : public EngineTest {
+protected:
+    SdlBackendTest() {
+        previousRoots_ = AssetStore::Instance().Roots();
+        AssetStore::Instance().SetRoots({assets_.Path()});
+        SDL_Surface* white =
+            SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+        IMG_SavePNG(white, (assets_.Path() / "White.png").c_str());
+        SDL_FreeSurface(white);
+
+        std::string error;
+        backend_ = SdlBackend::Open(WindowOptions{}, error);
+        EXPECT_TRUE(backend_) << error;
+        if (!backend_) return;
+        engine_ = std::make_unique<Engine>();
+        InstallEngineModules(*engine_, BackendKind::Window);
+        backend_->Attach(*engine_);
+    }
+    ~SdlBackendTest() override {
+        engine_.reset();
+        backend_.reset();
+        AssetStore::Instance().SetRoots(previousRoots_);
+    }
+
+    // 540 x 960 window, 100 pixels a unit: world (0, 0) is window pixel (270, 480).
+    void BuildScene() {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        auto* camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 4.8f;
+        camera->backgroundColor = Color::FromBytes(20, 30, 40);
+
+        auto sprite = [](const char* name, Vector3 at, Color tint) {
+            GameObject* o = GameObject::Create(name);
+            o->transform().SetPosition(at);
+            auto* s = o->AddComponent<SpriteRenderer>();
+            s->SetSprite("White");
+            s->color = tint;
+            return s;
+        };
+        sprite("Red", {-1.5f, 2, 0}, Color(1, 0, 0));
+        sprite("Grey", {1.5f, 2, 0}, Color(0.4f, 0.4f, 0.4f));
+        // Drawn later at the same place: the higher sorting order covers the lower.
+        sprite("Under", {0, -0.5f, 0}, Color(0, 0, 1))->sortingOrder = 1;
+        sprite("Over", {0, -0.5f, 0}, Color(0, 1, 0))->sortingOrder = 0;
+
+        auto* light = GameObject::Create("Light")->AddComponent<Light2D>();
+        light->color = Color(0.5f, 1, 1);
+        light->intensity = 2;
+
+        GameObject* label = GameObject::Create("Label");
+        label->transform().SetPosition({0, -2.5f, 0});
+        auto* text = label->AddComponent<TextMesh>();
+        text->text = "Roost 小鸟";
+        text->characterSize = 0.6f;
+    }
+
+    TempDir assets_;
+    TempDir out_;
+    std::vector<std::filesystem::path> previousRoots_;
+    std::unique_ptr<SdlBackend> backend_;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(SdlBackendTest, ScreenshotShowsTheSceneLitAndSorted) {
+    ASSERT_TRUE(backend_);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    BuildScene();
+    const auto file = out_.Path() / "scene.png";
+    ASSERT_EQ(backend_->Run(*engine_, 3, file.string()), 0);
+    Picture shot(file);
+    ASSERT_TRUE(shot.Ok());
+    ASSERT_EQ(shot.Width(), 540);
+    ASSERT_EQ(shot.Height(), 960);
+
+    ExpectNear(shot.At(10, 10), {20, 30, 40}, "background");
+    // Light (0.5, 1, 1) at intensity 2 is (1, 2, 2): red stays red, grey 0.4 becomes (0.4, 0.8,
+    // 0.8).
+    ExpectNear(shot.At(120, 280), {255, 0, 0}, "red sprite");
+    ExpectNear(shot.At(420, 280), {102, 204, 204}, "grey sprite, brightened");
+    ExpectNear(shot.At(270, 530), {0, 0, 255}, "sorting order 1 over order 0");
+    ExpectNear(shot.At(200, 280), {20, 30, 40}, "between the sprites");
+
+    // The text (unlit, white) is centred on y = 730 and holds both its scripts: Latin on the
+    // left half, the Chinese characters on the right.
+    EXPECT_GT(shot.Bright(100, 700, 270, 760, 200), 150) << "Latin part of the text";
+    EXPECT_GT(shot.Bright(300, 700, 440, 760, 200), 150) << "Chinese part of the text";
+    EXPECT_EQ(shot.Bright(0, 600, 540, 680, 200), 0) << "nothing bright above the text";
+}
+
+TEST_F(SdlBackendTest, ChineseJapaneseAndKoreanDrawWithTheirOwnFace) {
+    ASSERT_TRUE(backend_);
+    SdlGraphics& g = backend_->GetGraphics();
+    TextStyle style;
+    style.size = 50;
+    // Noto CJK glyphs are about a full em (0.8 of the line) wide; the missing-glyph box of the
+    // Latin face is 0.6 em.
+    for (const char* text : {"你好", "こん", "안녕"}) {
+        const float width = g.MeasureText(text, style).x;
+        EXPECT_GT(width, 2 * 0.8f * 50 * 0.88f) << text;
+        EXPECT_LT(width, 2 * 0.8f * 50 * 1.05f) << text;
+    }
+    EXPECT_LT(g.MeasureText("ii", style).x, 40);
+    // Wrapping follows the box: two lines of the same height.
+    style.wrap = true;
+    Vector2 wrapped = g.MeasureText("gold for free", style, 150);
+    EXPECT_LE(wrapped.x, 150);
+    EXPECT_FLOAT_EQ(wrapped.y, 100);
+}
+
+TEST_F(SdlBackendTest, TextTexturesAreReusedAndLetGoWhenIdle) {
+    ASSERT_TRUE(backend_);
+    SdlGraphics& g = backend_->GetGraphics();
+    TextStyle style;
+    g.DrawText("Level 1", {0, 0, 200, 40}, style);
+    g.DrawText("Level 1", {0, 50, 200, 40}, style);
+    EXPECT_EQ(g.CachedTextCount(), 1u);
+    for (int i = 0; i < 300; ++i)
+        g.DrawText(std::to_string(i), {0, 0, 200, 40}, style);
+    EXPECT_EQ(g.CachedTextCount(), 301u);
+    for (int frame = 0; frame < 130; ++frame) {
+        g.DrawText("Level 1", {0, 0, 200, 40}, style);  // stays in use
+        g.EndFrame();
+    }
+    EXPECT_EQ(g.CachedTextCount(), 1u);
+}
+
+TEST_F(SdlBackendTest, ResizingTheWindowResizesTheScreen) {
+    ASSERT_TRUE(backend_);
+    SDL_SetWindowSize(backend_->Window(), 600, 800);
+    backend_->RunFrame(*engine_);
+    EXPECT_EQ(Screen::width(), 600);
+    EXPECT_EQ(Screen::height(), 800);
+    EXPECT_EQ(backend_->GetGraphics().Width(), 600);
+}
+
+TEST_F(SdlBackendTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    ASSERT_TRUE(backend_);
+    EXPECT_NE(backend_->Run(*engine_, 2, (out_.Path() / "missing" / "dir" / "x.png").string()), 0);
+    EXPECT_TRUE(log_.Contains("could not be written", LogType::Error));
+}
+
+TEST(SdlBackendOpenTest, NoUsableVideoDriverIsReportedNotCrashed) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string error;
+    auto backend = SdlBackend::Open(WindowOptions{}, error);
+    EXPECT_FALSE(backend);
+    EXPECT_FALSE(error.empty());
+    if (before) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+}  // namespace
