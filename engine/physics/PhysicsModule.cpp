@@ -474,10 +474,14 @@ void PhysicsModule::SampleInput() {
         if (t.Position() != rb->writtenPosition_ || t.Rotation() != rb->writtenRotation_) {
             continue;  // moved by the game since the step: that move wins
         }
-        Vector2 p = Vector2::Lerp(rb->previousPosition_, rb->currentPosition_, alpha);
+        // A body the game has just stopped stays where it stopped: drawing it a step back would
+        // leave it there once the body is gone.
+        b2Vec2 v = rb->body_->GetLinearVelocity();
+        float k = v.x == 0 && v.y == 0 ? 1.f : alpha;
+        Vector2 p = Vector2::Lerp(rb->previousPosition_, rb->currentPosition_, k);
         t.SetPosition({p.x, p.y, t.Position().z});
         if (!rb->freezeRotation_) {
-            float a = rb->previousAngle_ + (rb->currentAngle_ - rb->previousAngle_) * alpha;
+            float a = rb->previousAngle_ + (rb->currentAngle_ - rb->previousAngle_) * k;
             t.SetRotation(a * Mathf::Rad2Deg);
         }
         rb->writtenPosition_ = t.Position();

@@ -304,6 +304,10 @@ TEST_F(PhysicsTest, InterpolatedBodyIsDrawnBetweenItsLastTwoSteps) {
         EXPECT_LE(shown, exact + 1e-5f);
         EXPECT_GE(shown, exact - 0.3f - 1e-5f);  // never more than one step behind
     }
+    // Stopped by a handler, it is shown where the physics left it, not a step behind.
+    ball->SetVelocity({});
+    Runner().RunFrames(1);
+    EXPECT_FLOAT_EQ(ball->transform().Position().y, ball->Position().y);
     // A move by the game is not undone by the interpolation.
     ball->transform().SetPosition({1, 1, 0});
     Runner().RunFrames(1);
