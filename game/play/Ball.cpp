@@ -271,10 +271,13 @@ Task Ball::PullToMap(std::vector<Dummy*> candidate) {
     co_await WaitForFixedUpdate();
 
     const Vector3 here = transform().Position();
-    std::stable_sort(candidate.begin(), candidate.end(), [&](const Dummy* a, const Dummy* b) {
-        return Vector2::Distance(a->GetBallPosition().XY(), here.XY()) <
-               Vector2::Distance(b->GetBallPosition().XY(), here.XY());
-    });
+    // Distances are compared at a tenth of a millimetre, so that slots equally near but for
+    // rounding keep the candidates' order, as the neighbour order promises.
+    auto key = [&](const Dummy* slot) {
+        return std::lround(Vector2::Distance(slot->GetBallPosition().XY(), here.XY()) * 1e4f);
+    };
+    std::stable_sort(candidate.begin(), candidate.end(),
+                     [&](const Dummy* a, const Dummy* b) { return key(a) < key(b); });
     Dummy* taken = nullptr;
     for (Dummy* slot : candidate) {
         const Vector3 at = slot->GetBallPosition();

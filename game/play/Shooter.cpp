@@ -28,6 +28,16 @@ Vector3 RotateZ(Vector3 v, float degrees) {
     return Vector3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
 }
 
+// A press lands on the topmost collider, and the launcher's balls lie over the launcher's own
+// collider (their Ball components are mostly disabled and would not hear it): each launcher ball
+// passes its presses on to the launcher it sits on.
+class LauncherBallPress : public Component {
+public:
+    void OnMouseDown() override {
+        if (Shooter* shooter = gameObject().GetComponentInParent<Shooter>()) shooter->OnMouseDown();
+    }
+};
+
 float WrapDegrees(float degrees) {
     float d = std::fmod(degrees, 360.f);
     if (d < 0) d += 360;
@@ -105,6 +115,7 @@ Ball* Shooter::Deal(Vector3 site) {
         return nullptr;
     }
     ball->SetupBall(true, kind);
+    object->AddComponent<LauncherBallPress>();
     return ball;
 }
 
