@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineModule.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlGraphics.h"
 
@@ -36,6 +37,16 @@ bool VsyncWanted(bool option) {
 std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL quietly falls back to drawing off screen; a player would see
+    // nothing, so that counts as no display unless off-screen drawing was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "neither an X11 nor a Wayland display is reachable";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
@@ -138,6 +149,44 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
                     break;
             }
             break;
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the touch itself comes as well
+            const Vector2 k = PixelDensity();
+            Input::QueueMouseMove(Input::FromWindowPixels(static_cast<float>(e.motion.x) * k.x,
+                                                          static_cast<float>(e.motion.y) * k.y));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
+            if (button < 0) break;
+            const Vector2 k = PixelDensity();
+            // The press lands where the button went down, even without a motion event first.
+            Input::QueueMouseMove(Input::FromWindowPixels(static_cast<float>(e.button.x) * k.x,
+                                                          static_cast<float>(e.button.y) * k.y));
+            Input::QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            Input::QueueMouseWheel({e.wheel.preciseX, e.wheel.preciseY});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions come as fractions of the window.
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            Input::QueueTouch(
+                static_cast<int64_t>(e.tfinger.fingerId), phase,
+                Input::FromWindowPixels(e.tfinger.x * static_cast<float>(Screen::width()),
+                                        e.tfinger.y * static_cast<float>(Screen::height())));
+            break;
+        }
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11 ||

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/EngineModules.h"
@@ -12,6 +13,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SdlGraphics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -207,24 +210,113 @@ TEST_F(SdlBackendTest, ResizingTheWindowResizesTheScreen) {
     EXPECT_EQ(backend_->GetGraphics().Width(), 600);
 }
 
+TEST_F(SdlBackendTest, WindowEventsReachInputAsScreenPoints) {
+    ASSERT_TRUE(backend_);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(100, 960 - 200, 0));  // origin at the bottom left
+
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    SDL_PushEvent(&e);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(270, 720));
+}
+
+class PressCounter : public Component {
+public:
+    int presses = 0;
+    void OnMouseDown() override { ++presses; }
+};
+
+TEST_F(SdlBackendTest, AClickInTheWindowPressesTheButtonUnderIt) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    GameObject* button = GameObject::Create("Button");
+    button->transform().SetPosition({0, -4, 0});  // window pixels (150..390, 840..920)
+    button->AddComponent<BoxCollider2D>()->SetSize({2.4f, 0.8f});
+    auto* counter = button->AddComponent<PressCounter>();
+    backend_->RunFrame(*engine_);
+
+    auto click = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+        for (int i = 0; i < 3; ++i)
+            backend_->RunFrame(*engine_);
+    };
+    click(270, 880);
+    EXPECT_EQ(counter->presses, 1);
+    click(380, 845);
+    EXPECT_EQ(counter->presses, 2);
+    click(270, 800);  // above it
+    EXPECT_EQ(counter->presses, 2);
+}
+
 TEST_F(SdlBackendTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     ASSERT_TRUE(backend_);
     EXPECT_NE(backend_->Run(*engine_, 2, (out_.Path() / "missing" / "dir" / "x.png").string()), 0);
     EXPECT_TRUE(log_.Contains("could not be written", LogType::Error));
 }
 
-TEST(SdlBackendOpenTest, NoUsableVideoDriverIsReportedNotCrashed) {
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = before ? before : "";
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    std::string error;
-    auto backend = SdlBackend::Open(WindowOptions{}, error);
-    EXPECT_FALSE(backend);
-    EXPECT_FALSE(error.empty());
-    if (before) {
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_VIDEODRIVER");
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            it->second ? setenv(it->first.c_str(), it->second->c_str(), 1)
+                       : unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(SdlBackendOpenTest, NoDisplayIsReportedNotShownOffScreen) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    } cases[] = {
+        {"no-such-driver", false},
+        {nullptr, false},  // no display: SDL would fall back to an invisible window
+        {"offscreen", true},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv env;
+        env.Set("SDL_VIDEODRIVER", c.driver);
+        env.Set("DISPLAY", nullptr);
+        env.Set("WAYLAND_DISPLAY", nullptr);
+        std::string error;
+        auto backend = SdlBackend::Open(WindowOptions{}, error);
+        EXPECT_EQ(backend != nullptr, c.opens) << (c.driver ? c.driver : "(none)") << ": " << error;
+        EXPECT_EQ(error.empty(), c.opens) << error;
     }
 }
 
