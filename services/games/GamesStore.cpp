@@ -194,7 +194,7 @@ bool GamesStore::Seed() {
                        .Run();
     }
     {
-        Statement s(db_, "INSERT INTO players(id, name, state, local) VALUES(?, '', ?, 1)");
+        Statement s(db_, "INSERT INTO players(id, name, state, local) VALUES(?, 'Player', ?, 1)");
         ok = ok && s.Bind(1, NewPlayerId(idRng)).Bind(2, int64_t(UserState::Online)).Run();
     }
     for (const char* name : kRivalNames) {

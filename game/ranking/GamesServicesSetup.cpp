@@ -1,0 +1,34 @@
+#include "game/ranking/GamesServicesSetup.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "game/shell/Settings.h"
+
+GamesServicesOptions GamesServicesOptionsFromSettings() {
+    GamesServicesOptions o;
+    o.playerName = Settings::Get("GamesServices.PlayerName");
+    if (o.playerName.empty()) {
+        // The desktop user's name reads like a gamer tag; the store keeps its own otherwise.
+        if (const char* user = std::getenv("USER"); user && *user) {
+            o.playerName = user;
+            o.playerName[0] =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(o.playerName[0])));
+        }
+    }
+    o.signInLatency = Settings::GetNumber("GamesServices.SignInLatency", o.signInLatency);
+    o.scoresLatency = Settings::GetNumber("GamesServices.ScoresLatency", o.scoresLatency);
+    o.usersLatency = Settings::GetNumber("GamesServices.UsersLatency", o.usersLatency);
+    o.reportLatency = Settings::GetNumber("GamesServices.ReportLatency", o.reportLatency);
+    o.failure = ParseGamesFailure(Settings::Get("GamesServices.Failure"));
+    return o;
+}
+
+std::shared_ptr<GamesServices> ActivateGamesServices() {
+    if (auto active = std::dynamic_pointer_cast<GamesServices>(Social::ActiveShared())) {
+        return active;
+    }
+    auto games = std::make_shared<GamesServices>(GamesServicesOptionsFromSettings());
+    Social::Activate(games);
+    return games;
+}

@@ -1,0 +1,170 @@
+#include "game/ranking/RankingData.h"
+
+#include <set>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/GameLogic.h"
+#include "game/shell/TimeData.h"
+
+namespace {
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
+
+std::unique_ptr<RankingData>& Installed() {
+    static std::unique_ptr<RankingData> service;
+    return service;
+}
+}  // namespace
+
+const char* RankingTypeName(RankingType type) {
+    switch (type) {
+        case RankingType::LevelRank:
+            return "LevelRank";
+        case RankingType::RescueRank:
+            return "RescueRank";
+        case RankingType::WealthRank:
+            return "WealthRank";
+    }
+    return "Unknown";
+}
+
+RankingData::RankingData() : alive_(std::make_shared<int>(0)) {}
+
+void RankingData::ReportScore(RankingType type, int score) {
+    std::optional<std::string> id = GetRankingID(type);
+    if (!id) return;
+    LeaderboardClient* client = Social::Active();
+    if (!client) return;
+    client->ReportScore(score, *id, [](bool ok) {
+        Debug::Log("ReportScore ReportScore Finish {0}", TrueFalse(ok));
+    });
+}
+
+bool RankingData::IsLoaded() {
+    return pregress == LoadProgress::LoadFinish;
+}
+
+bool RankingData::IsRewardToday() {
+    return GameLogic::TimeData().IsSameDay(PlayerPrefs::GetInt("RankRewardTime", 0));
+}
+
+void RankingData::LoadScoreData() {
+    LeaderboardClient* client = Social::Active();
+    std::weak_ptr<int> alive = alive_;
+    for (RankingType type : kRankingTypes) {
+        std::shared_ptr<LeaderboardQuery> query = client ? client->CreateQuery() : nullptr;
+        std::optional<std::string> id = GetRankingID(type);
+        if (!id || !query) {
+            Debug::LogError("Error Create Leaderboard for {0}", RankingTypeName(type));
+            continue;
+        }
+        query->id = *id;
+        query->range = {1, RankingCount};
+        Debug::Log("----------------------{0}:{1}--------------------", RankingTypeName(type), *id);
+        client->LoadScores(query, [this, alive, type, query](bool ok) {
+            if (alive.expired()) return;
+            Debug::Log("LoadScoreData LoadScores {0}", TrueFalse(ok));
+            if (!ok) return;
+            Debug::Log("{0} : callback data length {1}", RankingTypeName(type),
+                       query->scores.size());
+            scoreData[type] = query->scores;
+        });
+    }
+}
+
+void RankingData::LoadUserData() {
+    LeaderboardClient* client = Social::Active();
+    if (!client) return;
+    std::vector<std::string> ids;
+    std::set<std::string> seen;
+    for (const auto& [type, scores] : scoreData) {
+        for (const Score& s : scores) {
+            if (seen.insert(s.userID).second) ids.push_back(s.userID);
+        }
+    }
+    std::weak_ptr<int> alive = alive_;
+    client->LoadUsers(std::move(ids), [this, alive](std::vector<UserProfile> users) {
+        if (alive.expired()) return;
+        for (UserProfile& u : users) {
+            Debug::Log("LoadUserData User : {0}", u.id);
+            userData[u.id] = std::move(u);
+        }
+        pregress = LoadProgress::LoadFinish;
+    });
+}
+
+Task RankingData::LoadData() {
+    scoreData.clear();
+    userData.clear();
+    pregress = LoadProgress::LoadStart;
+
+    LoadScoreData();
+    pregress = LoadProgress::LoadScore;
+    float elapsed = 0;
+    while (scoreData.size() < std::size(kRankingTypes)) {
+        elapsed += Time::DeltaTime();
+        if (elapsed > LoadTimeout) {
+            Debug::LogWarning("LoadData LoadScoreData Timeout ...");
+            co_return;
+        }
+        co_await WaitForEndOfFrame();
+    }
+
+    LoadUserData();
+    pregress = LoadProgress::LoadUser;
+    elapsed = 0;
+    while (pregress != LoadProgress::LoadFinish) {
+        elapsed += Time::DeltaTime();
+        if (elapsed > LoadTimeout) {
+            Debug::LogWarning("LoadData LoadUserData Timeout ...");
+            co_return;
+        }
+        co_await WaitForEndOfFrame();
+    }
+}
+
+std::optional<RankingRows> RankingData::GetRankingData(RankingType current) {
+    auto board = scoreData.find(current);
+    if (board == scoreData.end()) return std::nullopt;
+    RankingRows rows;
+    for (const Score& s : board->second) {
+        RankingRowData row;
+        row.id = s.userID;
+        row.rank = s.rank;
+        row.score = s.value;
+        if (auto user = userData.find(s.userID); user != userData.end()) {
+            row.nick = user->second.userName;
+            row.state = user->second.state;
+            row.head = user->second.image;
+        }
+        rows.emplace(row.rank, std::move(row));
+    }
+    return rows;
+}
+
+int RankingData::GetAverageRank() {
+    if (scoreData.empty()) return 0;
+    LeaderboardClient* client = Social::Active();
+    const std::string localId = client ? client->localUser().id : std::string();
+    int sum = 0;
+    for (const auto& [type, scores] : scoreData) {
+        for (const Score& s : scores) {
+            if (!localId.empty() && s.userID == localId) {
+                sum += s.rank;
+                break;
+            }
+        }
+    }
+    return sum / static_cast<int>(scoreData.size());
+}
+
+::RankingData* GameLogic::RankingData() {
+    return Installed().get();
+}
+
+void GameLogic::SetRankingData(std::unique_ptr<::RankingData> service) {
+    Installed() = std::move(service);
+}

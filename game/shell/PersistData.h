@@ -1,0 +1,73 @@
+#pragma once
+// The player's lasting state: lives, gold, the highest level reached, the rescue total, the
+// stars of each level and the music and sound switches. It is the only writer of these values
+// to the preference store, raises the change events the lobby listens to, and reports each new
+// total to its leaderboard.
+//
+// Preference keys (integers unless said otherwise):
+//   "Gold"            gold balance                               default 0
+//   "Life"            lives, 0 to 5                              default 5
+//   "HighestLevel"    highest level unlocked                     default 1
+//   "RescueBats"      rescue total                               default 0
+//   "LevelStar"       text: every level's stars joined by ","    default empty
+//   "IsOpenMusic"     1 on, 0 off (on only when exactly 1)       default 1
+//   "IsOpenSound"     1 on, 0 off (on only when exactly 1)       default 1
+//   "FillLifeTime"    game seconds of a life spent from 5        default now
+//   "RewardGoldTime"  game seconds of the last free gold         default 0
+//   "RankRewardTime"  game seconds of the last ranking reward    default 0
+
+#include <array>
+
+#include "game/core/Constant.h"
+
+class PersistData {
+public:
+    static constexpr int MaxLifeNum = 5;
+
+    // Reads the stored state; lives are full again when their refill came due while the game
+    // was closed.
+    PersistData();
+
+    int Life() const { return lifeNum; }
+    bool IsFullLife() const { return lifeNum == MaxLifeNum; }
+    int Gold() const { return goldNum; }
+    int HighestLevel() const { return highestLevel; }
+    int RescueBats() const { return rescueBats; }
+    bool IsOpenMusic() const { return isOpenMuisc; }
+    bool IsOpenSound() const { return isOpenSound; }
+
+    // Nothing for 0 or less.
+    void AddGold(int count);
+    // False, changing nothing, when the balance is short (or the count is negative).
+    bool SpendGold(int count);
+    void FillLife();
+    // False, changing nothing, when fewer lives are left (or the count is negative). Spending
+    // from a full stock starts the refill clock.
+    bool SpendLife(int count);
+    // Up to the cap of 5; nothing for 0 or less.
+    void AddLife(int count);
+    // One more level unlocked, up to the last; reported even at the last.
+    void AddHighestLevel();
+    // Adds a won level's rescues; 0 or less is an error and changes nothing.
+    void AddRescueBats(int val);
+    // Keeps the best stars of a level (1 to 110); other ids are an error.
+    void SetLevelStar(int id, int star);
+    // Stars of a level; 0 for ids outside 1 to 110.
+    int GetLevelStar(int levelID) const;
+    void SetMusicOnOff(bool isOn);
+    void SetSoundOnOff(bool isOn);
+
+    // Reads "LevelStar" into the stars of the levels.
+    void LoadLevelStar();
+    // Writes the stars of all levels as "LevelStar".
+    void SaveStarData();
+
+private:
+    int lifeNum = MaxLifeNum;
+    int goldNum = 0;
+    std::array<int, Constant::MaxLevel> levelStar{};
+    int highestLevel = 1;
+    int rescueBats = 0;
+    bool isOpenMuisc = true;
+    bool isOpenSound = true;
+};
