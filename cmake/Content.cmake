@@ -109,10 +109,15 @@ add_custom_target(roost_contact_sheet
   COMMENT "Drawing the contact sheet"
   VERBATIM)
 
-# The content tests need the content built first.
+# The content tests need the content built first, and test the score reader and the loop
+# folding directly (a build that reuses another build's content has neither).
 function(roost_content_wire_tests)
   if(TARGET roost_tools_tests)
     add_dependencies(roost_tools_tests roost_content)
+    target_sources(roost_tools_tests PRIVATE
+      "${CMAKE_SOURCE_DIR}/tools/music/Score.cpp" "${CMAKE_SOURCE_DIR}/tools/music/Loop.cpp")
+    target_link_libraries(roost_tools_tests PRIVATE PkgConfig::ROOST_VORBISENC)
+    target_compile_definitions(roost_tools_tests PRIVATE ROOST_CONTENT_TOOLS=1)
   endif()
 endfunction()
 cmake_language(DEFER CALL roost_content_wire_tests)

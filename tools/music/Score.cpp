@@ -204,16 +204,22 @@ bool Chords(Parser& p, const std::vector<std::string>& words) {
     return true;
 }
 
+// The common start of pattern and drum lines: "KIND VOICE bars A-B key value ...".
+bool BarsLine(Parser& p, const std::vector<std::string>& head, const std::string& form,
+              const Voice*& voice, int& first, int& last, std::map<std::string, std::string>& opt) {
+    if (head.size() < 4 || head[2] != "bars") return p.Fail("expected: " + form);
+    voice = FindVoice(p.song, head[1]);
+    if (!voice) return p.Fail("unknown voice \"" + head[1] + "\"");
+    return ParseBars(p, head[3], first, last) && Options(p, head, 4, opt);
+}
+
 bool Pattern(Parser& p, const std::vector<std::string>& head,
              const std::vector<std::string>& tokens) {
-    if (head.size() < 4 || head[2] != "bars")
-        return p.Fail("expected: pattern VOICE bars A-B ... : steps");
-    const Voice* voice = FindVoice(p.song, head[1]);
-    if (!voice) return p.Fail("unknown voice \"" + head[1] + "\"");
+    const Voice* voice;
     int first, last;
-    if (!ParseBars(p, head[3], first, last)) return false;
     std::map<std::string, std::string> opt;
-    if (!Options(p, head, 4, opt)) return false;
+    if (!BarsLine(p, head, "pattern VOICE bars A-B ... : steps", voice, first, last, opt))
+        return false;
     int octave = 4, velocity = 80;
     double step = 1;
     if (opt.count("octave") && !ToInt(opt["octave"], octave)) return p.Fail("bad octave");
@@ -277,14 +283,11 @@ bool Pattern(Parser& p, const std::vector<std::string>& head,
 }
 
 bool Drum(Parser& p, const std::vector<std::string>& head, const std::vector<std::string>& tokens) {
-    if (head.size() < 4 || head[2] != "bars")
-        return p.Fail("expected: drum VOICE bars A-B note N ... : hits");
-    const Voice* voice = FindVoice(p.song, head[1]);
-    if (!voice) return p.Fail("unknown voice \"" + head[1] + "\"");
+    const Voice* voice;
     int first, last;
-    if (!ParseBars(p, head[3], first, last)) return false;
     std::map<std::string, std::string> opt;
-    if (!Options(p, head, 4, opt)) return false;
+    if (!BarsLine(p, head, "drum VOICE bars A-B note N ... : hits", voice, first, last, opt))
+        return false;
     int note = -1, velocity = 80;
     double step = 0.5;
     if (!opt.count("note") || !ToInt(opt["note"], note) || note < 0 || note > 127)

@@ -40,15 +40,21 @@ Voice Ocarina(float hz, float decay) {
     return v;
 }
 
+// A plain voice whose pitch slides from `fromHz` to `toHz` over `glide` seconds.
+Voice Sweep(float fromHz, float toHz, float glide, Envelope env) {
+    Voice v;
+    v.freq = fromHz;
+    v.freqEnd = toHz;
+    v.glide = glide;
+    v.env = env;
+    return v;
+}
+
 // A soft, round "thock": a pitch-dropping sine with a tiny noise tick on top.
 Signal Tock(float fromHz, float toHz, float decay, float tick, uint32_t seed) {
     Signal s;
-    Voice body;
-    body.freq = fromHz;
-    body.freqEnd = toHz;
-    body.glide = 0.03f;
+    Voice body = Sweep(fromHz, toHz, 0.03f, {0.001f, decay, 0.01f});
     body.harmonic2 = 0.3f;
-    body.env = {0.001f, decay, 0.01f};
     AddVoice(s, 0, decay * 4, 1.0f, body);
     Noise noise(seed);
     AddNoise(s, 0, 0.015f, tick, 3000, 2200, 2.0f, {0.0005f, 0.004f, 0.002f}, noise);
@@ -72,12 +78,8 @@ Signal DialogAlert() {
 
 Signal ReadyBall() {
     Signal s;
-    Voice plip;
-    plip.freq = 520;
-    plip.freqEnd = 940;
-    plip.glide = 0.05f;
+    Voice plip = Sweep(520, 940, 0.05f, {0.004f, 0.06f, 0.02f});
     plip.harmonic2 = 0.2f;
-    plip.env = {0.004f, 0.06f, 0.02f};
     AddVoice(s, 0, 0.2f, 1.0f, plip);
     AddVoice(s, 0.03f, 0.3f, 0.15f, Bell(1880, 0.08f));
     Finish(s, 0.5f);
@@ -88,12 +90,7 @@ Signal ShootBall() {
     Signal s;
     Noise noise(23);
     AddNoise(s, 0, 0.2f, 1.0f, 700, 3800, 1.4f, {0.025f, 0.07f, 0.03f}, noise);
-    Voice zip;
-    zip.freq = 650;
-    zip.freqEnd = 1300;
-    zip.glide = 0.1f;
-    zip.env = {0.01f, 0.05f, 0.02f};
-    AddVoice(s, 0, 0.18f, 0.45f, zip);
+    AddVoice(s, 0, 0.18f, 0.45f, Sweep(650, 1300, 0.1f, {0.01f, 0.05f, 0.02f}));
     LowPass(s, 6000);
     Finish(s, 0.6f, 0.003f, 0.02f);
     return s;
@@ -111,23 +108,14 @@ Signal BallChange() {
 
 Signal BallDevour() {
     Signal s;
-    Voice swirl;
-    swirl.freq = 720;
-    swirl.freqEnd = 95;
-    swirl.glide = 0.7f;
+    Voice swirl = Sweep(720, 95, 0.7f, {0.04f, 0.45f, 0.1f});
     swirl.vibratoRate = 9;
     swirl.vibratoDepth = 1.5f;
     swirl.harmonic2 = 0.2f;
-    swirl.env = {0.04f, 0.45f, 0.1f};
     AddVoice(s, 0, 0.85f, 1.0f, swirl);
     Noise noise(31);
     AddNoise(s, 0, 0.8f, 0.5f, 1800, 250, 3.0f, {0.08f, 0.35f, 0.1f}, noise);
-    Voice gulp;
-    gulp.freq = 240;
-    gulp.freqEnd = 110;
-    gulp.glide = 0.08f;
-    gulp.env = {0.005f, 0.06f, 0.03f};
-    AddVoice(s, 0.72f, 0.25f, 0.8f, gulp);
+    AddVoice(s, 0.72f, 0.25f, 0.8f, Sweep(240, 110, 0.08f, {0.005f, 0.06f, 0.03f}));
     LowPass(s, 5000);
     Finish(s, 0.7f, 0.005f, 0.03f);
     return s;
@@ -140,12 +128,7 @@ Signal BallBreak() {
     Voice ping = Bell(2200, 0.12f);
     ping.fmRatio = 2.7f;
     AddVoice(s, 0.002f, 0.35f, 0.5f, ping);
-    Voice pop;
-    pop.freq = 1200;
-    pop.freqEnd = 600;
-    pop.glide = 0.05f;
-    pop.env = {0.001f, 0.03f, 0.01f};
-    AddVoice(s, 0, 0.1f, 0.6f, pop);
+    AddVoice(s, 0, 0.1f, 0.6f, Sweep(1200, 600, 0.05f, {0.001f, 0.03f, 0.01f}));
     LowPass(s, 9000);
     Finish(s, 0.55f, 0.001f, 0.02f);
     return s;
@@ -247,12 +230,7 @@ Signal PerfactEffect() {
 
 Signal FallDestory() {
     Signal s;
-    Voice thud;
-    thud.freq = 190;
-    thud.freqEnd = 90;
-    thud.glide = 0.06f;
-    thud.env = {0.002f, 0.05f, 0.02f};
-    AddVoice(s, 0, 0.2f, 0.8f, thud);
+    AddVoice(s, 0, 0.2f, 0.8f, Sweep(190, 90, 0.06f, {0.002f, 0.05f, 0.02f}));
     Noise noise(79);
     AddNoise(s, 0, 0.18f, 0.6f, 900, 300, 1.0f, {0.004f, 0.06f, 0.03f}, noise);
     Finish(s, 0.45f, 0.002f, 0.02f);
@@ -265,12 +243,8 @@ Signal Combo(int index) {
     const int note = 72 + 12 * (index / 5) + scale[index % 5];
     const float hz = NoteHz(float(note));
     Signal s;
-    Voice bloop;
-    bloop.freq = hz * 0.75f;
-    bloop.freqEnd = hz;
-    bloop.glide = 0.025f;
+    Voice bloop = Sweep(hz * 0.75f, hz, 0.025f, {0.003f, 0.12f, 0.03f});
     bloop.harmonic2 = 0.12f;
-    bloop.env = {0.003f, 0.12f, 0.03f};
     AddVoice(s, 0, 0.32f, 1.0f, bloop);
     Voice shine = Bell(hz * 2, 0.05f);
     shine.fmIndex = 0.8f;
@@ -287,17 +261,13 @@ struct Chirp {
 Signal Giggle(std::initializer_list<Chirp> chirps) {
     Signal s;
     for (const Chirp& c : chirps) {
-        Voice v;
-        v.freq = c.fromHz;
-        v.freqEnd = c.toHz;
-        v.glide = c.length * 0.7f;
+        Voice v = Sweep(c.fromHz, c.toHz, c.length * 0.7f, {0.008f, c.length * 0.8f, 0.02f});
         v.vibratoRate = 24;
         v.vibratoDepth = c.flutter;
         v.fmRatio = 1.0f;
         v.fmIndex = 0.5f;
         v.fmDecay = 0.2f;
         v.harmonic2 = 0.3f;
-        v.env = {0.008f, c.length * 0.8f, 0.02f};
         AddVoice(s, c.start, c.length, 1.0f, v);
     }
     LowPass(s, 7000);
