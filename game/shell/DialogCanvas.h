@@ -1,0 +1,28 @@
+#pragma once
+// The dialog layer: opens a dialog by loading its template from "Dialog/<name>" and placing it
+// under a full-screen mask, keeps the open dialogs on a stack and closes the top one on request.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/core/EngineProxy.h"
+
+class GameObject;
+
+class DialogCanvas : public Component {
+public:
+    // The full-screen mask every dialog hangs under.
+    GameObject* mask = nullptr;
+    // Open dialogs, the newest last.
+    std::vector<Ref<GameObject>> currentDialog;
+
+    void OpenDialogCallback(DialogType type);
+    void CloseDialogCallback();
+    Task LoadDialog(std::string path);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
