@@ -6,6 +6,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/ui/UiModule.h"
 
 void InstallEngineModules(Engine& engine, BackendKind kind) {
     // Headless graphics before anything draws, so each frame starts with fresh draw records.
@@ -14,6 +15,8 @@ void InstallEngineModules(Engine& engine, BackendKind kind) {
     engine.AddModule<PhysicsModule>();
     engine.AddModule<InputModule>();
     engine.AddModule<WorldRenderer>();
+    // The interface draws over the world and routes the pointer before the game reads it.
+    engine.AddModule<UiModule>();
     // After the interface has routed the pointer: presses on colliders in the world.
     engine.AddModule<PointerPressModule>();
     // Sound last: it applies the volumes set during the frame.

@@ -1,0 +1,72 @@
+#pragma once
+// The walk over the interface that drawing and hit tests share: root canvases in drawing order,
+// and, inside each, every active object from the top down in drawing order with its frame and
+// the clip rectangle of the masks above it. Internal to the toolkit.
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFrame.h"
+
+namespace uitree {
+
+struct Node {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;
+    Graphic* graphics[4] = {};
+    int graphicCount = 0;
+    bool mask = false;
+};
+
+Node Collect(GameObject& object);
+
+// Enabled root canvases on active objects, lowest sorting order first (ties: the order they
+// became active).
+std::vector<Canvas*> RootCanvasesInDrawOrder();
+
+// Calls visitor.Visit(node, frame, clip) for each active object of the canvas in drawing order,
+// and visitor.PushMask(clip) / visitor.PopMask() around what a mask cuts. Subtrees whose mask
+// lies wholly outside the clip are skipped.
+template <typename Visitor>
+void Walk(GameObject& object, const UiFrame& frame, const Rect& clip, Visitor& visitor) {
+    Node node = Collect(object);
+    visitor.Visit(node, frame, clip);
+    const auto& children = object.transform().Children();
+    if (children.empty()) return;
+    Rect childClip = clip;
+    if (node.mask) {
+        childClip = Intersect(clip, frame.ScreenBounds());
+        if (childClip.width <= 0 || childClip.height <= 0) return;
+        visitor.PushMask(childClip);
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
+        GameObject& co = child->gameObject();
+        if (!co.ActiveSelf()) continue;
+        const RectTransform* rt = co.GetComponent<RectTransform>();
+        Walk(co, UiFrame::Child(frame, *child, rt), childClip, visitor);
+    }
+    if (node.mask) visitor.PopMask();
+}
+
+// Walks one root canvas.
+template <typename Visitor>
+void WalkCanvas(Canvas& canvas, const Rect& screen, Visitor& visitor) {
+    Walk(canvas.gameObject(), canvas.RootFrame(), screen, visitor);
+}
+
+struct Hit {
+    Graphic* graphic = nullptr;
+    GameObject* object = nullptr;
+};
+
+// Every graphic under a window pixel that takes hits, topmost first, before hit-test filters.
+std::vector<Hit> HitsAt(Vector2 windowPixel);
+// Whether every enabled hit-test filter on the object and its parents accepts the point.
+bool PassesFilters(GameObject& object, Vector2 screenPoint);
+
+}  // namespace uitree
