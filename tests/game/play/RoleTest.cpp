@@ -1,5 +1,6 @@
 // The character's reactions: which clip is started when, and the return to the resting clip.
 #include "game/play/Role.h"
+#include "game/play/RoleTemplate.h"
 
 #include <gmock/gmock.h>
 
@@ -76,6 +77,26 @@ TEST_F(RoleTest, AutoDestroyRemovesItsObjectAfterItsDelay) {
     EXPECT_TRUE(ref);
     Runner().RunSeconds(0.1);
     EXPECT_FALSE(ref);
+}
+
+}  // namespace
+
+namespace {
+
+class RoleTemplateTest : public EngineTest {};
+
+TEST_F(RoleTemplateTest, TheOwlHasItsFiveClipsAndIdles) {
+    RegisterRoleTemplate();
+    GameObject* owl = GameObject::Instantiate("Prefabs/Role");
+    ASSERT_NE(owl, nullptr);
+    auto* armature = owl->GetComponent<Armature>();
+    ASSERT_NE(armature, nullptr);
+    for (const char* clip : {"xianzhi", "xianzhi-zhayan", "fashe", "shengli", "xuli"}) {
+        EXPECT_TRUE(armature->HasClip(clip)) << clip;
+    }
+    EXPECT_EQ(armature->Animation().LastAnimationName(), "xianzhi");
+    Runner().RunFrames(2);
+    EXPECT_FALSE(log_.Contains("missing bone"));
 }
 
 }  // namespace
