@@ -306,7 +306,7 @@ TEST(SdlBackendOpenTest, NoDisplayIsReportedNotShownOffScreen) {
     } cases[] = {
         {"no-such-driver", false},
         {nullptr, false},  // no display: SDL would fall back to an invisible window
-        {"offscreen", true},
+        {"dummy", true},   // drawing off screen was asked for
     };
     for (const Case& c : cases) {
         ScopedEnv env;
