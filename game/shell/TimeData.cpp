@@ -38,22 +38,36 @@ void TimeData::SyncTime(uint64_t networkMilliseconds) {
     syncTime = DeviceNow();
 }
 
-Task TimeData::SyncTimeInBackground() {
-    // Shared with the worker: a cancelled task must not leave it writing into a dead frame.
-    struct Exchange {
-        std::string server;
-        std::optional<uint64_t> answer;
-        std::atomic<bool> done = false;
-    };
-    auto exchange = std::make_shared<Exchange>();
+namespace {
+// Shared with the worker, so a task stopped midway never leaves it writing into a dead frame.
+struct PendingExchange {
+    std::string server;
+    std::optional<uint64_t> answer;
+    std::atomic<bool> done = false;
+};
+
+std::shared_ptr<PendingExchange> StartExchange() {
+    auto exchange = std::make_shared<PendingExchange>();
     exchange->server = TimeSync::Server();
     std::thread([exchange] {
         exchange->answer =
             TimeSync::Exchange(exchange->server, milliseconds(TimeSync::ReceiveTimeoutMs));
         exchange->done = true;
     }).detach();
-    co_await WaitUntil([exchange] { return exchange->done.load(); });
-    SyncTime(TimeSync::TakeAnswer(exchange->answer, exchange->server));
+    return exchange;
+}
+
+Task AwaitExchange(TimeData* clock, std::shared_ptr<PendingExchange> exchange) {
+    // A named awaiter: g++ 12 destroys a temporary with owning captures twice when it stands
+    // inside the co_await expression.
+    WaitUntil answered([exchange] { return exchange->done.load(); });
+    co_await answered;
+    clock->SyncTime(TimeSync::TakeAnswer(exchange->answer, exchange->server));
+}
+}  // namespace
+
+Task TimeData::SyncTimeInBackground() {
+    return AwaitExchange(this, StartExchange());
 }
 
 DateTime TimeData::GetCurrentTime() const {
