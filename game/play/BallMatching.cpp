@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/core/Constant.h"
@@ -16,6 +17,7 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
+#include "game/play/PlayTemplates.h"
 
 namespace {
 
@@ -170,8 +172,15 @@ void Ball::QuietDestory() {
 void Ball::ShowDestoryEffect() {
     LevelRuntime* level = Level();
     if (!level || level->DisplayData().DestoryEffect.empty()) return;
-    GameObject::Instantiate(level->DisplayData().DestoryEffect,
-                            transform().Position() + Vector3(0, 0, EffectDepth), 0);
+    GameObject* effect = GameObject::Instantiate(
+        level->DisplayData().DestoryEffect, transform().Position() + Vector3(0, 0, EffectDepth), 0);
+    // The drops of a burst ball are of its colour.
+    if (Transform* pieces =
+            effect ? effect->transform().Find(PlayTemplates::NamePieces) : nullptr) {
+        for (ParticleBurst* burst : pieces->gameObject().GetComponents<ParticleBurst>()) {
+            burst->color = GetShowColor();
+        }
+    }
 }
 
 void Ball::ShowFallEffect() {

@@ -79,28 +79,28 @@ ParticleBurst* AddBurst(GameObject& object) {
 }
 
 void BuildDestoryEffect(GameObject& root) {
-    // A bright pop: a quick flash in the middle and sparks thrown all round.
+    // A bright pop: a quick flash in the middle and drops of the ball thrown all round (the
+    // ball tints the drops with its colour).
     auto* flash = AddBurst(root);
+    flash->sprite = "Sprites/Effect/BurstFlash";
     flash->count = 1;
-    flash->lifetime = 0.18f;
+    flash->lifetime = 0.2f;
     flash->speedMin = flash->speedMax = 0;
     flash->gravity = 0;
-    flash->startSize = 0.9f;
+    flash->startSize = 0.8f;
     flash->endSize = 1.3f;
-    flash->color = Color(1, 0.97f, 0.85f, 0.9f);
     flash->additive = true;
 
-    GameObject* sparks = GameObject::Create("Sparks", &root);
-    auto* burst = AddBurst(*sparks);
-    burst->count = 14;
+    GameObject* pieces = GameObject::Create(PlayTemplates::NamePieces, &root);
+    auto* burst = AddBurst(*pieces);
+    burst->sprite = "Sprites/Effect/BurstPiece";
+    burst->count = 12;
     burst->lifetime = 0.45f;
     burst->speedMin = 2.2f;
     burst->speedMax = 4.5f;
     burst->gravity = 5;
-    burst->startSize = 0.24f;
-    burst->endSize = 0.04f;
-    burst->color = Color(1, 0.9f, 0.55f, 1);
-    burst->additive = true;
+    burst->startSize = 0.26f;
+    burst->endSize = 0.06f;
 
     root.AddComponent<AutoDestroy>()->sec = 1;
 }
@@ -108,36 +108,37 @@ void BuildDestoryEffect(GameObject& root) {
 void BuildFallEffect(GameObject& root) {
     // A soft puff where a falling ball drops out of sight.
     auto* puff = AddBurst(root);
-    puff->count = 9;
+    puff->sprite = "Sprites/Effect/FallPuff";
+    puff->count = 6;
     puff->lifetime = 0.5f;
-    puff->speedMin = 0.6f;
-    puff->speedMax = 1.6f;
+    puff->speedMin = 0.5f;
+    puff->speedMax = 1.4f;
     puff->direction = 90;
     puff->spread = 160;
     puff->gravity = -0.5f;
-    puff->startSize = 0.34f;
-    puff->endSize = 0.12f;
-    puff->color = Color(0.92f, 0.94f, 1, 0.75f);
+    puff->startSize = 0.45f;
+    puff->endSize = 0.2f;
+    puff->color = Color(1, 1, 1, 0.85f);
 
     root.AddComponent<AutoDestroy>()->sec = 1;
 }
 
 void BuildPowerEffect(GameObject& root) {
-    // A glowing mote; its flight is driven by the ball that made it.
-    auto* glow = root.AddComponent<SpriteRenderer>();
-    glow->SetSprite("Sprites/Effect/Glow");
-    glow->sortingOrder = OrderPet;
-    glow->color = Color(1, 0.92f, 0.5f, 1);
-    glow->SetSize({0.6f, 0.6f});
+    // A spark with a short glittering trail; its flight is driven by the ball that made it.
+    auto* spark = root.AddComponent<SpriteRenderer>();
+    spark->SetSprite("Sprites/Effect/PowerSpark");
+    spark->sortingOrder = OrderPet;
+    spark->SetSize({0.5f, 0.5f});
     auto* trail = AddBurst(root);
-    trail->count = 10;
+    trail->sprite = "Sprites/Effect/Star";
+    trail->count = 8;
     trail->lifetime = 0.5f;
     trail->speedMin = 0.2f;
     trail->speedMax = 0.8f;
     trail->gravity = 0;
-    trail->startSize = 0.2f;
+    trail->startSize = 0.18f;
     trail->endSize = 0.02f;
-    trail->color = Color(1, 0.85f, 0.4f, 1);
+    trail->color = Color(1, 0.9f, 0.5f, 1);
     trail->additive = true;
     // Removed by its flight after 0.8 s; this is only the backstop.
     root.AddComponent<AutoDestroy>()->sec = 3;
@@ -178,15 +179,20 @@ void BuildBatPrefab(GameObject& root) {
 }
 
 void BuildAnyEffect(GameObject& root) {
-    // The wildcard ball wears a slowly turning rainbow ring.
-    auto* ring = root.AddComponent<SpriteRenderer>();
-    ring->SetSprite("Sprites/Effect/Rainbow");
-    ring->sortingOrder = OrderBall + 1;
-    ring->SetSize({BallDrawnSize + 0.1f, BallDrawnSize + 0.1f});
+    // Two little stars circle the wildcard ball.
+    GameObject* orbit = GameObject::Create("Orbit", &root);
+    for (float side : {1.f, -1.f}) {
+        GameObject* star = GameObject::Create("Star", orbit);
+        star->transform().SetLocalPosition({0.34f * side, 0.2f * side, 0});
+        auto* sprite = star->AddComponent<SpriteRenderer>();
+        sprite->SetSprite("Sprites/Effect/Star");
+        sprite->sortingOrder = OrderBall + 1;
+        sprite->SetSize({0.22f, 0.22f});
+    }
     auto* anim = root.AddComponent<ClipAnimation>();
-    AnimationClip spin("spin");
+    AnimationClip spin("orbit");
     spin.wrapMode = WrapMode::Loop;
-    spin.SetCurve("", AnimatedProperty::Rotation, AnimationCurve::Linear(0, 0, 6, 360));
+    spin.SetCurve("Orbit", AnimatedProperty::Rotation, AnimationCurve::Linear(0, 0, 4, 360));
     anim->AddClip(std::move(spin));
     anim->playAutomatically = true;
 }

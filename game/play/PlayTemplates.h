@@ -10,6 +10,8 @@ namespace PlayTemplates {
 inline constexpr int OrderBall = 10;
 inline constexpr int OrderEffect = 25;
 inline constexpr int OrderPet = 35;
+// The child of the burst effect whose drops take the colour of the ball that burst.
+inline constexpr const char* NamePieces = "Pieces";
 
 }  // namespace PlayTemplates
 
