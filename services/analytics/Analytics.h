@@ -1,0 +1,37 @@
+#pragma once
+// The analytics service: standard events of levels, cut-scenes and ads, kept as JSON lines in
+// "analytics.jsonl" in the data folder. Events are buffered and written when flushed (the game
+// flushes when it goes to the background) or when the buffer grows large.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Analytics {
+public:
+    struct Event {
+        std::string name;
+        // Parameters in the order given; values are written as JSON strings or numbers.
+        std::vector<std::pair<std::string, std::string>> parameters;
+    };
+
+    static void SetUserId(std::string_view id);
+    static void LevelStart(int level);
+    static void LevelComplete(int level);
+    static void LevelFail(int level);
+    static void CutsceneStart(std::string_view name);
+    static void CutsceneSkip(std::string_view name);
+    static void AdOffer(bool rewarded, std::string_view network, std::string_view placement);
+    static void AdStart(bool rewarded, std::string_view network, std::string_view placement);
+    static void AdSkip(bool rewarded, std::string_view network, std::string_view placement);
+    static void AdComplete(bool rewarded, std::string_view network, std::string_view placement);
+    static void Custom(Event event);
+
+    // Writes the buffered events; false (with an error line) when the file cannot be written, in
+    // which case they stay buffered.
+    static bool FlushEvents();
+    // Events not yet written, oldest first (tests read them).
+    static std::vector<Event> Pending();
+    // Drops the buffer and the user id (tests).
+    static void Reset();
+};
