@@ -17,7 +17,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/headless/HeadlessRunner.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
@@ -25,6 +24,11 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/shell/LaunchOptions.h"
 
 namespace {
@@ -87,32 +91,33 @@ std::shared_ptr<Texture> MakeButtonPicture() {
     return t;
 }
 
-// Counts presses, flashes the light like a good shot does and throws sparks.
+// Counts clicks, flashes the light like a good shot does and throws sparks.
 class TestButton : public Component {
 public:
-    TextMesh* label = nullptr;
+    Text* label = nullptr;
+    Image* face = nullptr;
     Light2D* light = nullptr;
     ParticleBurst* sparks = nullptr;
-    SpriteRenderer* face = nullptr;
 
-    void OnMouseDown() override {
-        ++presses_;
-        label->text =
-            presses_ == 1 ? "Tapped once" : "Tapped " + std::to_string(presses_) + " times";
+    void Start() override {
+        clicked_ = GetComponent<Button>()->onClick.Connect([this] { Clicked(); });
+    }
+
+private:
+    void Clicked() {
+        ++clicks_;
+        label->text = clicks_ == 1 ? "Tapped once" : "Tapped " + std::to_string(clicks_) + " times";
         if (sparks) sparks->Play();
         StopAllTasks();
         StartTask(Flash());
     }
 
-private:
     Task Flash() {
         face->color = Color(1, 0.85f, 0.3f);
-        transform().SetLocalScale(0.92f);
         light->color = Color(0, 1, 0);
         light->intensity = 2;
         co_await WaitForSeconds(0.2f);
         light->color = Color(1, 0.9215686f, 0.0156863f);
-        transform().SetLocalScale(1);
         co_await WaitForSeconds(0.1f);
         light->color = Color(0, 0, 1);
         co_await WaitForSeconds(0.2f);
@@ -120,7 +125,9 @@ private:
         light->intensity = 1;
         face->color = Color(0.35f, 0.75f, 1);
     }
-    int presses_ = 0;
+
+    int clicks_ = 0;
+    Connection clicked_;
 };
 
 // Gently bobs a ball so the window shows it is running.
@@ -191,27 +198,45 @@ void BuildTestScene() {
         y -= 0.55f;
     }
 
-    // The button: a lit slab with a collider; presses on it reach OnMouseDown.
-    GameObject* button = GameObject::Create("Button");
-    button->transform().SetPosition({0, -4.0f, 0});
-    auto* face = button->AddComponent<SpriteRenderer>();
-    face->SetSprite(MakeButtonPicture());
-    face->SetSize({2.4f, 0.8f});
+    // The button, on the interface canvas (1080 x 1920 reference units), near the bottom.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* button = GameObject::Create("Button", canvas);
+    auto* rect = button->AddComponent<RectTransform>();
+    rect->SetAnchors({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f});
+    rect->sizeDelta = {480, 160};
+    rect->SetAnchoredPosition({0, 160});
+    auto* face = button->AddComponent<Image>();
+    face->sprite = MakeButtonPicture();
     face->color = Color(0.35f, 0.75f, 1);
-    face->sortingOrder = 5;
-    button->AddComponent<BoxCollider2D>()->SetSize({2.4f, 0.8f});
-    auto* label = AddText("Tap me", {0, -4.0f, 0}, 0.36f, Color::FromBytes(20, 40, 80), 6);
+    button->AddComponent<Button>();
+    GameObject* caption = GameObject::Create("Label", button);
+    caption->AddComponent<RectTransform>()->Stretch();
+    auto* label = caption->AddComponent<Text>();
+    label->text = "Tap me";
+    label->fontSize = 64;
     label->bold = true;
-    auto* sparks = button->AddComponent<ParticleBurst>();
+    label->color = Color::FromBytes(20, 40, 80);
+    label->raycastTarget = false;
+
+    // Sparks fly in the world, where the button shows (0.8 units above the bottom edge).
+    GameObject* sparkObject = GameObject::Create("Sparks");
+    sparkObject->transform().SetPosition({0, -4.0f, 0});
+    auto* sparks = sparkObject->AddComponent<ParticleBurst>();
     sparks->playOnEnable = false;
     sparks->sortingOrder = 7;
     sparks->color = Color(1, 0.9f, 0.4f);
     sparks->additive = true;
+    sparks->count = 32;
+    sparks->startSize = 0.2f;
+    sparks->endSize = 0.04f;
+
     auto* behaviour = button->AddComponent<TestButton>();
     behaviour->label = label;
+    behaviour->face = face;
     behaviour->light = light;
     behaviour->sparks = sparks;
-    behaviour->face = face;
 
     AddText("F11: full screen", {0, -4.62f, 0}, 0.2f, Color(1, 1, 1, 0.55f));
 }
