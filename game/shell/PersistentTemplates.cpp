@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/render/Graphics.h"
@@ -12,14 +13,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shell/DialogCanvas.h"
+#include "game/shell/MultitaskParallelism.h"
 #include "game/shell/PopupMessage.h"
 #include "game/shell/SoundPlayer.h"
+#include "game/shell/SwitchManager.h"
 
 namespace {
 
 constexpr const char* kSoundPlayer = "Persistent/SoundPlayer";
 constexpr const char* kDialogCanvas = "Persistent/DialogCanvas";
 constexpr const char* kPopupCanvas = "Persistent/PopupCanvas";
+constexpr const char* kGameImmortal = "Persistent/GameImmortal";
 
 SoundPlayer::Clip LoadClip(const std::string& path) {
     return AssetStore::Instance().Load<AudioClip>(path);
@@ -99,9 +103,49 @@ void BuildPopupCanvas(GameObject& root) {
     message->popupText = text;
 }
 
+// The carrier of the long-lived components: the scene switcher with its mask, music and loading
+// indicator.
+void BuildGameImmortal(GameObject& root) {
+    auto* canvas = root.AddComponent<Canvas>();
+    canvas->sortingOrder = 300;  // over dialogs and messages: a switch darkens everything
+    Stretched(root);
+
+    GameObject* maskObject = GameObject::Create("GlobalMask", &root);
+    Stretched(*maskObject);
+    auto* mask = maskObject->AddComponent<Image>();
+    mask->color = Color(0.02f, 0.02f, 0.06f, 0);
+    maskObject->SetActive(false);
+
+    GameObject* indicator = GameObject::Create("Loading", &root);
+    Stretched(*indicator);
+    GameObject* spinner = GameObject::Create("Spinner", indicator);
+    auto* spinnerRect = spinner->AddComponent<RectTransform>();
+    spinnerRect->SetAnchors({1, 0}, {1, 0});
+    spinnerRect->sizeDelta = {120, 120};
+    spinnerRect->SetAnchoredPosition({-110, 150});
+    auto* spinnerImage = spinner->AddComponent<Image>();
+    spinnerImage->sprite = AssetStore::Instance().Load<Texture>("Sprites/UI/Spinner");
+    spinnerImage->raycastTarget = false;
+    spinner->AddComponent<Spin>();
+    auto* loading = indicator->AddComponent<Loading>();
+    loading->loading = spinner;
+    indicator->SetActive(false);
+
+    auto* music = root.AddComponent<AudioSource>();
+    music->loop = true;
+    music->outputAudioMixerGroup = std::make_shared<AudioMixerGroup>("Music");
+
+    root.AddComponent<MultitaskParallelism>();
+    auto* switcher = root.AddComponent<SwitchManager>();
+    switcher->globalMask = mask;
+    switcher->groundMusic = music;
+    switcher->loading = indicator;
+}
+
 }  // namespace
 
 void RegisterPersistentTemplates() {
+    ObjectTemplate::Register(kGameImmortal, "GameImmortal", BuildGameImmortal);
     ObjectTemplate::Register(kSoundPlayer, "SoundPlayer", BuildSoundPlayer);
     ObjectTemplate::Register(kDialogCanvas, "DialogCanvas", BuildDialogCanvas);
     ObjectTemplate::Register(kPopupCanvas, "PopupCanvas", BuildPopupCanvas);
@@ -110,7 +154,7 @@ void RegisterPersistentTemplates() {
 int EnsurePersistentSinks() {
     RegisterPersistentTemplates();
     int made = 0;
-    for (const char* path : {kSoundPlayer, kDialogCanvas, kPopupCanvas}) {
+    for (const char* path : {kSoundPlayer, kDialogCanvas, kPopupCanvas, kGameImmortal}) {
         auto tmpl = ObjectTemplate::Find(path);
         if (!tmpl || GameObject::Find(tmpl->Name())) continue;
         if (GameObject* o = GameObject::Instantiate(*tmpl)) {

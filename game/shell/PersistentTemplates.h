@@ -1,12 +1,12 @@
 #pragma once
-// The templates of the three persistent event sinks: "Persistent/SoundPlayer",
-// "Persistent/DialogCanvas" and "Persistent/PopupCanvas". Start-up makes one of each and keeps
-// them for the whole run.
+// The templates of the persistent objects: the three event sinks "Persistent/SoundPlayer",
+// "Persistent/DialogCanvas" and "Persistent/PopupCanvas", and "Persistent/GameImmortal", the
+// carrier of the long-lived components. Start-up makes one of each and keeps them for the run.
 
 class GameObject;
 
 void RegisterPersistentTemplates();
 
-// Makes the three sinks now and marks them to survive scene loads, unless they exist already
-// (a scene opened first, without start-up, calls this). Returns the number made.
+// Makes the four objects now, in that order, and marks them to survive scene loads, unless they
+// exist already (a scene opened first, without start-up, calls this). Returns the number made.
 int EnsurePersistentSinks();

@@ -142,7 +142,7 @@ namespace {
 class PersistentSinksTest : public EngineTest {};
 
 TEST_F(PersistentSinksTest, AreMadeOnceAndSurviveSceneLoads) {
-    EXPECT_EQ(EnsurePersistentSinks(), 3);
+    EXPECT_EQ(EnsurePersistentSinks(), 4);
     EXPECT_EQ(EnsurePersistentSinks(), 0);
     GameObject* popups = GameObject::Find("PopupCanvas");
     ASSERT_NE(popups, nullptr);
