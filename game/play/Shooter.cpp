@@ -195,6 +195,7 @@ Task Shooter::ChangeBallState(float speed) {
 
 void Shooter::BallChangeStep(float distCovered, float speed) {
     const float t = Mathf::Clamp01(distCovered);
+    // The frame's share of the turn, the other way round: the balls stay upright.
     const float counterTurn = -(distCovered * speed) * TurnDegrees / speed;
     auto step = [&](Ball* ball, float from, float to) {
         if (!ball) return;

@@ -54,6 +54,7 @@ TEST_F(BallRescueTest, PetsCountWhenTheirBallsBurstAndFlyToTheIcon) {
 
 TEST_F(BallRescueTest, PetFigureDipsThenEasesAcrossToTheIcon) {
     Ball* pet = Place(0, 4, RedPet);
+    Ref<Ball> petRef(pet);
     const Vector3 from = pet->transform().Position();
     pet->StartDelayFall(0, 0);  // a cut-loose pet flies at once
     GameObject* figure = GameObject::Find("BatPrefab");
@@ -74,7 +75,8 @@ TEST_F(BallRescueTest, PetFigureDipsThenEasesAcrossToTheIcon) {
     EXPECT_NEAR(xLate, from.x + (3 - from.x) * share, 1e-3);
     EXPECT_NEAR(share, 0.972f, 0.02);
     Runner().RunFrames(3);
-    EXPECT_TRUE(pet->gameObject().IsDestroyRequested() || !GameObject::Find("BatPrefab"));
+    EXPECT_TRUE(Gone(petRef));
+    EXPECT_EQ(GameObject::Find("BatPrefab"), nullptr);
 }
 
 TEST_F(BallRescueTest, ShotThatClearsNothingWavesTheTouchingBallsNearTheImpact) {
