@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameLogic.h"
+#include "game/shell/PersistData.h"
 #include "game/shell/TimeData.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool RankingData::IsLoaded() {
 }
 
 bool RankingData::IsRewardToday() {
-    return GameLogic::TimeData().IsSameDay(PlayerPrefs::GetInt("RankRewardTime", 0));
+    return GameLogic::TimeData().IsSameDay(PlayerPrefs::GetInt(PersistData::RankRewardTimeKey, 0));
 }
 
 void RankingData::LoadScoreData() {

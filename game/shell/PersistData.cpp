@@ -16,15 +16,6 @@
 
 namespace {
 
-constexpr const char* kGold = "Gold";
-constexpr const char* kLife = "Life";
-constexpr const char* kHighestLevel = "HighestLevel";
-constexpr const char* kRescueBats = "RescueBats";
-constexpr const char* kLevelStar = "LevelStar";
-constexpr const char* kIsOpenMusic = "IsOpenMusic";
-constexpr const char* kIsOpenSound = "IsOpenSound";
-constexpr const char* kFillLifeTime = "FillLifeTime";
-
 // Sends a new total to its board; without an installed leaderboard service there is nobody to
 // tell.
 void Report(RankingType type, int score) {
@@ -46,21 +37,21 @@ bool ParseStars(std::string_view piece, int& out) {
 
 PersistData::PersistData() {
     levelStar.fill(0);
-    isOpenMuisc = PlayerPrefs::GetInt(kIsOpenMusic, 1) == 1;
-    isOpenSound = PlayerPrefs::GetInt(kIsOpenSound, 1) == 1;
-    goldNum = PlayerPrefs::GetInt(kGold, 0);
+    isOpenMuisc = PlayerPrefs::GetInt(IsOpenMusicKey, 1) == 1;
+    isOpenSound = PlayerPrefs::GetInt(IsOpenSoundKey, 1) == 1;
+    goldNum = PlayerPrefs::GetInt(GoldKey, 0);
     // The refill may have come due while the game was closed; the store catches up at the next
     // write of "Life".
-    lifeNum = GameLogic::GetFillLifeLastTime() < 0 ? MaxLifeNum : PlayerPrefs::GetInt(kLife, 5);
-    highestLevel = PlayerPrefs::GetInt(kHighestLevel, 1);
-    rescueBats = PlayerPrefs::GetInt(kRescueBats, 0);
+    lifeNum = GameLogic::GetFillLifeLastTime() < 0 ? MaxLifeNum : PlayerPrefs::GetInt(LifeKey, 5);
+    highestLevel = PlayerPrefs::GetInt(HighestLevelKey, 1);
+    rescueBats = PlayerPrefs::GetInt(RescueBatsKey, 0);
     LoadLevelStar();
 }
 
 void PersistData::AddGold(int count) {
     if (count <= 0) return;
     goldNum += count;
-    PlayerPrefs::SetInt(kGold, goldNum);
+    PlayerPrefs::SetInt(GoldKey, goldNum);
     EngineProxy::ChangeGold();
     Report(RankingType::WealthRank, goldNum);
     PlayerPrefs::Save();
@@ -70,7 +61,7 @@ bool PersistData::SpendGold(int count) {
     // A negative cost would be a gift; it is refused like a short balance.
     if (count < 0 || goldNum < count) return false;
     goldNum -= count;
-    PlayerPrefs::SetInt(kGold, goldNum);
+    PlayerPrefs::SetInt(GoldKey, goldNum);
     EngineProxy::ChangeGold();
     Report(RankingType::WealthRank, goldNum);
     PlayerPrefs::Save();
@@ -79,7 +70,7 @@ bool PersistData::SpendGold(int count) {
 
 void PersistData::FillLife() {
     lifeNum = MaxLifeNum;
-    PlayerPrefs::SetInt(kLife, MaxLifeNum);
+    PlayerPrefs::SetInt(LifeKey, MaxLifeNum);
     EngineProxy::ChangeLife();
     PlayerPrefs::Save();
 }
@@ -88,10 +79,10 @@ bool PersistData::SpendLife(int count) {
     // A negative count would add lives past the cap.
     if (count < 0 || lifeNum < count) return false;
     if (lifeNum == MaxLifeNum) {
-        PlayerPrefs::SetInt(kFillLifeTime, GameLogic::TimeData().GetCurrentSeconds());
+        PlayerPrefs::SetInt(FillLifeTimeKey, GameLogic::TimeData().GetCurrentSeconds());
     }
     lifeNum -= count;
-    PlayerPrefs::SetInt(kLife, lifeNum);
+    PlayerPrefs::SetInt(LifeKey, lifeNum);
     EngineProxy::ChangeLife();
     PlayerPrefs::Save();
     return true;
@@ -100,7 +91,7 @@ bool PersistData::SpendLife(int count) {
 void PersistData::AddLife(int count) {
     if (count <= 0) return;
     lifeNum = std::min(lifeNum + count, MaxLifeNum);
-    PlayerPrefs::SetInt(kLife, lifeNum);
+    PlayerPrefs::SetInt(LifeKey, lifeNum);
     EngineProxy::ChangeLife();
     PlayerPrefs::Save();
 }
@@ -108,7 +99,7 @@ void PersistData::AddLife(int count) {
 void PersistData::AddHighestLevel() {
     highestLevel = std::min(highestLevel + 1, Constant::MaxLevel);
     Report(RankingType::LevelRank, highestLevel);
-    PlayerPrefs::SetInt(kHighestLevel, highestLevel);
+    PlayerPrefs::SetInt(HighestLevelKey, highestLevel);
 }
 
 void PersistData::AddRescueBats(int val) {
@@ -118,7 +109,7 @@ void PersistData::AddRescueBats(int val) {
     }
     rescueBats += val;
     Report(RankingType::RescueRank, rescueBats);
-    PlayerPrefs::SetInt(kRescueBats, rescueBats);
+    PlayerPrefs::SetInt(RescueBatsKey, rescueBats);
 }
 
 void PersistData::SetLevelStar(int id, int star) {
@@ -139,18 +130,18 @@ int PersistData::GetLevelStar(int levelID) const {
 void PersistData::SetMusicOnOff(bool isOn) {
     if (isOn == isOpenMuisc) return;
     isOpenMuisc = isOn;
-    PlayerPrefs::SetInt(kIsOpenMusic, isOn ? 1 : 0);
+    PlayerPrefs::SetInt(IsOpenMusicKey, isOn ? 1 : 0);
     EngineProxy::ChangeMusic();
 }
 
 void PersistData::SetSoundOnOff(bool isOn) {
     if (isOn == isOpenSound) return;
     isOpenSound = isOn;
-    PlayerPrefs::SetInt(kIsOpenSound, isOn ? 1 : 0);
+    PlayerPrefs::SetInt(IsOpenSoundKey, isOn ? 1 : 0);
 }
 
 void PersistData::LoadLevelStar() {
-    const std::string text = PlayerPrefs::GetString(kLevelStar, "");
+    const std::string text = PlayerPrefs::GetString(LevelStarKey, "");
     std::string_view rest = text;
     // Empty pieces are dropped before counting, so "3,,2" gives level 2 two stars.
     size_t index = 0;
@@ -172,7 +163,7 @@ void PersistData::SaveStarData() {
         if (i) text.push_back(',');
         text += std::to_string(levelStar[i]);
     }
-    PlayerPrefs::SetString(kLevelStar, text);
+    PlayerPrefs::SetString(LevelStarKey, text);
 }
 
 ::PersistData& GameLogic::PersistData() {
@@ -182,7 +173,8 @@ void PersistData::SaveStarData() {
 
 int GameLogic::GetFillLifeLastTime() {
     const int64_t now = GameLogic::TimeData().GetCurrentSeconds();
-    const int64_t stamp = PlayerPrefs::GetInt(kFillLifeTime, static_cast<int>(now));
+    const int64_t stamp =
+        PlayerPrefs::GetInt(::PersistData::FillLifeTimeKey, static_cast<int>(now));
     const int64_t left = stamp + GameLogic::ConfigData().FillLifeInteval() - now;
     return static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
 }

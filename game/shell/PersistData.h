@@ -24,6 +24,18 @@ class PersistData {
 public:
     static constexpr int MaxLifeNum = 5;
 
+    // The preference keys, for every part that reads or writes them.
+    static constexpr const char* GoldKey = "Gold";
+    static constexpr const char* LifeKey = "Life";
+    static constexpr const char* HighestLevelKey = "HighestLevel";
+    static constexpr const char* RescueBatsKey = "RescueBats";
+    static constexpr const char* LevelStarKey = "LevelStar";
+    static constexpr const char* IsOpenMusicKey = "IsOpenMusic";
+    static constexpr const char* IsOpenSoundKey = "IsOpenSound";
+    static constexpr const char* FillLifeTimeKey = "FillLifeTime";
+    static constexpr const char* RewardGoldTimeKey = "RewardGoldTime";
+    static constexpr const char* RankRewardTimeKey = "RankRewardTime";
+
     // Reads the stored state; lives are full again when their refill came due while the game
     // was closed.
     PersistData();
