@@ -23,6 +23,21 @@ using PlayTemplates::OrderPet;
 // Drawn a little larger than the collider, so that neighbouring balls just touch on screen.
 constexpr float BallDrawnSize = 2 * Dummy::R + 0.02f;
 
+SpriteRenderer* AddSprite(GameObject& object, const char* picture, int order, float size) {
+    auto* sprite = object.AddComponent<SpriteRenderer>();
+    sprite->SetSprite(picture);
+    sprite->sortingOrder = order;
+    sprite->SetSize({size, size});
+    return sprite;
+}
+
+// A clip the object plays from the moment it wakes.
+void PlayOnWake(GameObject& object, AnimationClip clip) {
+    auto* anim = object.AddComponent<ClipAnimation>();
+    anim->AddClip(std::move(clip));
+    anim->playAutomatically = true;
+}
+
 // The kind clips are the same for every ball; one copy serves the whole board.
 std::shared_ptr<const AnimationClip> BlackHoleClip() {
     static const auto clip = [] {
@@ -59,9 +74,7 @@ std::shared_ptr<const AnimationClip> BallAppierClip() {
 }
 
 void BuildBall(GameObject& root) {
-    auto* sprite = root.AddComponent<SpriteRenderer>();
-    sprite->sortingOrder = OrderBall;
-    sprite->SetSize({BallDrawnSize, BallDrawnSize});
+    AddSprite(root, "", OrderBall, BallDrawnSize);
     auto* collider = root.AddComponent<CircleCollider2D>();
     collider->SetRadius(Dummy::R);
     auto* anim = root.AddComponent<ClipAnimation>();
@@ -125,10 +138,7 @@ void BuildFallEffect(GameObject& root) {
 
 void BuildPowerEffect(GameObject& root) {
     // A spark with a short glittering trail; its flight is driven by the ball that made it.
-    auto* spark = root.AddComponent<SpriteRenderer>();
-    spark->SetSprite("Sprites/Effect/PowerSpark");
-    spark->sortingOrder = OrderPet;
-    spark->SetSize({0.5f, 0.5f});
+    AddSprite(root, "Sprites/Effect/PowerSpark", OrderPet, 0.5f);
     auto* trail = AddBurst(root);
     trail->sprite = "Sprites/Effect/Star";
     trail->count = 8;
@@ -152,28 +162,21 @@ void BuildScorePopup(GameObject& root) {
     text->bold = true;
     text->outline = Color(0, 0, 0, 0.7f);
     text->sortingOrder = OrderPet;
-    auto* anim = root.AddComponent<ClipAnimation>();
     AnimationClip rise("score_rise");
     rise.SetCurve("Text", AnimatedProperty::PositionY, AnimationCurve::EaseInOut(0, 0, 0.8f, 18));
-    anim->AddClip(std::move(rise));
-    anim->playAutomatically = true;
+    PlayOnWake(root, std::move(rise));
     root.AddComponent<AutoDestroy>()->sec = 0.9f;
 }
 
 void BuildBatPrefab(GameObject& root) {
     // The rescued pet, flapping on its way to the goal icon (the flight scales it to a third).
-    auto* sprite = root.AddComponent<SpriteRenderer>();
-    sprite->SetSprite("Sprites/Pet/Rescued");
-    sprite->sortingOrder = OrderPet;
-    sprite->SetSize({2.6f, 2.6f});
-    auto* anim = root.AddComponent<ClipAnimation>();
+    AddSprite(root, "Sprites/Pet/Rescued", OrderPet, 2.6f);
     AnimationClip flap("flap");
     flap.wrapMode = WrapMode::Loop;
     flap.SetCurve(
         "", AnimatedProperty::ScaleY,
         AnimationCurve({Keyframe(0, 0.33f), Keyframe(0.09f, 0.27f), Keyframe(0.18f, 0.33f)}));
-    anim->AddClip(std::move(flap));
-    anim->playAutomatically = true;
+    PlayOnWake(root, std::move(flap));
     // Removed by its flight; this is only the backstop.
     root.AddComponent<AutoDestroy>()->sec = 3;
 }
@@ -184,17 +187,12 @@ void BuildAnyEffect(GameObject& root) {
     for (float side : {1.f, -1.f}) {
         GameObject* star = GameObject::Create("Star", orbit);
         star->transform().SetLocalPosition({0.34f * side, 0.2f * side, 0});
-        auto* sprite = star->AddComponent<SpriteRenderer>();
-        sprite->SetSprite("Sprites/Effect/Star");
-        sprite->sortingOrder = OrderBall + 1;
-        sprite->SetSize({0.22f, 0.22f});
+        AddSprite(*star, "Sprites/Effect/Star", OrderBall + 1, 0.22f);
     }
-    auto* anim = root.AddComponent<ClipAnimation>();
     AnimationClip spin("orbit");
     spin.wrapMode = WrapMode::Loop;
     spin.SetCurve("Orbit", AnimatedProperty::Rotation, AnimationCurve::Linear(0, 0, 4, 360));
-    anim->AddClip(std::move(spin));
-    anim->playAutomatically = true;
+    PlayOnWake(root, std::move(spin));
 }
 
 }  // namespace
