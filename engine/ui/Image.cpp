@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/RectTransform.h"
+
+void Image::SetSprite(const std::string& path) {
+    sprite = path.empty() ? nullptr : AssetStore::Instance().Load<Texture>(path);
+    spriteRect = {};
+}
 
 void Image::SetFillAmount(float amount) {
     fillAmount_ = Mathf::Clamp01(amount);

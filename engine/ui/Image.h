@@ -4,6 +4,7 @@
 // buttons); filled ones show only `fillAmount` of themselves (bars, timers).
 
 #include <memory>
+#include <string>
 
 #include "engine/ui/Graphic.h"
 
@@ -27,6 +28,10 @@ public:
     FillOrigin fillOrigin = FillOrigin::Start;
     // Keep the picture's proportions inside the rectangle (Simple only).
     bool preserveAspect = false;
+
+    // Shows the picture at an asset path ("Sprites/UI/Heart"), or none for an empty path; a
+    // missing picture leaves the image a plain panel (the asset store says which).
+    void SetSprite(const std::string& path);
 
     float fillAmount() const { return fillAmount_; }
     // Clamped to 0..1.

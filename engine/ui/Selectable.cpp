@@ -53,7 +53,9 @@ Graphic* Selectable::Target() const {
 void Selectable::UpdateLook() {
     Graphic* g = Target();
     if (!g) return;
-    if (!interactable_) {
+    if (transition == Transition::None) {
+        g->SetStateTint(Color::White());
+    } else if (!interactable_) {
         g->SetStateTint(disabledColor);
     } else if (pressed_ && inside_) {
         g->SetStateTint(pressedColor);

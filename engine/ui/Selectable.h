@@ -15,6 +15,12 @@ class Selectable : public UiBehaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
 public:
+    enum class Transition {
+        None,       // the graphic keeps its look (a score bar that only shows a value)
+        ColorTint,  // the graphic is tinted by the colours below
+    };
+
+    Transition transition = Transition::ColorTint;
     // The graphic that shows the state; the first graphic on the object when not set.
     Ref<Graphic> targetGraphic;
     Color normalColor = Color::White();

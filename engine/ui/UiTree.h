@@ -32,10 +32,9 @@ std::vector<Canvas*> RootCanvasesInDrawOrder();
 // and visitor.PushMask(clip) / visitor.PopMask() around what a mask cuts. Subtrees whose mask
 // lies wholly outside the clip are skipped.
 template <typename Visitor>
-void Walk(GameObject& object, const UiFrame& frame, const Rect& clip, Visitor& visitor) {
-    Node node = Collect(object);
+void Walk(const Node& node, const UiFrame& frame, const Rect& clip, Visitor& visitor) {
     visitor.Visit(node, frame, clip);
-    const auto& children = object.transform().Children();
+    const auto& children = node.object->transform().Children();
     if (children.empty()) return;
     Rect childClip = clip;
     if (node.mask) {
@@ -47,8 +46,8 @@ void Walk(GameObject& object, const UiFrame& frame, const Rect& clip, Visitor& v
         Transform* child = children[i];
         GameObject& co = child->gameObject();
         if (!co.ActiveSelf()) continue;
-        const RectTransform* rt = co.GetComponent<RectTransform>();
-        Walk(co, UiFrame::Child(frame, *child, rt), childClip, visitor);
+        const Node childNode = Collect(co);
+        Walk(childNode, UiFrame::Child(frame, *child, childNode.rect), childClip, visitor);
     }
     if (node.mask) visitor.PopMask();
 }
@@ -56,7 +55,7 @@ void Walk(GameObject& object, const UiFrame& frame, const Rect& clip, Visitor& v
 // Walks one root canvas.
 template <typename Visitor>
 void WalkCanvas(Canvas& canvas, const Rect& screen, Visitor& visitor) {
-    Walk(canvas.gameObject(), canvas.RootFrame(), screen, visitor);
+    Walk(Collect(canvas.gameObject()), canvas.RootFrame(), screen, visitor);
 }
 
 struct Hit {

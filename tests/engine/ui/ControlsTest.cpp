@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ObjectTemplate.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RecyclingList.h"
@@ -89,9 +90,12 @@ TEST_F(ControlsTest, SliderClampsItsValueFillsItsBarAndFollowsTheFinger) {
     Release();
     Runner().RunFrames(1);
 
+    // A bar that only shows a value: not usable, and without the greyed-out look.
+    slider->transition = Selectable::Transition::None;
     slider->SetInteractable(false);
     Tap({740 - 1, 960});
     EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(o->GetComponent<Image>()->StateTint(), Color::White());
 }
 
 // A vertical list area: a 1000 x 600 viewport with a mask, content anchored at its top.
@@ -140,6 +144,29 @@ TEST_F(ScrollTest, DragMovesTheContentThenItGlidesAndSlowsDown) {
     Runner().RunSeconds(5);
     EXPECT_EQ(scroll->velocity().y, 0);
     EXPECT_LE(Y(), 2400 + 0.5f);  // never past the bottom end once settled
+}
+
+TEST_F(ScrollTest, ADragThatStartsOnAButtonInTheListScrollsInsteadOfClicking) {
+    // Anchored at the content's top: 300 units down from it.
+    GameObject* b = MakeRect("Level", &content->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
+                             {0, -300}, {200, 200});
+    b->AddComponent<Image>();
+    auto* button = b->AddComponent<Button>();
+    int clicks = 0;
+    Connection c = button->onClick.Connect([&clicks] { ++clicks; });
+    const Vector2 onButton{540, 660 + 300};  // the view's top is at 660
+
+    Drag(onButton, onButton + Vector2{0, -200}, 4);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_GT(Y(), 150);
+    EXPECT_FALSE(button->IsPressed());
+
+    // Back at the top and at rest, a plain tap on the button clicks.
+    Runner().RunSeconds(3);
+    scroll->SetVerticalNormalizedPosition(1);
+    Runner().RunFrames(1);
+    Tap(onButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScrollTest, PulledPastAnEndItSpringsBackAndTheWheelScrolls) {
