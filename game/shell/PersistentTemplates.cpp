@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shell/DialogCanvas.h"
+#include "game/shell/LogicManager.h"
 #include "game/shell/MultitaskParallelism.h"
 #include "game/shell/PopupMessage.h"
 #include "game/shell/SoundPlayer.h"
@@ -103,8 +104,8 @@ void BuildPopupCanvas(GameObject& root) {
     message->popupText = text;
 }
 
-// The carrier of the long-lived components: the scene switcher with its mask, music and loading
-// indicator.
+// The carrier of the long-lived components: the configuration and sign-in manager, and the
+// scene switcher with its mask, music and loading indicator.
 void BuildGameImmortal(GameObject& root) {
     auto* canvas = root.AddComponent<Canvas>();
     canvas->sortingOrder = 300;  // over dialogs and messages: a switch darkens everything
@@ -135,6 +136,7 @@ void BuildGameImmortal(GameObject& root) {
     music->loop = true;
     music->outputAudioMixerGroup = std::make_shared<AudioMixerGroup>("Music");
 
+    root.AddComponent<LogicManager>();
     root.AddComponent<MultitaskParallelism>();
     auto* switcher = root.AddComponent<SwitchManager>();
     switcher->globalMask = mask;

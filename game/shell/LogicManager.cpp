@@ -1,0 +1,53 @@
+#include "game/shell/LogicManager.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
+#include "game/core/Constant.h"
+#include "game/core/GameLogic.h"
+#include "game/ranking/GamesServicesSetup.h"
+#include "services/remoteconfig/RemoteConfig.h"
+
+void LogicManager::Awake() {
+    RemoteConfig::SetCustomUserId(SystemInfo::DeviceUniqueIdentifier());
+}
+
+void LogicManager::OnEnable() {
+    configConnection_ = RemoteConfig::FetchCompleted().Connect(
+        [this](const ConfigResponse& r) { RemoteConfigCompletedCallback(r); });
+    sceneConnection_ =
+        SceneManager::SceneLoaded().Connect([this](Scene& s) { LoadSceneFinishCallback(s); });
+}
+
+void LogicManager::OnDisable() {
+    configConnection_.Disconnect();
+    sceneConnection_.Disconnect();
+}
+
+void LogicManager::Start() {
+    RemoteConfig::FetchConfigs();
+    Login();
+}
+
+void LogicManager::LoadSceneFinishCallback(Scene& scene) {
+    if (scene.Name() == Constant::SceneLobby) RemoteConfig::FetchConfigs();
+}
+
+void LogicManager::RemoteConfigCompletedCallback(const ConfigResponse& response) {
+    if (response.status == ConfigRequestStatus::Success) {
+        GameLogic::ResetConfig(RemoteConfig::AppConfig());
+    } else {
+        Debug::LogError(std::string("RemoteConfigCompletedCallback Error ConfigRequestStatus : ") +
+                        ConfigRequestStatusName(response.status));
+    }
+}
+
+void LogicManager::Login() {
+    auto services = ActivateGamesServices();
+    if (!services) return;
+    // A failed sign-in is left alone: the next attempt is the next launch.
+    services->Authenticate([services](bool success) {
+        if (success) Debug::Log("Player Login Success {0}", services->localUser().id);
+    });
+}

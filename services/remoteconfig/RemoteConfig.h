@@ -1,0 +1,37 @@
+#pragma once
+// The remote-configuration service: integer values by key, fetched in the background. The
+// desktop stand-in serves the file "remote-config.json" of the data folder when there is one
+// (so a tester can change tunables without a build), else the authored asset "RemoteConfig".
+// A fetch is answered later on the main loop through FetchCompleted, never inside the call.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Signal.h"
+
+enum class ConfigRequestStatus { None, Failed, Success, Pending };
+enum class ConfigOrigin { Default, Cached, Remote };
+
+const char* ConfigRequestStatusName(ConfigRequestStatus status);
+
+struct ConfigResponse {
+    ConfigOrigin requestOrigin = ConfigOrigin::Default;
+    ConfigRequestStatus status = ConfigRequestStatus::None;
+};
+
+class RemoteConfig {
+public:
+    static void SetCustomUserId(std::string_view id);
+    static const std::string& CustomUserId();
+    // Starts a fetch; the answer comes through FetchCompleted.
+    static void FetchConfigs();
+    static Signal<const ConfigResponse&>& FetchCompleted();
+    // The values of the last successful fetch.
+    static const std::map<std::string, int>& AppConfig();
+
+    // Stand-in controls: seconds before an answer, and whether fetches fail.
+    static void SetLatency(double seconds);
+    static void SetFailing(bool failing);
+    static void Reset();
+};
