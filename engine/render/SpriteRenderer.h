@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/ColorAnimatable.h"
 #include "engine/render/Renderer2D.h"
 
 class Texture;
 
-class SpriteRenderer : public Renderer2D {
+class SpriteRenderer : public Renderer2D, public ColorAnimatable {
 public:
     // Pixels of a picture per world unit when no drawn size is set.
     static constexpr float PixelsPerUnit = 100;
@@ -30,6 +31,10 @@ public:
     void SetSize(Vector2 worldSize) { size_ = worldSize; }
 
     void DrawWorld(const WorldView& view) override;
+
+    // Clips animate the tint.
+    Color AnimatedColor() const override { return color; }
+    void SetAnimatedColor(Color c) override { color = c; }
 
 private:
     std::string path_;

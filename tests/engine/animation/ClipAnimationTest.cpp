@@ -5,6 +5,7 @@
 #include "engine/animation/SelfDestruct.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "tests/testkit/TestKit.h"
 
@@ -138,6 +139,24 @@ TEST_F(ClipAnimationTest, SelfDestructRemovesTheObjectSecondsAfterItBecameActive
     EXPECT_TRUE(ref);
     Runner().RunSeconds(0.1);
     EXPECT_FALSE(ref);
+}
+
+}  // namespace
+
+namespace {
+
+class SpriteTintClipTest : public EngineTest {};
+
+TEST_F(SpriteTintClipTest, TintCurvesReachWorldSprites) {
+    GameObject* o = GameObject::Create("glow");
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    auto* anim = o->AddComponent<ClipAnimation>();
+    AnimationClip fade("fade");
+    fade.SetCurve("", AnimatedProperty::ColorA, AnimationCurve::Linear(0, 1, 1, 0));
+    anim->AddClip(std::move(fade));
+    anim->Play("fade");
+    Runner().RunSeconds(0.5);
+    EXPECT_NEAR(sprite->color.a, 0.5f, 0.05f);
 }
 
 }  // namespace
