@@ -162,6 +162,9 @@ struct WaitForSecondsRealtime {
 };
 
 // Waits until the condition holds; it is tested once a frame from the next frame on.
+// g++ 12 can destroy a temporary awaiter twice inside a co_await expression: when the condition
+// captures something with a destructor (a shared_ptr), name the awaiter first
+// (`WaitUntil w(...); co_await w;`).
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
