@@ -14,6 +14,7 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
+#include "game/play/PlayTemplates.h"
 
 namespace {
 
@@ -115,6 +116,9 @@ void Ball::StartPlayHitWave(Vector3 hitPoint, BallSet& waveBall) {
     if (Vector3::Distance(here, hitPoint) > 1e-5f) {
         waveBall.Add(this);
         StartTask(PlayHitWave(hitPoint));
+    } else {
+        // The impact itself: a ring spreads from it while the balls around spring back.
+        GameObject::Instantiate(PlayTemplates::HitWaveRing, hitPoint, 0);
     }
     if (!square) return;
     for (Dummy* slot : square->GetSquaresAround(1)) {

@@ -181,6 +181,17 @@ void BuildBatPrefab(GameObject& root) {
     root.AddComponent<AutoDestroy>()->sec = 3;
 }
 
+void BuildHitWaveRing(GameObject& root) {
+    // A ring that spreads from the impact of a shot that cleared nothing, behind the balls.
+    AddSprite(root, "Sprites/Effect/HitWaveRing", OrderBall - 1, 1.2f);
+    AnimationClip spread("spread");
+    spread.SetCurve("", AnimatedProperty::ScaleX, AnimationCurve::EaseInOut(0, 0.4f, 0.4f, 2.2f));
+    spread.SetCurve("", AnimatedProperty::ScaleY, AnimationCurve::EaseInOut(0, 0.4f, 0.4f, 2.2f));
+    spread.SetCurve("", AnimatedProperty::ColorA, AnimationCurve::Linear(0, 0.8f, 0.4f, 0));
+    PlayOnWake(root, std::move(spread));
+    root.AddComponent<AutoDestroy>()->sec = 0.45f;
+}
+
 void BuildAnyEffect(GameObject& root) {
     // Two little stars circle the wildcard ball.
     GameObject* orbit = GameObject::Create("Orbit", &root);
@@ -205,4 +216,5 @@ void RegisterPlayTemplates() {
     ObjectTemplate::Register("Prefabs/ScorePopup", "ScorePopup", BuildScorePopup);
     ObjectTemplate::Register("Prefabs/BatPrefab", "BatPrefab", BuildBatPrefab);
     ObjectTemplate::Register("Prefabs/Effect/ANY", "AnyEffect", BuildAnyEffect);
+    ObjectTemplate::Register(PlayTemplates::HitWaveRing, "HitWaveRing", BuildHitWaveRing);
 }

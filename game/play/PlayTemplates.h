@@ -1,7 +1,8 @@
 #pragma once
 // The object templates of ball play, registered under the asset paths the display catalogue
 // names: "Prefabs/Ball", "Prefabs/DestoryEffect", "Prefabs/FallEffect", "Prefabs/PowerEffect",
-// "Prefabs/ScorePopup", "Prefabs/BatPrefab" and the kind effect "Prefabs/Effect/ANY".
+// "Prefabs/ScorePopup", "Prefabs/BatPrefab", the kind effect "Prefabs/Effect/ANY" and the
+// hit wave's ring "Prefabs/HitWaveRing".
 
 namespace PlayTemplates {
 
@@ -10,6 +11,8 @@ namespace PlayTemplates {
 inline constexpr int OrderBall = 10;
 inline constexpr int OrderEffect = 25;
 inline constexpr int OrderPet = 35;
+// The ring shown where a shot that cleared nothing hit the board.
+inline constexpr const char* HitWaveRing = "Prefabs/HitWaveRing";
 // The child of the burst effect whose drops take the colour of the ball that burst.
 inline constexpr const char* NamePieces = "Pieces";
 
