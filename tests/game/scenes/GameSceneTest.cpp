@@ -1,0 +1,73 @@
+// The level scene as built: what the level flow finds by name, and how the parts stand.
+
+#include "game/scenes/GameScene.h"
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "game/board/BallLifecycle.h"
+#include "game/play/Shooter.h"
+#include "tests/game/board/BoardFixture.h"
+
+namespace boardfix {
+namespace {
+
+class GameSceneTest : public BoardTest {};
+
+TEST_F(GameSceneTest, HoldsWhatTheLevelFlowLooksUpByName) {
+    StartLevel(Level(StripedRows(3)));
+    GameObject& board = Find(GameScene::NameBoard);
+    GameObject& top = Find(Constant::NameTopBorder);
+    EXPECT_EQ(top.transform().Parent(), &board.transform());
+    EXPECT_EQ(top.Layer(), LayerMask::Border);
+    EXPECT_EQ(Find(Constant::NameMeshes).transform().Parent(), &board.transform());
+    EXPECT_EQ(board.GetComponent<BallLifecycle>()->topBorder.Get(), &top);
+    EXPECT_TRUE(Find(GameScene::NameTargetIcon).ActiveInHierarchy());
+    EXPECT_EQ(Camera::main()->gameObject().Name(), GameScene::NameCameraRig);
+
+    GameObject& shooter = Find(GameScene::NameShooter);
+    EXPECT_EQ(shooter.transform().Parent(), &Find(GameScene::NameGround).transform());
+    EXPECT_NE(shooter.GetComponent<Shooter>(), nullptr);
+    EXPECT_NE(Find(GameScene::NameBallCounter).transform().Parent(), nullptr);
+
+    for (const char* name : {GameScene::NameLeftBorder, GameScene::NameRightBorder}) {
+        GameObject& border = Find(name);
+        EXPECT_EQ(border.Layer(), LayerMask::Border) << name;
+        const auto* box = border.GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr) << name;
+        ASSERT_TRUE(box->SharedMaterial()) << name;
+        EXPECT_FLOAT_EQ(box->SharedMaterial()->bounciness, 1) << name;
+        EXPECT_FLOAT_EQ(box->SharedMaterial()->friction, 0) << name;
+    }
+}
+
+TEST_F(GameSceneTest, StandsTheGroundTheBoardAndTheCameraWhereTheLevelExpects) {
+    StartLevel(Level(StripedRows(16)));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, 10));
+    const MapRegionData& region = Runtime().MapRegion();
+    // The camera sees from the bottom of the region to bottom + 2s ...
+    EXPECT_NEAR(CameraY() - S(), region.Bottom(), 1e-4);
+    // ... with the ground, the launcher and the board's lowest ball inside that view.
+    EXPECT_NEAR(Find(GameScene::NameGround).transform().Position().y, region.GroundY(), 1e-4);
+    const float lowest =
+        Find(GameScene::NameBoard).GetComponent<BallLifecycle>()->GetBallBottomRegion();
+    EXPECT_NEAR(lowest, region.BottomBallY(), 0.011);
+    const Vector3 shooting = Runtime().ShootBall()->transform().Position();
+    EXPECT_GT(shooting.y, region.GroundY());
+    EXPECT_LT(shooting.y, lowest - 2);
+    EXPECT_NEAR(shooting.x, 0, 1e-3);
+    // The visible width is 8.7 units, whatever the screen.
+    EXPECT_NEAR(2 * S() * Camera::main()->aspect(), 8.7f, 1e-3);
+}
+
+TEST_F(GameSceneTest, LoadsTheChosenLevelWhenNoFreshLevelIsWaiting) {
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 3);
+    SceneManager::LoadScene(Constant::SceneGame);
+    ASSERT_TRUE(Runner().RunUntil(
+        [] { return SceneManager::ActiveScene().Name() == Constant::SceneGame; }, 1));
+    ASSERT_NE(GameLogic::LevelRuntime(), nullptr);
+    EXPECT_EQ(Runtime().StructData().Path(), "Level/3");
+    EXPECT_GT(FixedBalls(), 0);
+}
+
+}  // namespace
+}  // namespace boardfix
