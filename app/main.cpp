@@ -29,7 +29,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/GameScene.h"
 #include "game/shell/LaunchOptions.h"
+#include "tools/autoplay/RunAutoplay.h"
 
 namespace {
 
@@ -274,7 +276,11 @@ int RunWindow(const LaunchOptions& o) {
     Engine engine;
     InstallEngineModules(engine, BackendKind::Window);
     backend->Attach(engine);
-    BuildTestScene();
+    if (o.level) {
+        if (!GameScene::Open(*o.level)) return 2;
+    } else {
+        BuildTestScene();
+    }
     std::optional<int> frames = o.frames;
     if (!o.screenshot.empty() && !frames) frames = 60;  // a second of play, then the picture
     const int rc = backend->Run(engine, frames, o.screenshot);
@@ -304,7 +310,12 @@ int main(int argc, char** argv) {
     }
     ApplyOptions(*options);
     Debug::SetConsoleLevel(LogType::Warning);
-    int rc = options->headless ? RunHeadless(*options) : RunWindow(*options);
+    int rc = 0;
+    if (options->headless && options->autoplay) {
+        rc = RunAutoplay(*options);
+    } else {
+        rc = options->headless ? RunHeadless(*options) : RunWindow(*options);
+    }
     PlayerPrefs::Close();
     return rc;
 }

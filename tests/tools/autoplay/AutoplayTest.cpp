@@ -1,0 +1,129 @@
+// Whole levels played by the automated player through the real game code.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetStore.h"
+#include "game/core/LevelData.h"
+#include "tests/testkit/TestKit.h"
+#include "tools/autoplay/RunAutoplay.h"
+
+namespace autoplay {
+namespace {
+
+class AutoplayTest : public EngineTest {
+protected:
+    AutoplayTest() { PrepareEngine(Runner()); }
+    ~AutoplayTest() override {
+        if (!savedRoots_.empty()) AssetStore::Instance().SetRoots(savedRoots_);
+        AssetStore::Instance().ClearCache();
+    }
+
+    AutoplayResult Play(int level, uint32_t seed = 1) {
+        AutoplayOptions options;
+        options.level = level;
+        options.seed = seed;
+        options.maxSeconds = 900;
+        std::string error;
+        std::optional<AutoplayResult> result = PlayLevel(Runner(), options, error);
+        EXPECT_TRUE(result) << error;
+        return result.value_or(AutoplayResult{});
+    }
+
+    // Puts a level record of our own in front of the authored ones.
+    void OverrideLevel(int level, const nlohmann::json& record) {
+        std::filesystem::create_directories(levels_.Path() / "Level");
+        std::ofstream(levels_.Path() / "Level" / (std::to_string(level) + ".json"))
+            << record.dump();
+        savedRoots_ = AssetStore::Instance().Roots();
+        std::vector<std::filesystem::path> roots{levels_.Path()};
+        roots.insert(roots.end(), savedRoots_.begin(), savedRoots_.end());
+        AssetStore::Instance().SetRoots(roots);
+        AssetStore::Instance().ClearCache();
+    }
+
+    static void ExpectAllowed(const AutoplayResult& r) {
+        std::string bad;
+        EXPECT_TRUE(IsAllowedSequence(r.states, &bad)) << bad;
+        ASSERT_FALSE(r.states.empty());
+        EXPECT_EQ(r.states.front(), GameState::Loading);
+    }
+
+    TempDir levels_;
+    std::vector<std::filesystem::path> savedRoots_;
+};
+
+TEST_F(AutoplayTest, WinsTheFirstLevel) {
+    AutoplayResult r = Play(1);
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.won) << FormatSummary(r);
+    EXPECT_EQ(r.petsRescued, r.petsTotal);
+    EXPECT_GT(r.stars, 0);
+    ExpectAllowed(r);
+    EXPECT_EQ(r.states.back(), GameState::Success);
+    // Every shot went Playing -> Blocked -> Result; swaps add a Blocked -> Playing each.
+    EXPECT_EQ(std::count(r.states.begin(), r.states.end(), GameState::Result), r.shots);
+    // The planner foresees nearly every shot; a miss would show a mismatch with the physics.
+    EXPECT_GE(r.foreseenShots * 10, r.settledShots * 8) << r.foreseenShots << "/" << r.settledShots;
+}
+
+TEST_F(AutoplayTest, LosesALevelGivenTooFewBalls) {
+    // Four pets deep in a board of stripes: three balls cannot reach them all.
+    nlohmann::json record = {{"type", "LevelData"},
+                             {"target", "RescuePets"},
+                             {"limitCount", 3},
+                             {"fixedColor", {"RED", "BLUE", "RED"}},
+                             {"starScore", {100, 200, 300}}};
+    std::vector<int> map(LevelData::MapSize, -1);
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
+            map[LevelData::MapIndex(row, col)] = (row + col) % 2 == 0 ? 0 : 3;  // RED / BLUE
+        }
+    }
+    for (int col : {1, 3, 5, 7})
+        map[LevelData::MapIndex(5, col)] = 8;  // green pets
+    record["map"] = map;
+    OverrideLevel(7, record);
+
+    AutoplayResult r = Play(7);
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(r.won) << FormatSummary(r);
+    EXPECT_EQ(r.shots, 3);
+    EXPECT_LT(r.petsRescued, r.petsTotal);
+    ExpectAllowed(r);
+    EXPECT_EQ(r.states.back(), GameState::Failure);
+}
+
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
+    AutoplayResult a = Play(2, 42);
+    AutoplayResult b = Play(2, 42);
+    EXPECT_EQ(FormatSummary(a), FormatSummary(b));
+    EXPECT_EQ(a.states, b.states);
+}
+
+TEST_F(AutoplayTest, ALevelThatDoesNotExistIsAClearError) {
+    std::string error;
+    AutoplayOptions options;
+    options.level = 111;
+    EXPECT_FALSE(PlayLevel(Runner(), options, error));
+    EXPECT_NE(error.find("111"), std::string::npos) << error;
+}
+
+TEST(AllowedSequenceTest, FollowsTheTransitionTable) {
+    using S = GameState;
+    EXPECT_TRUE(
+        IsAllowedSequence({S::Loading, S::Prelude, S::Playing, S::Blocked, S::Playing, S::Blocked,
+                           S::Result, S::Playing, S::Blocked, S::Result, S::Failure, S::Relive,
+                           S::Playing, S::Blocked, S::Result, S::Success}));
+    std::string bad;
+    EXPECT_FALSE(IsAllowedSequence({S::Loading, S::Prelude, S::Playing, S::Result}, &bad));
+    EXPECT_EQ(bad, "Playing -> Result at step 3");
+    EXPECT_FALSE(IsAllowedSequence({S::Result, S::Failure, S::Success}));
+}
+
+}  // namespace
+}  // namespace autoplay

@@ -1,0 +1,168 @@
+#include "tools/autoplay/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"  // Ball.h holds a Ref to a body
+#include "game/board/GameMap.h"
+#include "game/core/Constant.h"
+#include "game/core/EngineProxy.h"
+#include "game/core/GameLogic.h"
+#include "game/core/LevelRuntime.h"
+#include "game/play/Ball.h"
+#include "game/play/Shooter.h"
+#include "tools/autoplay/BoardSnapshot.h"
+
+namespace {
+
+constexpr float FlyingBallRadius = 0.21f;
+
+Vector2 ToScreen(Vector3 world) {
+    Camera* camera = Camera::main();
+    if (!camera) return world.XY();
+    return camera->WorldToScreenPoint(world).XY();
+}
+
+// The inner face of a side border, from the box the scene placed.
+float InnerFace(const GameObject* border, float fallback, float side) {
+    if (!border) return fallback;
+    const auto* box = border->GetComponent<BoxCollider2D>();
+    const float half = box ? box->Size().x * border->transform().LossyScale().x / 2 : 1;
+    return border->transform().Position().x - side * half;
+}
+
+}  // namespace
+
+float Autoplayer::Reach(Vector2 from, Vector2 direction) const {
+    // The pointer stays on the screen, as a finger would.
+    float reach = aimReach;
+    if (const Camera* camera = Camera::main()) {
+        const float halfWidth = camera->orthographicSize * camera->aspect() - 0.1f;
+        if (std::fabs(direction.x) > 1e-4f) {
+            reach = std::min(reach, (halfWidth - std::fabs(from.x)) / std::fabs(direction.x));
+        }
+    }
+    return std::max(reach, 0.5f);
+}
+
+void Autoplayer::Awake() {
+    planner_ = autoplay::ShotPlanner(skill, seed);
+}
+
+void Autoplayer::OnEnable() {
+    EngineProxy::OnStateChange.Add(this, &Autoplayer::StateChangeCallback);
+    EngineProxy::OnShowUI.Add(this, &Autoplayer::ShowUICallback);
+    EngineProxy::OnShootBall.Add(this, &Autoplayer::ShootBallCallback);
+    StartTask(Play());
+}
+
+void Autoplayer::OnDisable() {
+    EngineProxy::OnStateChange.Remove(this, &Autoplayer::StateChangeCallback);
+    EngineProxy::OnShowUI.Remove(this, &Autoplayer::ShowUICallback);
+    EngineProxy::OnShootBall.Remove(this, &Autoplayer::ShootBallCallback);
+}
+
+void Autoplayer::StateChangeCallback() {
+    const LevelRuntime* runtime = GameLogic::LevelRuntime();
+    if (runtime && runtime->State() == GameState::GameOver) finished_ = true;
+}
+
+void Autoplayer::ShowUICallback(const std::string& name) {
+    if (name == Constant::SuccessPage) {
+        finished_ = true;
+        won_ = true;
+    } else if (name == Constant::FailurePage || name == Constant::ReliveStrip) {
+        // The automated player watches no videos: an offered revive ends its game too.
+        finished_ = true;
+    }
+}
+
+void Autoplayer::ShootBallCallback() {
+    ++shots_;
+}
+
+bool Autoplayer::ReadyToShoot() const {
+    const LevelRuntime* runtime = GameLogic::LevelRuntime();
+    if (!runtime || runtime->State() != GameState::Playing) return false;
+    const Ball* ball = runtime->ShootBall().Get();
+    return ball && ball->IsActiveAndEnabled();
+}
+
+autoplay::BoardModel Autoplayer::Snapshot() const {
+    const LevelRuntime& runtime = *GameLogic::LevelRuntime();
+    autoplay::BoardModel board = autoplay::MakeGridModel(runtime);
+    autoplay::FillFromBalls(board, runtime);
+    const MapRegionData& region = runtime.MapRegion();
+    // The physics keeps a thin skin around boxes; the ball turns that much before the face.
+    constexpr float skin = 0.01f;
+    const GameMap* map = nullptr;
+    if (GameObject* object = GameObject::Find("GameMap")) map = object->GetComponent<GameMap>();
+    const float left = InnerFace(map ? map->leftBorder.Get() : nullptr, region.Left() + 1, -1);
+    const float right = InnerFace(map ? map->rightBorder.Get() : nullptr, region.Right() - 1, 1);
+    board.leftStop = left + FlyingBallRadius + skin;
+    board.rightStop = right - FlyingBallRadius - skin;
+    board.topStop = region.Top() - FlyingBallRadius - skin;
+    return board;
+}
+
+Task Autoplayer::Tap(Vector3 world) {
+    const Vector2 screen = ToScreen(world);
+    Input::QueueMouseMove(screen);
+    Input::QueueMouseButton(0, true);
+    co_await WaitForNextFrame();
+    Input::QueueMouseButton(0, false);
+    co_await WaitForNextFrame();
+}
+
+Task Autoplayer::Play() {
+    while (!finished_) {
+        co_await WaitUntil([this] { return finished_ || ReadyToShoot(); });
+        if (finished_) break;
+        LevelRuntime* runtime = GameLogic::LevelRuntime();
+        Ball* shooting = runtime->ShootBall().Get();
+        const Vector2 from = shooting->transform().Position().XY();
+        autoplay::BoardModel board = Snapshot();
+
+        // A swap turns the wheel first; the ready ball then comes up to the shooting place.
+        Shooter* shooter = shooting->gameObject().GetComponentInParent<Shooter>();
+        const Ball* ready = shooter ? shooter->readyBall.Get() : nullptr;
+        const bool canSwap = shooter && shooter->beginBall && ready;
+        if (canSwap &&
+            planner_.ShouldSwap(board, from, shooting->ShowColor(), ready->ShowColor())) {
+            ++swaps_;
+            co_await Tap(shooter->transform().Position());
+            co_await WaitUntil([this] { return finished_ || ReadyToShoot(); });
+            if (finished_) break;
+            shooting = runtime->ShootBall().Get();
+        }
+
+        std::optional<autoplay::Aim> aim = planner_.Choose(board, from, shooting->ShowColor());
+        const Vector2 direction = aim ? aim->direction : Vector2(0, 1);
+        Ref<Ball> fired = shooting;
+        co_await Tap(Vector3(from + direction * Reach(from, direction)));
+
+        // Follow the shot to its slot, to see how well the planner foresaw it.
+        const Dummy* landed = nullptr;
+        while (runtime->State() == GameState::Blocked && !finished_) {
+            if (fired && fired->square) landed = fired->square;
+            co_await WaitForNextFrame();
+        }
+        if (fired && fired->square) landed = fired->square;
+        if (landed && aim && aim->path.end == autoplay::ShotEnd::Settled) {
+            ++settled_;
+            const int index = LevelData::MapIndex(landed->Row(), landed->Col());
+            if (index == aim->path.slot) {
+                ++foreseen_;
+            } else {
+                Debug::Log("Autoplay foresaw slot {0} at {1:.1f} degrees, the ball took {2}",
+                           aim->path.slot, aim->degrees, index);
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The automated player: sits in the game scene and plays the level the way a person would,
+// through pointer input only. When the launcher is ready it copies the board, lets the planner
+// choose an aim (and whether a swap helps), presses where it aims and lets go a frame later.
+// Whatever the game does with that input is the real game code.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "tools/autoplay/ShotPlanner.h"
+
+class Autoplayer : public Component {
+public:
+    // 1 plays the best aim it finds; lower values play weaker aims more often and aim less
+    // steadily.
+    float skill = 1;
+    uint32_t seed = 1;
+    // How far above the shooting ball the pointer is released along the aim.
+    float aimReach = 6;
+
+    // What the player has seen of the level.
+    bool Finished() const { return finished_; }
+    bool Won() const { return won_; }
+    int ShotsFired() const { return shots_; }
+    int Swaps() const { return swaps_; }
+    // Shots whose settling slot the planner foresaw, out of the shots that settled.
+    int ForeseenShots() const { return foreseen_; }
+    int SettledShots() const { return settled_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Task Play();
+    // Presses at a world point in one frame and releases in the next.
+    Task Tap(Vector3 world);
+    bool ReadyToShoot() const;
+    // How far along the aim the pointer is let go.
+    float Reach(Vector2 from, Vector2 direction) const;
+    autoplay::BoardModel Snapshot() const;
+
+    void StateChangeCallback();
+    void ShowUICallback(const std::string& name);
+    void ShootBallCallback();
+
+    autoplay::ShotPlanner planner_;
+    bool finished_ = false;
+    bool won_ = false;
+    int shots_ = 0;
+    int swaps_ = 0;
+    int foreseen_ = 0;
+    int settled_ = 0;
+};

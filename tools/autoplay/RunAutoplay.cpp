@@ -1,0 +1,189 @@
+#include "tools/autoplay/RunAutoplay.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/Constant.h"
+#include "game/core/DataCenter.h"
+#include "game/core/EngineProxy.h"
+#include "game/core/GameAssetTypes.h"
+#include "game/core/GameLogic.h"
+#include "game/core/LevelRuntime.h"
+#include "game/play/PlayTemplates.h"
+#include "game/scenes/GameScene.h"
+#include "game/shell/LaunchOptions.h"
+#include "tools/autoplay/Autoplayer.h"
+
+namespace autoplay {
+
+namespace {
+
+// Who may follow whom in a level (the transition table of the level states). A repeated state
+// never shows, since a switch to the current state announces nothing.
+bool Allowed(GameState from, GameState to) {
+    using S = GameState;
+    switch (from) {
+        case S::Loading:
+            return to == S::Prelude;
+        case S::Prelude:
+            return to == S::Playing;
+        case S::Playing:
+            return to == S::Blocked;
+        case S::Blocked:
+            return to == S::Playing || to == S::Result;
+        case S::Result:
+            return to == S::Playing || to == S::Success || to == S::Failure;
+        case S::Relive:
+            return to == S::Playing;
+        case S::Failure:
+            return to == S::Relive || to == S::GameOver;
+        case S::Success:
+        case S::GameOver:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsAllowedSequence(const std::vector<GameState>& states, std::string* firstBadStep) {
+    for (size_t i = 1; i < states.size(); ++i) {
+        if (!Allowed(states[i - 1], states[i])) {
+            if (firstBadStep) {
+                *firstBadStep = fmt::format("{} -> {} at step {}", GameStateName(states[i - 1]),
+                                            GameStateName(states[i]), i);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrepareEngine(HeadlessRunner& /*runner*/) {
+    // The runner has put the engine's modules in already.
+    RegisterGameAssetTypes();
+    RegisterPlayTemplates();
+    GameScene::Register();
+}
+
+std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOptions& options,
+                                        std::string& error) {
+    if (options.level < 1 || options.level > Constant::MaxLevel) {
+        error = fmt::format("there is no level {} (levels are 1 to {})", options.level,
+                            Constant::MaxLevel);
+        return std::nullopt;
+    }
+    Random::InitState(options.seed);
+    AutoplayResult result;
+    result.level = options.level;
+    result.states.push_back(GameState::Loading);
+    Connection states = EngineProxy::OnStateChange.Subscribe([&result] {
+        if (const LevelRuntime* runtime = GameLogic::LevelRuntime())
+            result.states.push_back(runtime->State());
+    });
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, options.level);
+    if (!GameScene::LoadLevel(options.level)) {
+        error = fmt::format("level {} could not be loaded (see the log for why)", options.level);
+        return std::nullopt;
+    }
+    SceneManager::LoadScene(Constant::SceneGame);
+    if (!runner.RunUntil([] { return SceneManager::ActiveScene().Name() == Constant::SceneGame; },
+                         5)) {
+        error = "the game scene did not load";
+        return std::nullopt;
+    }
+
+    // The player belongs to the level's scene and goes with it.
+    GameObject* playerObject = GameObject::Create("Autoplayer");
+    playerObject->SetActive(false);
+    auto* player = playerObject->AddComponent<Autoplayer>();
+    player->skill = options.skill;
+    player->seed = options.seed;
+    playerObject->SetActive(true);
+
+    const double start = Time::GameTime();
+    Ref<Autoplayer> alive = player;
+    runner.RunUntil([alive] { return !alive || alive->Finished(); }, options.maxSeconds);
+    if (!alive) {
+        error = "the level's scene went away before the level ended";
+        return std::nullopt;
+    }
+
+    result.finished = player->Finished();
+    result.won = player->Won();
+    result.shots = player->ShotsFired();
+    result.swaps = player->Swaps();
+    result.foreseenShots = player->ForeseenShots();
+    result.settledShots = player->SettledShots();
+    result.simulatedSeconds = Time::GameTime() - start;
+    if (const LevelRuntime* runtime = GameLogic::LevelRuntime()) {
+        result.score = runtime->PlayerData().Score();
+        result.stars = runtime->GetStar();
+        if (const Target* target = runtime->Target()) {
+            result.petsRescued = target->CurrentCount();
+            result.petsTotal = target->TotalCount();
+        }
+    }
+    return result;
+}
+
+std::string FormatSummary(const AutoplayResult& r) {
+    const char* outcome = r.won ? "won" : (r.finished ? "lost" : "unfinished");
+    return fmt::format("level {} {} score {} stars {} shots {} pets {}/{}", r.level, outcome,
+                       r.score, r.stars, r.shots, r.petsRescued, r.petsTotal);
+}
+
+}  // namespace autoplay
+
+namespace {
+
+// A data folder of its own for one run, removed afterwards.
+struct TempFolder {
+    TempFolder() {
+        path = std::filesystem::temp_directory_path() /
+               ("roost-autoplay-" + std::to_string(static_cast<long>(::getpid())));
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+        PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+int RunAutoplay(const LaunchOptions& options) {
+    autoplay::AutoplayOptions play;
+    play.level = options.level.value_or(1);
+    if (options.seed) play.seed = *options.seed;
+    // The robot's games stay out of the player's progress unless a data folder is named.
+    std::optional<TempFolder> scratch;
+    if (options.dataDir.empty()) {
+        scratch.emplace();
+        Application::SetPersistentDataPath(scratch->path);
+    }
+    HeadlessRunner runner;
+    autoplay::PrepareEngine(runner);
+    std::string error;
+    std::optional<autoplay::AutoplayResult> result = autoplay::PlayLevel(runner, play, error);
+    if (!result) {
+        std::fprintf(stderr, "roost: %s\n", error.c_str());
+        return 2;
+    }
+    std::printf("%s\n", autoplay::FormatSummary(*result).c_str());
+    return 0;
+}

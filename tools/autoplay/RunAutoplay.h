@@ -1,0 +1,61 @@
+#pragma once
+// Plays whole levels headless with the automated player: the entry point of
+// `roost --headless --autoplay --level N [--seed S]`, and the session that tests and benchmarks
+// drive on their own engine.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/GameState.h"
+
+class HeadlessRunner;
+struct LaunchOptions;
+
+namespace autoplay {
+
+struct AutoplayResult {
+    int level = 0;
+    bool finished = false;  // the level reached its success or failure page
+    bool won = false;
+    int score = 0;
+    int stars = 0;
+    int shots = 0;
+    int swaps = 0;
+    int petsRescued = 0;
+    int petsTotal = 0;
+    double simulatedSeconds = 0;
+    std::vector<GameState> states;  // every state the level passed through, in order
+    int foreseenShots = 0;          // shots that settled where the planner expected
+    int settledShots = 0;
+};
+
+struct AutoplayOptions {
+    int level = 1;
+    float skill = 1;
+    uint32_t seed = 1;
+    // A level that has not ended after this much game time is abandoned.
+    double maxSeconds = 1800;
+};
+
+// Gets a fresh headless engine ready for a level: the game's asset types, object templates and
+// the game scene.
+void PrepareEngine(HeadlessRunner& runner);
+
+// Plays one level to its end on a prepared engine; nothing (and `error` set) when the level
+// cannot be loaded.
+std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOptions& options,
+                                        std::string& error);
+
+// The one summary line of a play.
+std::string FormatSummary(const AutoplayResult& result);
+
+// True when every step of `states` is a transition the level flow allows.
+bool IsAllowedSequence(const std::vector<GameState>& states, std::string* firstBadStep = nullptr);
+
+}  // namespace autoplay
+
+// Plays the level of the options and prints its summary line; 0 when the level was played,
+// 2 with a message on standard error when it cannot be.
+int RunAutoplay(const LaunchOptions& options);

@@ -1,0 +1,387 @@
+#include "tools/autoplay/ShotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace autoplay {
+
+namespace {
+
+// Weights of what a shot brings. Pets win the level, so one freed pet outweighs any clearing.
+constexpr double PetWeight = 1000;
+constexpr double ClearedWeight = 10;
+constexpr double LooseWeight = 14;
+constexpr double NeighbourWeight = 4;
+constexpr double ColorWeight = 3;
+constexpr double ProximityWeight = 25;
+constexpr double SwallowedPenalty = 200;
+constexpr double LostPenalty = 1000;
+// Aims that reach the same slot over a wider range are safer against small aiming errors.
+constexpr double WidthWeight = 2;
+
+constexpr int MaxSteps = 4000;
+
+float Sqr(float v) {
+    return v * v;
+}
+
+// The occupied slot whose trigger the ball touches, nearest first; -1 when none.
+int TouchedSlot(const BoardModel& board, const std::vector<char>& gone, Vector2 pos) {
+    if (board.slots.empty() || board.rowStart.size() < 2) return -1;
+    const float y0 = board.slots[0].pos.y;
+    const float rowStep = board.slots[0].pos.y - board.slots[board.rowStart[1]].pos.y;
+    const int rows = static_cast<int>(board.rowStart.size());
+    const int centre = static_cast<int>(std::lround((y0 - pos.y) / rowStep));
+    const float limit = Sqr(board.contactDistance);
+    int best = -1;
+    float bestDist = std::numeric_limits<float>::max();
+    for (int r = std::max(0, centre - 1); r <= std::min(rows - 1, centre + 1); ++r) {
+        const int end = r + 1 < rows ? board.rowStart[r + 1] : static_cast<int>(board.slots.size());
+        for (int i = board.rowStart[r]; i < end; ++i) {
+            const PlanSlot& s = board.slots[i];
+            if (!s.occupied || gone[i]) continue;
+            const float d = (s.pos - pos).SqrMagnitude();
+            if (d < limit && d < bestDist) {
+                bestDist = d;
+                best = i;
+            }
+        }
+    }
+    return best;
+}
+
+// The nearest free slot of the candidates to the stop point; the first of equally near ones.
+int NearestFree(const BoardModel& board, const std::vector<char>& taken,
+                const std::vector<int>& candidates, Vector2 stop) {
+    int best = -1;
+    float bestDist = std::numeric_limits<float>::max();
+    for (int i : candidates) {
+        if (taken[i]) continue;
+        const float d = (board.slots[i].pos - stop).SqrMagnitude();
+        if (d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+std::vector<char> Occupancy(const BoardModel& board) {
+    std::vector<char> taken(board.slots.size());
+    for (size_t i = 0; i < board.slots.size(); ++i)
+        taken[i] = board.slots[i].occupied;
+    return taken;
+}
+
+// Chooses the slot a stopped ball snaps into: the nearest free candidate, else the nearest
+// free slot anywhere (the game then widens the search so that the turn always ends).
+int SnapSlot(const BoardModel& board, const std::vector<char>& taken,
+             const std::vector<int>& candidates, Vector2 stop) {
+    int slot = NearestFree(board, taken, candidates, stop);
+    if (slot >= 0) return slot;
+    std::vector<int> all(board.slots.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    return NearestFree(board, taken, all, stop);
+}
+
+}  // namespace
+
+int BoardModel::SlotAt(int row, int col) const {
+    if (row < 0 || row >= static_cast<int>(rowStart.size()) || col < 0) return -1;
+    const int end = row + 1 < static_cast<int>(rowStart.size()) ? rowStart[row + 1]
+                                                                : static_cast<int>(slots.size());
+    const int i = rowStart[row] + col;
+    return i < end ? i : -1;
+}
+
+bool ColorsMatch(ItemColor a, ItemColor b) {
+    if (a == ItemColor::ANY || b == ItemColor::ANY) return true;
+    return a == b && a != ItemColor::NONE;
+}
+
+ShotPath TraceShot(const BoardModel& board, Vector2 start, Vector2 direction) {
+    ShotPath path;
+    Vector2 dir = direction.Normalized();
+    if (dir.SqrMagnitude() == 0 || board.slots.empty()) return path;
+    std::vector<char> gone(board.slots.size(), 0);
+    const float stepLength = board.speed * board.step;
+    Vector2 pos = start;
+
+    // A notice that is still on its way: what was touched, and in how many steps it arrives.
+    int pendingSlot = -1;
+    bool pendingTop = false;
+    int pendingIn = 0;
+
+    for (int n = 0; n < MaxSteps; ++n) {
+        // One physics step: straight on, or up to a side border and turned back there (the
+        // physics stops a ball at the time of impact and the rest of the step is lost).
+        Vector2 next = pos + dir * stepLength;
+        if (next.x < board.leftStop && dir.x < 0) {
+            pos = pos + dir * ((board.leftStop - pos.x) / dir.x);
+            dir.x = -dir.x;
+            ++path.bounces;
+        } else if (next.x > board.rightStop && dir.x > 0) {
+            pos = pos + dir * ((board.rightStop - pos.x) / dir.x);
+            dir.x = -dir.x;
+            ++path.bounces;
+        } else if (next.y > board.topStop && dir.y > 0) {
+            pos = pos + dir * ((board.topStop - pos.y) / dir.y);
+            if (pendingSlot < 0 && !pendingTop) {
+                pendingTop = true;
+                pendingIn = board.contactLagSteps;
+            }
+            dir = {0, 0};  // held against the border until the notice stops it
+        } else {
+            pos = next;
+        }
+
+        if (pendingSlot < 0 && !pendingTop) {
+            // Pass-through balls vanish as soon as they are touched; the flight goes on.
+            for (int touched = TouchedSlot(board, gone, pos); touched >= 0;
+                 touched = TouchedSlot(board, gone, pos)) {
+                if (board.slots[touched].type != ItemTypes::Destory) {
+                    pendingSlot = touched;
+                    pendingIn = board.contactLagSteps;
+                    break;
+                }
+                gone[touched] = 1;
+                path.passedDestory.push_back(touched);
+            }
+        }
+
+        if (pendingSlot < 0 && !pendingTop) continue;
+        if (pendingIn-- > 0) continue;
+
+        path.stop = pos;
+        std::vector<char> taken = Occupancy(board);
+        for (int g : path.passedDestory)
+            taken[g] = 0;
+        if (pendingTop) {
+            std::vector<int> firstRow;
+            const int end = board.rowStart.size() > 1 ? board.rowStart[1]
+                                                      : static_cast<int>(board.slots.size());
+            for (int i = 0; i < end; ++i)
+                firstRow.push_back(i);
+            path.slot = SnapSlot(board, taken, firstRow, pos);
+        } else if (board.slots[pendingSlot].type == ItemTypes::Devour) {
+            path.end = ShotEnd::Swallowed;
+            return path;
+        } else {
+            const PlanSlot& hit = board.slots[pendingSlot];
+            std::vector<int> around(hit.near.begin(), hit.near.begin() + hit.nearCount);
+            path.slot = SnapSlot(board, taken, around, pos);
+        }
+        path.end = path.slot >= 0 ? ShotEnd::Settled : ShotEnd::Lost;
+        return path;
+    }
+    return path;
+}
+
+ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor color) {
+    ShotOutcome out;
+    if (path.end == ShotEnd::Swallowed) {
+        out.swallowed = true;
+        out.score = -SwallowedPenalty;
+        return out;
+    }
+    if (path.end != ShotEnd::Settled || path.slot < 0) {
+        out.score = -LostPenalty;
+        return out;
+    }
+    const size_t count = board.slots.size();
+    std::vector<char> taken = Occupancy(board);
+    std::vector<ItemColor> colors(count);
+    for (size_t i = 0; i < count; ++i)
+        colors[i] = board.slots[i].color;
+    std::vector<char> removed(count, 0);
+    for (int g : path.passedDestory)
+        taken[g] = 0;
+    taken[path.slot] = 1;
+    colors[path.slot] = color;
+
+    // The group, grown from each member by the colour rule against that member.
+    std::vector<int> group{path.slot};
+    std::vector<char> inGroup(count, 0);
+    inGroup[path.slot] = 1;
+    for (size_t k = 0; k < group.size(); ++k) {
+        const PlanSlot& s = board.slots[group[k]];
+        for (int j = 0; j < s.nearCount; ++j) {
+            const int nb = s.near[j];
+            if (!taken[nb] || inGroup[nb] || !ColorsMatch(colors[group[k]], colors[nb])) continue;
+            inGroup[nb] = 1;
+            group.push_back(nb);
+        }
+    }
+    out.groupSize = static_cast<int>(group.size());
+    out.sameNeighbours = 0;
+    const PlanSlot& settled = board.slots[path.slot];
+    for (int j = 0; j < settled.nearCount; ++j) {
+        const int nb = settled.near[j];
+        if (taken[nb] && nb != path.slot && ColorsMatch(color, colors[nb])) ++out.sameNeighbours;
+    }
+    if (out.groupSize >= 3) {
+        out.cleared = out.groupSize;
+        for (int g : group) {
+            taken[g] = 0;
+            removed[g] = 1;
+            if (board.slots[g].type == ItemTypes::Target) ++out.pets;
+        }
+    }
+
+    // Whatever no longer hangs from the first row falls.
+    std::vector<char> hangs(count, 0);
+    std::vector<int> queue;
+    const int firstRowEnd = board.rowStart.size() > 1 ? board.rowStart[1] : static_cast<int>(count);
+    for (int i = 0; i < firstRowEnd; ++i) {
+        if (taken[i]) {
+            hangs[i] = 1;
+            queue.push_back(i);
+        }
+    }
+    for (size_t k = 0; k < queue.size(); ++k) {
+        const PlanSlot& s = board.slots[queue[k]];
+        for (int j = 0; j < s.nearCount; ++j) {
+            const int nb = s.near[j];
+            if (taken[nb] && !hangs[nb]) {
+                hangs[nb] = 1;
+                queue.push_back(nb);
+            }
+        }
+    }
+    uint32_t colorMask = 0;
+    std::vector<int> petsLeft;
+    for (size_t i = 0; i < count; ++i) {
+        if (!taken[i]) continue;
+        if (!hangs[i]) {
+            ++out.loose;
+            removed[i] = 1;
+            if (board.slots[i].type == ItemTypes::Target) ++out.pets;
+            continue;
+        }
+        ++out.ballsLeft;
+        if (IsPlayableColor(colors[i])) colorMask |= 1u << static_cast<int>(colors[i]);
+        if (board.slots[i].type == ItemTypes::Target) petsLeft.push_back(static_cast<int>(i));
+    }
+    out.colorsLeft = __builtin_popcount(colorMask);
+
+    // Clearing the way to a pet is worth something even before the pet comes free.
+    if (!petsLeft.empty()) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!removed[i]) continue;
+            float nearest = std::numeric_limits<float>::max();
+            for (int p : petsLeft) {
+                nearest =
+                    std::min(nearest, Vector2::Distance(board.slots[i].pos, board.slots[p].pos));
+            }
+            out.petProximity += 1.f / (1.f + nearest);
+        }
+    }
+
+    out.score = out.pets * PetWeight + out.cleared * ClearedWeight + out.loose * LooseWeight -
+                out.colorsLeft * ColorWeight + out.petProximity * ProximityWeight;
+    if (out.cleared == 0) out.score += out.sameNeighbours * NeighbourWeight;
+    return out;
+}
+
+ShotPlanner::ShotPlanner(float skill, uint32_t seed) : skill_(0), rng_(seed) {
+    SetSkill(skill);
+}
+
+void ShotPlanner::SetSkill(float skill) {
+    skill_ = Mathf::Clamp01(skill);
+}
+
+std::vector<Aim> ShotPlanner::Candidates(const BoardModel& board, Vector2 start, ItemColor color,
+                                         float limitDegrees, float stepDegrees) const {
+    std::vector<Aim> aims;
+    if (stepDegrees <= 0) return aims;
+    for (float a = -limitDegrees; a <= limitDegrees + 1e-4f; a += stepDegrees) {
+        Aim aim;
+        aim.degrees = a;
+        const float rad = a * Mathf::Deg2Rad;
+        aim.direction = {-std::sin(rad), std::cos(rad)};
+        aim.path = TraceShot(board, start, aim.direction);
+        aim.outcome = Evaluate(board, aim.path, color);
+        aims.push_back(std::move(aim));
+    }
+    return aims;
+}
+
+namespace {
+
+// A run of neighbouring aims that end the same way; its middle aim is the safest to play.
+struct AimRun {
+    size_t first = 0;
+    size_t last = 0;
+    double score = 0;
+};
+
+std::vector<AimRun> Runs(const std::vector<Aim>& aims) {
+    std::vector<AimRun> runs;
+    for (size_t i = 0; i < aims.size(); ++i) {
+        const Aim& a = aims[i];
+        if (!runs.empty()) {
+            const Aim& prev = aims[runs.back().last];
+            if (prev.path.end == a.path.end && prev.path.slot == a.path.slot &&
+                prev.path.passedDestory == a.path.passedDestory) {
+                runs.back().last = i;
+                continue;
+            }
+        }
+        runs.push_back({i, i, 0});
+    }
+    for (AimRun& r : runs) {
+        const Aim& mid = aims[(r.first + r.last) / 2];
+        r.score =
+            mid.outcome.score + WidthWeight * std::log(1.0 + static_cast<double>(r.last - r.first));
+    }
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const AimRun& a, const AimRun& b) { return a.score > b.score; });
+    return runs;
+}
+
+}  // namespace
+
+std::optional<Aim> ShotPlanner::Choose(const BoardModel& board, Vector2 start, ItemColor color) {
+    std::vector<Aim> aims = Candidates(board, start, color);
+    std::vector<AimRun> runs = Runs(aims);
+    if (runs.empty()) return std::nullopt;
+    std::uniform_real_distribution<float> unit(0, 1);
+    size_t pick = 0;
+    if (unit(rng_) > skill_) {
+        // A weaker player settles for any of the better half of the shots.
+        std::uniform_int_distribution<size_t> any(0, (runs.size() - 1) / 2);
+        pick = any(rng_);
+    }
+    const AimRun& run = runs[pick];
+    Aim chosen = aims[(run.first + run.last) / 2];
+    if (skill_ < 1) {
+        std::normal_distribution<float> shake(0, (1 - skill_) * 4);
+        const float a = Mathf::Clamp(chosen.degrees + shake(rng_), -59.5f, 59.5f);
+        const float rad = a * Mathf::Deg2Rad;
+        chosen.degrees = a;
+        chosen.direction = {-std::sin(rad), std::cos(rad)};
+        chosen.path = TraceShot(board, start, chosen.direction);
+        chosen.outcome = Evaluate(board, chosen.path, color);
+    }
+    return chosen;
+}
+
+double ShotPlanner::BestScore(const BoardModel& board, Vector2 start, ItemColor color) const {
+    std::vector<Aim> aims = Candidates(board, start, color);
+    std::vector<AimRun> runs = Runs(aims);
+    return runs.empty() ? -LostPenalty : runs.front().score;
+}
+
+bool ShotPlanner::ShouldSwap(const BoardModel& board, Vector2 start, ItemColor shooting,
+                             ItemColor ready) {
+    if (shooting == ready || ready == ItemColor::NONE) return false;
+    // Only a player who looks ahead thinks of swapping at all.
+    std::uniform_real_distribution<float> unit(0, 1);
+    if (unit(rng_) > skill_) return false;
+    return BestScore(board, start, ready) > BestScore(board, start, shooting) + ClearedWeight;
+}
+
+}  // namespace autoplay

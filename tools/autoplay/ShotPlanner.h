@@ -1,0 +1,114 @@
+#pragma once
+// The automated player's judgement: a copy of the board as it stands, where a shot along a
+// direction would settle (the flying ball's circle stepped forward the way the physics moves it,
+// bounced off the side borders and stopped by the first grid ball or the top border), and what
+// settling there would bring (group cleared, balls cut loose, pets freed, colours left).
+//
+// Everything here works on plain copies, so the planner can try a hundred aims per shot
+// without touching the running level.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/core/ItemColor.h"
+
+namespace autoplay {
+
+// One slot of the board copy.
+struct PlanSlot {
+    int row = 0;
+    int col = 0;
+    Vector2 pos;  // world position of a ball in the slot
+    bool occupied = false;
+    ItemColor color = ItemColor::NONE;
+    ItemTypes type = ItemTypes::Simple;
+    std::array<int16_t, 6> near{};  // neighbouring slots, in the grid's neighbour order
+    int nearCount = 0;
+};
+
+// The board, the borders and the flight constants as the physics sees them.
+struct BoardModel {
+    std::vector<PlanSlot> slots;    // map order: row by row from the top, each from the left
+    std::vector<int> rowStart;      // index of each row's first slot
+    float topStop = 0;              // a flying ball's centre y at which it meets the top border
+    float leftStop = -4;            // smallest centre x the side borders allow
+    float rightStop = 4;            // largest centre x
+    float contactDistance = 0.63f;  // centre distance at which a grid ball's trigger is touched
+    float speed = 15;               // flight speed after the launch step
+    float step = 0.02f;             // physics step
+    // Physics steps between the overlap and its notice (0 when notices belong to their step).
+    int contactLagSteps = 0;
+
+    int SlotAt(int row, int col) const;
+};
+
+enum class ShotEnd { Settled, Swallowed, Lost };
+
+// Where a shot ends.
+struct ShotPath {
+    ShotEnd end = ShotEnd::Lost;
+    int slot = -1;                   // the slot it settles in
+    Vector2 stop;                    // where the ball stopped before it snapped
+    std::vector<int> passedDestory;  // pass-through balls it removes on the way
+    int bounces = 0;
+};
+
+// What settling a ball of a colour in a slot brings about.
+struct ShotOutcome {
+    int groupSize = 0;  // balls of the group formed, the fired ball included
+    int cleared = 0;    // balls burst (groupSize when it is 3 or more)
+    int loose = 0;      // balls cut loose afterwards
+    int pets = 0;       // pets freed by the burst or the fall
+    int ballsLeft = 0;
+    int colorsLeft = 0;
+    int sameNeighbours = 0;  // neighbours of the settled ball that share its colour
+    float petProximity = 0;  // how close the removed balls were to the remaining pets
+    bool swallowed = false;
+    double score = 0;
+};
+
+// Follows a shot from `start` along `direction` (need not be unit length).
+ShotPath TraceShot(const BoardModel& board, Vector2 start, Vector2 direction);
+
+// The result of settling `color` in `slot` of `board` (after removing `passedDestory`).
+ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor color);
+
+// Two colours form a group: either is ANY, or both are the same real colour.
+bool ColorsMatch(ItemColor a, ItemColor b);
+
+struct Aim {
+    Vector2 direction;  // unit vector from the shooting ball
+    float degrees = 0;  // signed angle from straight up, positive to the left
+    ShotPath path;
+    ShotOutcome outcome;
+};
+
+// Chooses aims. Skill 1 plays the best aim found; lower skill picks among weaker aims more often
+// and shakes the hand.
+class ShotPlanner {
+public:
+    explicit ShotPlanner(float skill = 1, uint32_t seed = 1);
+
+    float Skill() const { return skill_; }
+    void SetSkill(float skill);
+
+    // Every aim from -limit to +limit degrees in steps of `stepDegrees`, scored.
+    std::vector<Aim> Candidates(const BoardModel& board, Vector2 start, ItemColor color,
+                                float limitDegrees = 59.5f, float stepDegrees = 0.5f) const;
+    // The aim to play with this colour, or nothing when no aim settles anywhere.
+    std::optional<Aim> Choose(const BoardModel& board, Vector2 start, ItemColor color);
+    // The score of the best aim with a colour (for the swap decision).
+    double BestScore(const BoardModel& board, Vector2 start, ItemColor color) const;
+    // True when swapping in the ready colour is worth the turn.
+    bool ShouldSwap(const BoardModel& board, Vector2 start, ItemColor shooting, ItemColor ready);
+
+private:
+    float skill_;
+    std::mt19937 rng_;
+};
+
+}  // namespace autoplay
