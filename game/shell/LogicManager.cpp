@@ -3,10 +3,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/core/Constant.h"
+#include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/ranking/GamesServicesSetup.h"
+#include "game/ranking/RankingData.h"
+#include "game/shell/PersistData.h"
 #include "services/remoteconfig/RemoteConfig.h"
 
 void LogicManager::Awake() {
@@ -50,4 +54,29 @@ void LogicManager::Login() {
     services->Authenticate([services](bool success) {
         if (success) Debug::Log("Player Login Success {0}", services->localUser().id);
     });
+}
+
+void LogicManager::Update() {
+    // At most one tick a frame; after a long frame the surplus carries over.
+    dt += Time::DeltaTime();
+    if (dt > 1.0f) {
+        dt -= 1.0f;
+        TickFillLife();
+        TickRankingRewardState();
+    }
+}
+
+void LogicManager::TickFillLife() {
+    ::PersistData& data = GameLogic::PersistData();
+    if (data.Life() != PersistData::MaxLifeNum && GameLogic::GetFillLifeLastTime() <= 0)
+        data.FillLife();
+}
+
+void LogicManager::TickRankingRewardState() {
+    ::RankingData* ranking = GameLogic::RankingData();
+    const bool today = ranking && ranking->IsRewardToday();
+    if (today != lastRankingState) {
+        lastRankingState = today;
+        EngineProxy::ChangeRewardState();
+    }
 }

@@ -19,6 +19,9 @@ public:
     bool lastRankingState = false;
 
     void Login();
+    // The once-a-second rules: the life refill and the daily reward's availability.
+    void TickFillLife();
+    void TickRankingRewardState();
     void LoadSceneFinishCallback(Scene& scene);
     void RemoteConfigCompletedCallback(const ConfigResponse& response);
 
@@ -26,6 +29,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void Update() override;
 
 private:
     Connection configConnection_;
