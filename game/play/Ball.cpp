@@ -268,6 +268,7 @@ Dummy* Ball::NearestFreeBeyond(const std::vector<Dummy*>& candidate) const {
 }
 
 Task Ball::PullToMap(std::vector<Dummy*> candidate) {
+    snapping_ = true;
     co_await WaitForFixedUpdate();
 
     const Vector3 here = transform().Position();
@@ -301,6 +302,7 @@ Task Ball::PullToMap(std::vector<Dummy*> candidate) {
                         gameObject().Name());
         gameObject().SetTag(Constant::TagInvalid);
         GameObject::Destroy(&gameObject());
+        snapping_ = false;
         if (LevelRuntime* level = Level()) level->SwitchState(GameState::Result);
         co_return;
     }
@@ -319,6 +321,7 @@ Task Ball::PullToMap(std::vector<Dummy*> candidate) {
 
     co_await WaitForEndOfFrame();
 
+    snapping_ = false;
     if (LevelRuntime* level = Level()) level->SwitchState(GameState::Result);
 }
 

@@ -154,4 +154,6 @@ private:
     SpriteRenderer* sprite_ = nullptr;
     CircleCollider2D* collider_ = nullptr;
     bool idleRunning_ = false;
+    // A snap is under way and has not yet switched the level to Result.
+    bool snapping_ = false;
 };

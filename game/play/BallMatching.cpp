@@ -104,8 +104,11 @@ Task Ball::Explode(float second, int index) {
         co_await FlyToTarget();
         co_return;
     }
-    GameObject::Destroy(&gameObject());
     EngineProxy::PlaySound(SoundType::BallCombo, index);
+    // The fired ball bursts first, while its own snap has yet to hand the turn on; removing it
+    // now would end the snap with it and the turn would never finish.
+    if (snapping_) co_await WaitUntil([this] { return !snapping_; });
+    GameObject::Destroy(&gameObject());
 }
 
 bool Ball::CheckNearestBall(BallSet& b, BallSet& fixedBall) {

@@ -168,6 +168,29 @@ TEST_F(BallFlightTest, SnapsIntoTheNearestFreeSlotBesideTheBallItTouches) {
     EXPECT_THAT(states, ElementsAre(GameState::Playing, GameState::Blocked, GameState::Result));
 }
 
+TEST_F(BallFlightTest, AClearingShotBurstsItsGroupAndStillFinishesTheTurn) {
+    Ref<Ball> left(Place(0, 4, Red)), right(Place(0, 5, Red));
+    Place(0, 3, Blue);
+    Ref<Ball> ball(Load(Red, {0, -9, 0}));
+    Click({0, 0});
+    ASSERT_TRUE(RunUntilState(GameState::Result));
+    EXPECT_THAT(states, ElementsAre(GameState::Playing, GameState::Blocked, GameState::Result));
+    EXPECT_EQ(Level().PlayerData().Score(), 18);
+    EXPECT_EQ(Level().PlayerData().Series(), 1);
+    EXPECT_FALSE(log_.Contains("PlayHitWave"));  // a clearing shot sends no wave
+    Runner().RunSeconds(0.12);
+    EXPECT_TRUE(Gone(ball));
+    EXPECT_TRUE(Gone(left));
+    EXPECT_TRUE(Gone(right));
+    const auto combo = SoundsOf(SoundType::BallCombo);
+    ASSERT_EQ(combo.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(combo[i].index, i);
+        EXPECT_NEAR(combo[i].time - combo[0].time, 0.05f * i, 1.f / 60 + 1e-4f);
+    }
+    EXPECT_EQ(Level().GetSquare(1, 4)->Busy().Get(), nullptr);
+}
+
 TEST_F(BallFlightTest, SnapTakesTheFirstFreeSlotInDistanceThenNeighbourOrder) {
     // A stopped ball beside slot (2, 5): its neighbours in order are (2,4) (2,6) (1,5) (1,4)
     // (3,5) (3,4). Standing right below the slot, (3,5) and (3,4) are nearest and equally near.
