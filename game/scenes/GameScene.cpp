@@ -27,6 +27,8 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/Shooter.h"
+#include "game/ui/BallCounter.h"
+#include "game/ui/HudTemplates.h"
 
 namespace GameScene {
 
@@ -186,8 +188,12 @@ void Build(Scene& /*scene*/) {
     if (const LevelRuntime* runtime = GameLogic::LevelRuntime()) {
         counterText->text = std::to_string(runtime->PlayerData().SurplusBall());
     }
+    counter->AddComponent<BallCounter>();
     groundPart->shooter = shooterObject;
     groundPart->counter = counter;
+
+    // The heads-up display and its pages, over the play field.
+    GameObject::Instantiate(Hud::TemplatePath);
 
     gameMap->ground = ground;
     gameMap->leftBorder = MakeSideBorder(NameLeftBorder, "Sprites/Field/BorderLeft", -5);
@@ -201,6 +207,7 @@ void Register() {
 bool Open(int level) {
     RegisterGameAssetTypes();
     RegisterPlayTemplates();
+    RegisterHudTemplates();
     Register();
     GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, level);
     if (!LoadLevel(level)) return false;

@@ -132,17 +132,20 @@ Task Autoplayer::Play() {
         // A swap turns the wheel first; the ready ball then comes up to the shooting place.
         Shooter* shooter = shooting->gameObject().GetComponentInParent<Shooter>();
         const Ball* ready = shooter ? shooter->readyBall.Get() : nullptr;
-        const bool canSwap = shooter && shooter->beginBall && ready;
-        if (canSwap &&
-            planner_.ShouldSwap(board, from, shooting->ShowColor(), ready->ShowColor())) {
+        std::optional<ItemColor> readyColor;
+        if (shooter && shooter->beginBall && ready) readyColor = ready->ShowColor();
+        autoplay::ShotPlanner::Decision decision =
+            planner_.Decide(board, from, shooting->ShowColor(), readyColor);
+        if (decision.swap) {
             ++swaps_;
             co_await Tap(shooter->transform().Position());
             co_await WaitUntil([this] { return finished_ || ReadyToShoot(); });
             if (finished_) break;
             shooting = runtime->ShootBall().Get();
+            decision = planner_.Decide(board, from, shooting->ShowColor(), std::nullopt);
         }
 
-        std::optional<autoplay::Aim> aim = planner_.Choose(board, from, shooting->ShowColor());
+        const std::optional<autoplay::Aim>& aim = decision.aim;
         const Vector2 direction = aim ? aim->direction : Vector2(0, 1);
         Ref<Ball> fired = shooting;
         co_await Tap(Vector3(from + direction * Reach(from, direction)));

@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -24,6 +25,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
 #include "game/shell/LaunchOptions.h"
+#include "game/ui/HudTemplates.h"
 #include "tools/autoplay/Autoplayer.h"
 
 namespace autoplay {
@@ -75,6 +77,7 @@ void PrepareEngine(HeadlessRunner& /*runner*/) {
     // The runner has put the engine's modules in already.
     RegisterGameAssetTypes();
     RegisterPlayTemplates();
+    RegisterHudTemplates();
     GameScene::Register();
 }
 
@@ -98,9 +101,11 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
         error = fmt::format("level {} could not be loaded (see the log for why)", options.level);
         return std::nullopt;
     }
+    // A scene that is already active is replaced: wait for the new one to wake.
+    bool loaded = false;
+    Connection onLoaded = SceneManager::SceneLoaded().Connect([&loaded](Scene&) { loaded = true; });
     SceneManager::LoadScene(Constant::SceneGame);
-    if (!runner.RunUntil([] { return SceneManager::ActiveScene().Name() == Constant::SceneGame; },
-                         5)) {
+    if (!runner.RunUntil([&loaded] { return loaded; }, 5)) {
         error = "the game scene did not load";
         return std::nullopt;
     }

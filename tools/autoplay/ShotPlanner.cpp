@@ -26,8 +26,11 @@ float Sqr(float v) {
     return v * v;
 }
 
+// Per-slot scratch flags on the stack: the planner tries hundreds of aims a shot.
+using Flags = std::array<char, BoardModel::MaxSlots>;
+
 // The occupied slot whose trigger the ball touches, nearest first; -1 when none.
-int TouchedSlot(const BoardModel& board, const std::vector<char>& gone, Vector2 pos) {
+int TouchedSlot(const BoardModel& board, const Flags& gone, Vector2 pos) {
     if (board.slots.empty() || board.rowStart.size() < 2) return -1;
     const float y0 = board.slots[0].pos.y;
     const float rowStep = board.slots[0].pos.y - board.slots[board.rowStart[1]].pos.y;
@@ -52,8 +55,9 @@ int TouchedSlot(const BoardModel& board, const std::vector<char>& gone, Vector2 
 }
 
 // The nearest free slot of the candidates to the stop point; the first of equally near ones.
-int NearestFree(const BoardModel& board, const std::vector<char>& taken,
-                const std::vector<int>& candidates, Vector2 stop) {
+template <typename Slots>
+int NearestFree(const BoardModel& board, const Flags& taken, const Slots& candidates,
+                Vector2 stop) {
     int best = -1;
     float bestDist = std::numeric_limits<float>::max();
     for (int i : candidates) {
@@ -67,8 +71,8 @@ int NearestFree(const BoardModel& board, const std::vector<char>& taken,
     return best;
 }
 
-std::vector<char> Occupancy(const BoardModel& board) {
-    std::vector<char> taken(board.slots.size());
+Flags Occupancy(const BoardModel& board) {
+    Flags taken{};
     for (size_t i = 0; i < board.slots.size(); ++i)
         taken[i] = board.slots[i].occupied;
     return taken;
@@ -76,8 +80,8 @@ std::vector<char> Occupancy(const BoardModel& board) {
 
 // Chooses the slot a stopped ball snaps into: the nearest free candidate, else the nearest
 // free slot anywhere (the game then widens the search so that the turn always ends).
-int SnapSlot(const BoardModel& board, const std::vector<char>& taken,
-             const std::vector<int>& candidates, Vector2 stop) {
+template <typename Slots>
+int SnapSlot(const BoardModel& board, const Flags& taken, const Slots& candidates, Vector2 stop) {
     int slot = NearestFree(board, taken, candidates, stop);
     if (slot >= 0) return slot;
     std::vector<int> all(board.slots.size());
@@ -104,8 +108,11 @@ bool ColorsMatch(ItemColor a, ItemColor b) {
 ShotPath TraceShot(const BoardModel& board, Vector2 start, Vector2 direction) {
     ShotPath path;
     Vector2 dir = direction.Normalized();
-    if (dir.SqrMagnitude() == 0 || board.slots.empty()) return path;
-    std::vector<char> gone(board.slots.size(), 0);
+    if (dir.SqrMagnitude() == 0 || board.slots.empty() ||
+        board.slots.size() > BoardModel::MaxSlots) {
+        return path;
+    }
+    Flags gone{};
     const float stepLength = board.speed * board.step;
     Vector2 pos = start;
 
@@ -155,7 +162,7 @@ ShotPath TraceShot(const BoardModel& board, Vector2 start, Vector2 direction) {
         if (pendingIn-- > 0) continue;
 
         path.stop = pos;
-        std::vector<char> taken = Occupancy(board);
+        Flags taken = Occupancy(board);
         for (int g : path.passedDestory)
             taken[g] = 0;
         if (pendingTop) {
@@ -191,11 +198,12 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
         return out;
     }
     const size_t count = board.slots.size();
-    std::vector<char> taken = Occupancy(board);
-    std::vector<ItemColor> colors(count);
+    Flags taken = Occupancy(board);
+    if (count > BoardModel::MaxSlots) return out;
+    std::array<ItemColor, BoardModel::MaxSlots> colors;
     for (size_t i = 0; i < count; ++i)
         colors[i] = board.slots[i].color;
-    std::vector<char> removed(count, 0);
+    Flags removed{};
     for (int g : path.passedDestory)
         taken[g] = 0;
     taken[path.slot] = 1;
@@ -203,7 +211,7 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
 
     // The group, grown from each member by the colour rule against that member.
     std::vector<int> group{path.slot};
-    std::vector<char> inGroup(count, 0);
+    Flags inGroup{};
     inGroup[path.slot] = 1;
     for (size_t k = 0; k < group.size(); ++k) {
         const PlanSlot& s = board.slots[group[k]];
@@ -231,7 +239,7 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
     }
 
     // Whatever no longer hangs from the first row falls.
-    std::vector<char> hangs(count, 0);
+    Flags hangs{};
     std::vector<int> queue;
     const int firstRowEnd = board.rowStart.size() > 1 ? board.rowStart[1] : static_cast<int>(count);
     for (int i = 0; i < firstRowEnd; ++i) {
@@ -293,23 +301,16 @@ void ShotPlanner::SetSkill(float skill) {
     skill_ = Mathf::Clamp01(skill);
 }
 
-std::vector<Aim> ShotPlanner::Candidates(const BoardModel& board, Vector2 start, ItemColor color,
-                                         float limitDegrees, float stepDegrees) const {
-    std::vector<Aim> aims;
-    if (stepDegrees <= 0) return aims;
-    for (float a = -limitDegrees; a <= limitDegrees + 1e-4f; a += stepDegrees) {
-        Aim aim;
-        aim.degrees = a;
-        const float rad = a * Mathf::Deg2Rad;
-        aim.direction = {-std::sin(rad), std::cos(rad)};
-        aim.path = TraceShot(board, start, aim.direction);
-        aim.outcome = Evaluate(board, aim.path, color);
-        aims.push_back(std::move(aim));
-    }
-    return aims;
+namespace {
+
+Vector2 DirectionOf(float degrees) {
+    const float rad = degrees * Mathf::Deg2Rad;
+    return {-std::sin(rad), std::cos(rad)};
 }
 
-namespace {
+bool SameEnd(const ShotPath& a, const ShotPath& b) {
+    return a.end == b.end && a.slot == b.slot && a.passedDestory == b.passedDestory;
+}
 
 // A run of neighbouring aims that end the same way; its middle aim is the safest to play.
 struct AimRun {
@@ -318,24 +319,22 @@ struct AimRun {
     double score = 0;
 };
 
-std::vector<AimRun> Runs(const std::vector<Aim>& aims) {
+// Scores the aims with a colour: one evaluation per run of aims that end alike, since they
+// bring the same. Returns the runs, best first.
+std::vector<AimRun> ScoreRuns(const BoardModel& board, std::vector<Aim>& aims, ItemColor color) {
     std::vector<AimRun> runs;
     for (size_t i = 0; i < aims.size(); ++i) {
-        const Aim& a = aims[i];
-        if (!runs.empty()) {
-            const Aim& prev = aims[runs.back().last];
-            if (prev.path.end == a.path.end && prev.path.slot == a.path.slot &&
-                prev.path.passedDestory == a.path.passedDestory) {
-                runs.back().last = i;
-                continue;
-            }
+        if (!runs.empty() && SameEnd(aims[runs.back().last].path, aims[i].path)) {
+            runs.back().last = i;
+            aims[i].outcome = aims[runs.back().first].outcome;
+            continue;
         }
+        aims[i].outcome = Evaluate(board, aims[i].path, color);
         runs.push_back({i, i, 0});
     }
     for (AimRun& r : runs) {
-        const Aim& mid = aims[(r.first + r.last) / 2];
-        r.score =
-            mid.outcome.score + WidthWeight * std::log(1.0 + static_cast<double>(r.last - r.first));
+        r.score = aims[r.first].outcome.score +
+                  WidthWeight * std::log(1.0 + static_cast<double>(r.last - r.first));
     }
     std::stable_sort(runs.begin(), runs.end(),
                      [](const AimRun& a, const AimRun& b) { return a.score > b.score; });
@@ -344,11 +343,45 @@ std::vector<AimRun> Runs(const std::vector<Aim>& aims) {
 
 }  // namespace
 
-std::optional<Aim> ShotPlanner::Choose(const BoardModel& board, Vector2 start, ItemColor color) {
-    std::vector<Aim> aims = Candidates(board, start, color);
-    std::vector<AimRun> runs = Runs(aims);
-    if (runs.empty()) return std::nullopt;
+std::vector<Aim> ShotPlanner::Trace(const BoardModel& board, Vector2 start, float limitDegrees,
+                                    float stepDegrees) const {
+    std::vector<Aim> aims;
+    if (stepDegrees <= 0) return aims;
+    for (float a = -limitDegrees; a <= limitDegrees + 1e-4f; a += stepDegrees) {
+        Aim aim;
+        aim.degrees = a;
+        aim.direction = DirectionOf(a);
+        aim.path = TraceShot(board, start, aim.direction);
+        aims.push_back(std::move(aim));
+    }
+    return aims;
+}
+
+std::vector<Aim> ShotPlanner::Candidates(const BoardModel& board, Vector2 start, ItemColor color,
+                                         float limitDegrees, float stepDegrees) const {
+    std::vector<Aim> aims = Trace(board, start, limitDegrees, stepDegrees);
+    ScoreRuns(board, aims, color);
+    return aims;
+}
+
+ShotPlanner::Decision ShotPlanner::Decide(const BoardModel& board, Vector2 start,
+                                          ItemColor shooting, std::optional<ItemColor> ready) {
+    Decision decision;
+    std::vector<Aim> aims = Trace(board, start);
+    std::vector<AimRun> runs = ScoreRuns(board, aims, shooting);
+    if (runs.empty()) return decision;
     std::uniform_real_distribution<float> unit(0, 1);
+
+    // Only a player who looks ahead thinks of swapping at all.
+    if (ready && *ready != shooting && *ready != ItemColor::NONE && unit(rng_) <= skill_) {
+        std::vector<Aim> readyAims = aims;
+        std::vector<AimRun> readyRuns = ScoreRuns(board, readyAims, *ready);
+        if (!readyRuns.empty() && readyRuns.front().score > runs.front().score + ClearedWeight) {
+            decision.swap = true;
+            return decision;
+        }
+    }
+
     size_t pick = 0;
     if (unit(rng_) > skill_) {
         // A weaker player settles for any of the better half of the shots.
@@ -359,29 +392,22 @@ std::optional<Aim> ShotPlanner::Choose(const BoardModel& board, Vector2 start, I
     Aim chosen = aims[(run.first + run.last) / 2];
     if (skill_ < 1) {
         std::normal_distribution<float> shake(0, (1 - skill_) * 4);
-        const float a = Mathf::Clamp(chosen.degrees + shake(rng_), -59.5f, 59.5f);
-        const float rad = a * Mathf::Deg2Rad;
-        chosen.degrees = a;
-        chosen.direction = {-std::sin(rad), std::cos(rad)};
+        chosen.degrees = Mathf::Clamp(chosen.degrees + shake(rng_), -59.5f, 59.5f);
+        chosen.direction = DirectionOf(chosen.degrees);
         chosen.path = TraceShot(board, start, chosen.direction);
-        chosen.outcome = Evaluate(board, chosen.path, color);
+        chosen.outcome = Evaluate(board, chosen.path, shooting);
     }
-    return chosen;
+    decision.aim = std::move(chosen);
+    return decision;
 }
 
-double ShotPlanner::BestScore(const BoardModel& board, Vector2 start, ItemColor color) const {
-    std::vector<Aim> aims = Candidates(board, start, color);
-    std::vector<AimRun> runs = Runs(aims);
-    return runs.empty() ? -LostPenalty : runs.front().score;
+std::optional<Aim> ShotPlanner::Choose(const BoardModel& board, Vector2 start, ItemColor color) {
+    return Decide(board, start, color, std::nullopt).aim;
 }
 
 bool ShotPlanner::ShouldSwap(const BoardModel& board, Vector2 start, ItemColor shooting,
                              ItemColor ready) {
-    if (shooting == ready || ready == ItemColor::NONE) return false;
-    // Only a player who looks ahead thinks of swapping at all.
-    std::uniform_real_distribution<float> unit(0, 1);
-    if (unit(rng_) > skill_) return false;
-    return BestScore(board, start, ready) > BestScore(board, start, shooting) + ClearedWeight;
+    return Decide(board, start, shooting, ready).swap;
 }
 
 }  // namespace autoplay

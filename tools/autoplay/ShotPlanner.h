@@ -32,6 +32,9 @@ struct PlanSlot {
 
 // The board, the borders and the flight constants as the physics sees them.
 struct BoardModel {
+    // Room for the whole grid (475 slots) in the planner's scratch space.
+    static constexpr size_t MaxSlots = 512;
+
     std::vector<PlanSlot> slots;    // map order: row by row from the top, each from the left
     std::vector<int> rowStart;      // index of each row's first slot
     float topStop = 0;              // a flying ball's centre y at which it meets the top border
@@ -96,13 +99,22 @@ public:
     float Skill() const { return skill_; }
     void SetSkill(float skill);
 
-    // Every aim from -limit to +limit degrees in steps of `stepDegrees`, scored.
+    // Every aim from -limit to +limit degrees in steps of `stepDegrees`, with its path.
+    std::vector<Aim> Trace(const BoardModel& board, Vector2 start, float limitDegrees = 59.5f,
+                           float stepDegrees = 0.5f) const;
+    // The same aims, scored for a colour.
     std::vector<Aim> Candidates(const BoardModel& board, Vector2 start, ItemColor color,
                                 float limitDegrees = 59.5f, float stepDegrees = 0.5f) const;
+
+    struct Decision {
+        bool swap = false;       // turn the wheel first, then decide again
+        std::optional<Aim> aim;  // the aim to play when not swapping; nothing when none settles
+    };
+    // What to do with the shooting colour, and the ready colour when a swap is possible.
+    Decision Decide(const BoardModel& board, Vector2 start, ItemColor shooting,
+                    std::optional<ItemColor> ready);
     // The aim to play with this colour, or nothing when no aim settles anywhere.
     std::optional<Aim> Choose(const BoardModel& board, Vector2 start, ItemColor color);
-    // The score of the best aim with a colour (for the swap decision).
-    double BestScore(const BoardModel& board, Vector2 start, ItemColor color) const;
     // True when swapping in the ready colour is worth the turn.
     bool ShouldSwap(const BoardModel& board, Vector2 start, ItemColor shooting, ItemColor ready);
 

@@ -23,6 +23,7 @@
 #include "game/play/Ball.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
+#include "game/ui/HudTemplates.h"
 #include "tests/testkit/TestKit.h"
 
 namespace boardfix {
@@ -61,6 +62,7 @@ protected:
     BoardTest() {
         RegisterGameAssetTypes();
         RegisterPlayTemplates();
+        RegisterHudTemplates();
         GameScene::Register();
         GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 1);
         stateConn_ = EngineProxy::OnStateChange.Subscribe([this] {
