@@ -34,7 +34,7 @@ void RegisterAimLineTemplates() {
     ObjectTemplate::Register(kDotTemplate, "AimDot", [](GameObject& root) {
         auto* sprite = root.AddComponent<SpriteRenderer>();
         sprite->SetSprite("Sprites/AimDot");
-        sprite->SetSize({0.16f, 0.16f});
+        sprite->SetSize({0.3f, 0.3f});
         sprite->sortingOrder = 30;
         root.AddComponent<LinePoint>();
     });

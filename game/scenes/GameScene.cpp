@@ -25,8 +25,11 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
+#include "game/play/DrawLine.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/Shooter.h"
+#include "game/scenes/ActivateOnMapLoaded.h"
+#include "game/shell/GameContent.h"
 #include "game/ui/BallCounter.h"
 #include "game/ui/HudTemplates.h"
 
@@ -192,6 +195,19 @@ void Build(Scene& /*scene*/) {
     groundPart->shooter = shooterObject;
     groundPart->counter = counter;
 
+    // The aim line starts where the loaded ball sits, on top of the wheel; it wakes once the
+    // ground has moved to its place, since it keeps the start it had when it woke.
+    GameObject* aimLine = GameObject::Create("DrawLine", ground);
+    aimLine->transform().SetLocalPosition({0, ShooterHeight + ShooterRadius, 0});
+    aimLine->SetActive(false);
+    aimLine->AddComponent<DrawLine>();
+    ground->AddComponent<ActivateOnMapLoaded>()->target = aimLine;
+
+    // The owl stands on the ground beside the launcher and cheers the play on.
+    if (GameObject* owl = GameObject::Instantiate("Prefabs/Role", {}, 0, &ground->transform())) {
+        owl->transform().SetLocalPosition({1.95f, 0.02f, 0});
+    }
+
     // The heads-up display and its pages, over the play field.
     GameObject::Instantiate(Hud::TemplatePath);
 
@@ -205,10 +221,7 @@ void Register() {
 }
 
 bool Open(int level) {
-    RegisterGameAssetTypes();
-    RegisterPlayTemplates();
-    RegisterHudTemplates();
-    Register();
+    RegisterGameContent();
     GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, level);
     if (!LoadLevel(level)) return false;
     SceneManager::LoadScene(Constant::SceneGame);

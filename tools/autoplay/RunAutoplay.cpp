@@ -24,6 +24,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
+#include "game/shell/GameContent.h"
 #include "game/shell/LaunchOptions.h"
 #include "game/ui/HudTemplates.h"
 #include "tools/autoplay/Autoplayer.h"
@@ -75,10 +76,7 @@ bool IsAllowedSequence(const std::vector<GameState>& states, std::string* firstB
 
 void PrepareEngine(HeadlessRunner& /*runner*/) {
     // The runner has put the engine's modules in already.
-    RegisterGameAssetTypes();
-    RegisterPlayTemplates();
-    RegisterHudTemplates();
-    GameScene::Register();
+    RegisterGameContent();
 }
 
 std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOptions& options,

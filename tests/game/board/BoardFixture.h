@@ -23,6 +23,7 @@
 #include "game/play/Ball.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
+#include "game/shell/GameContent.h"
 #include "game/ui/HudTemplates.h"
 #include "tests/testkit/TestKit.h"
 
@@ -60,10 +61,7 @@ inline std::vector<std::vector<int>> StripedRows(int count) {
 class BoardTest : public EngineTest {
 protected:
     BoardTest() {
-        RegisterGameAssetTypes();
-        RegisterPlayTemplates();
-        RegisterHudTemplates();
-        GameScene::Register();
+        RegisterGameContent();
         GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 1);
         stateConn_ = EngineProxy::OnStateChange.Subscribe([this] {
             if (const LevelRuntime* r = GameLogic::LevelRuntime())

@@ -2,9 +2,14 @@
 
 #include "game/scenes/GameScene.h"
 
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/HeadlessGraphics.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/board/BallLifecycle.h"
+#include "game/play/Ball.h"
+#include "game/play/DrawLine.h"
 #include "game/play/Shooter.h"
 #include "tests/game/board/BoardFixture.h"
 
@@ -67,6 +72,43 @@ TEST_F(GameSceneTest, LoadsTheChosenLevelWhenNoFreshLevelIsWaiting) {
     ASSERT_NE(GameLogic::LevelRuntime(), nullptr);
     EXPECT_EQ(Runtime().StructData().Path(), "Level/3");
     EXPECT_GT(FixedBalls(), 0);
+}
+
+}  // namespace
+}  // namespace boardfix
+
+namespace boardfix {
+namespace {
+
+class GameSceneDressingTest : public BoardTest {};
+
+TEST_F(GameSceneDressingTest, AimLineStartsAtTheLoadedBallAndTheOwlStandsBeside) {
+    StartLevel(Level(StripedRows(6)));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, 10));
+    const Vector3 shooting = Runtime().ShootBall()->transform().Position();
+    EXPECT_NEAR(DrawLine::waypoints[0].x, shooting.x, 1e-3);
+    EXPECT_NEAR(DrawLine::waypoints[0].y, shooting.y, 1e-3);
+
+    // Holding the pointer toward the board shows the dots.
+    const Vector3 aim = Camera::main()->WorldToScreenPoint(shooting + Vector3{0.3f, 3, 0});
+    Input::QueueMouseMove({aim.x, aim.y});
+    Input::QueueMouseButton(0, true);
+    Runner().RunFrames(3);
+    int shown = 0;
+    for (GameObject* dot : Find("DrawLine").GetComponent<DrawLine>()->pointers) {
+        shown += dot->GetComponent<SpriteRenderer>()->Enabled();
+    }
+    EXPECT_GT(shown, 3);
+    Runner().RunFrames(1);
+    int drawn = 0;
+    for (const DrawRecord& r : static_cast<HeadlessGraphics&>(Graphics::Current()).Records()) {
+        drawn += r.what == "Sprites/AimDot";
+    }
+    EXPECT_GT(drawn, 3);
+
+    GameObject& owl = Find("Role");
+    EXPECT_EQ(owl.transform().Parent(), &Find(GameScene::NameGround).transform());
+    EXPECT_GT(owl.transform().Position().x, shooting.x + 1);
 }
 
 }  // namespace

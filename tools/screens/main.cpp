@@ -1,0 +1,134 @@
+// Takes three screenshots of a level as a player sees it: the opening (goal strip over the
+// board), mid-play with the aim line held toward the board, and a "Nice" light show, found by
+// letting the automated player play until it scores one.
+//
+//   roost_screens --level 3 --out shots/
+//
+// Runs the real window backend; use SDL_VIDEODRIVER=offscreen (or xvfb-run) without a display.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/EngineModules.h"
+#include "engine/backend/SdlBackend.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/EngineProxy.h"
+#include "game/core/GameLogic.h"
+#include "game/core/LevelRuntime.h"
+#include "game/scenes/GameScene.h"
+#include "game/shell/GameContent.h"
+#include "tools/autoplay/Autoplayer.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: roost_screens [--level N] [--out FOLDER]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int level = 3;
+    std::filesystem::path out = "shots";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--level" && i + 1 < argc) {
+            level = std::atoi(argv[++i]);
+        } else if (a == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    if (level < 1) return Usage();
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    // Screenshots never touch the player's own progress.
+    const auto data = std::filesystem::temp_directory_path() / "roost-screens";
+    std::filesystem::remove_all(data, ec);
+    Application::SetPersistentDataPath(data);
+
+    WindowOptions window;
+    window.vsync = false;
+    std::string error;
+    auto backend = SdlBackend::Open(window, error);
+    if (!backend) {
+        std::fprintf(stderr, "roost_screens: %s\n", error.c_str());
+        return 1;
+    }
+    Engine engine;
+    InstallEngineModules(engine, BackendKind::Window);
+    backend->Attach(engine);
+    RegisterGameContent();
+    if (!GameScene::Open(level)) return 1;
+
+    // The window runs on the real clock: waits are in real seconds, not in frames.
+    auto seconds = [&](double s) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(s);
+        while (std::chrono::steady_clock::now() < until)
+            backend->RunFrame(engine);
+    };
+    auto shot = [&](const char* name) {
+        const std::string file = (out / name).string();
+        backend->RequestScreenshot(file);
+        backend->RunFrame(engine);
+        std::printf("%s\n", file.c_str());
+    };
+    auto state = [] {
+        LevelRuntime* r = GameLogic::LevelRuntime();
+        return r ? r->State() : GameState::Loading;
+    };
+    auto waitFor = [&](auto condition, double maxSeconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+        while (!condition() && std::chrono::steady_clock::now() < until)
+            backend->RunFrame(engine);
+        return condition();
+    };
+
+    // The opening: the goal strip over the board, after the camera's pan.
+    waitFor([&] { return GameObject::Find("TargetStrip") != nullptr; }, 10);
+    seconds(0.4);
+    shot("opening.png");
+
+    // Mid-play: the pointer held toward the board's left, so the line bounces off the wall.
+    waitFor([&] { return state() == GameState::Playing; }, 15);
+    seconds(2.5);  // the goal strip has closed
+    if (Camera* cam = Camera::main()) {
+        const Vector3 shooter = GameObject::Find(GameScene::NameShooter)->transform().Position();
+        const Vector3 aim = cam->WorldToScreenPoint(shooter + Vector3{-1.6f, 2.4f, 0});
+        Input::QueueMouseMove({aim.x, aim.y});
+        Input::QueueMouseButton(0, true);
+        seconds(0.5);
+        shot("aiming.png");
+        // Let go outside the play field's angle so nothing is fired.
+        const Vector3 away = cam->WorldToScreenPoint(shooter + Vector3{-4, 0.2f, 0});
+        Input::QueueMouseMove({away.x, away.y});
+        seconds(0.05);
+        Input::QueueMouseButton(0, false);
+        seconds(0.05);
+    }
+
+    // A "Nice" light show: the automated player plays until a shot earns one.
+    bool nice = false;
+    auto connection = EngineProxy::OnPopupEffect.Subscribe([&](PopupType) { nice = true; });
+    GameObject* player = GameObject::Create("Autoplayer");
+    player->AddComponent<Autoplayer>();
+    const bool found = waitFor([&] { return nice && state() == GameState::Result; }, 240);
+    if (found) {
+        seconds(0.25);
+        shot("nice.png");
+    } else {
+        std::fprintf(stderr, "roost_screens: no Nice shot in level %d; try another level\n", level);
+    }
+    PlayerPrefs::Close();
+    return found ? 0 : 1;
+}
