@@ -23,42 +23,12 @@
 #include "game/ui/BallCounter.h"
 #include "game/ui/HudTemplates.h"
 #include "tests/game/ui/HudFixture.h"
+#include "tests/testkit/ScreenshotPixels.h"
 
 namespace hudfix {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-// The pixels of a screenshot, and how many in a box pass a test.
-class Shot {
-public:
-    explicit Shot(const std::filesystem::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    bool Ok() const { return surface_ != nullptr; }
-    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const uint8_t* p =
-                    static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-                n += test({p[0], p[1], p[2]});
-            }
-        }
-        return n;
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
+using Shot = ScreenshotPixels;
 
 bool Gold(Rgb p) {
     return p.r > 200 && p.g > 140 && p.b < 110;
