@@ -1,14 +1,10 @@
 // A level in progress drawn through the window backend off screen: the board, the launcher with
 // its loaded ball, the heads-up display and the aim line must all be on the picture. Set
 // ROOST_LEVEL_SHOTS to a folder to keep the pictures.
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 
-#include "engine/backend/EngineModules.h"
-#include "engine/backend/SdlBackend.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "game/core/GameLogic.h"
@@ -18,6 +14,7 @@
 #include "game/shell/GameContent.h"
 #include "tests/testkit/ScreenshotPixels.h"
 #include "tests/testkit/TestKit.h"
+#include "tests/testkit/WindowedEngine.h"
 
 namespace {
 
@@ -26,60 +23,44 @@ bool Saturated(Rgb p) {
     const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
     return hi > 150 && hi - lo > 90;
 }
-bool Wood(Rgb p) { return p.r > 90 && p.r > p.g + 25 && p.g > p.b + 10 && p.r < 230; }
-bool NightPlate(Rgb p) { return p.b > p.r + 10 && p.r < 60 && p.g < 70; }
+bool Wood(Rgb p) {
+    return p.r > 90 && p.r > p.g + 25 && p.g > p.b + 10 && p.r < 230;
+}
+bool NightPlate(Rgb p) {
+    return p.b > p.r + 10 && p.r < 60 && p.g < 70;
+}
 
 class LevelScreenshotTest : public EngineTest {
 protected:
     LevelScreenshotTest() {
         const char* keep = std::getenv("ROOST_LEVEL_SHOTS");
         folder_ = keep ? std::filesystem::path(keep) : out_.Path();
-        std::string error;
-        backend_ = SdlBackend::Open(WindowOptions{}, error);
-        EXPECT_TRUE(backend_) << error;
-        if (!backend_) return;
-        engine_ = std::make_unique<Engine>();
-        InstallEngineModules(*engine_, BackendKind::Window);
-        backend_->Attach(*engine_);
-    }
-    ~LevelScreenshotTest() override {
-        engine_.reset();
-        backend_.reset();
+        EXPECT_TRUE(window_.Ok()) << window_.Error();
     }
 
-    // The window runs on the real clock.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < until) backend_->RunFrame(*engine_);
-        return done();
-    }
-    void RunFor(double seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
     std::filesystem::path Take(const char* name) {
         const auto file = folder_ / (std::string(name) + ".png");
-        backend_->RequestScreenshot(file.string());
-        backend_->RunFrame(*engine_);
-        EXPECT_TRUE(backend_->LastScreenshotOk()) << name;
+        window_.Backend().RequestScreenshot(file.string());
+        window_.Backend().RunFrame(window_.GetEngine());
+        EXPECT_TRUE(window_.Backend().LastScreenshotOk()) << name;
         return file;
     }
 
     TempDir out_;
     std::filesystem::path folder_;
-    std::unique_ptr<SdlBackend> backend_;
-    std::unique_ptr<Engine> engine_;
+    WindowedEngine window_;
 };
 
 TEST_F(LevelScreenshotTest, BoardLauncherHudAndAimLineAreDrawn) {
-    ASSERT_TRUE(backend_);
+    ASSERT_TRUE(window_.Ok());
     RegisterGameContent();
     ASSERT_TRUE(GameScene::Open(3));
     auto playing = [] {
         LevelRuntime* r = GameLogic::LevelRuntime();
         return r && r->State() == GameState::Playing && r->ShootBall();
     };
-    ASSERT_TRUE(RunUntil(playing, 30));
-    RunFor(2.5);  // the goal strip has closed
+    ASSERT_TRUE(window_.RunUntil(playing, 30));
+    window_.RunFor(2.5);  // the goal strip has closed
     ScreenshotPixels still(Take("level-playing"));
     ASSERT_TRUE(still.Ok());
     const int w = still.Width(), h = still.Height();
@@ -98,7 +79,7 @@ TEST_F(LevelScreenshotTest, BoardLauncherHudAndAimLineAreDrawn) {
     const Vector3 aim = camera->WorldToScreenPoint(from + Vector3{-0.8f, 3, 0});
     Input::QueueMouseMove({aim.x, aim.y});
     Input::QueueMouseButton(0, true);
-    RunFor(0.4);
+    window_.RunFor(0.4);
     ScreenshotPixels aiming(Take("level-aiming"));
     ASSERT_TRUE(aiming.Ok());
     const Vector3 top = camera->WorldToScreenPoint(from + Vector3{-1.2f, 3.5f, 0});

@@ -24,6 +24,7 @@
 #include "game/ui/HudTemplates.h"
 #include "tests/game/ui/HudFixture.h"
 #include "tests/testkit/ScreenshotPixels.h"
+#include "tests/testkit/WindowedEngine.h"
 
 namespace hudfix {
 namespace {
@@ -45,17 +46,7 @@ protected:
         } else {
             folder_ = out_.Path();
         }
-        std::string error;
-        backend_ = SdlBackend::Open(WindowOptions{}, error);
-        EXPECT_TRUE(backend_) << error;
-        if (!backend_) return;
-        engine_ = std::make_unique<Engine>();
-        InstallEngineModules(*engine_, BackendKind::Window);
-        backend_->Attach(*engine_);
-    }
-    ~HudScreenshotTest() override {
-        engine_.reset();
-        backend_.reset();
+        EXPECT_TRUE(window_.Ok()) << window_.Error();
     }
 
     static SpriteRenderer* Sprite(const char* name, const char* picture, Vector3 at, Vector2 size,
@@ -116,20 +107,19 @@ protected:
 
     std::filesystem::path Take(const char* name, int frames) {
         const auto file = folder_ / (std::string(name) + ".png");
-        EXPECT_EQ(backend_->Run(*engine_, frames, file.string()), 0) << name;
+        EXPECT_EQ(window_.Run(frames, file.string()), 0) << name;
         return file;
     }
-    void Run(int frames) { backend_->Run(*engine_, frames, ""); }
+    void Run(int frames) { window_.Run(frames); }
 
     static constexpr const char* GamePopupLight = "Light";
     TempDir out_;
     std::filesystem::path folder_;
-    std::unique_ptr<SdlBackend> backend_;
-    std::unique_ptr<Engine> engine_;
+    WindowedEngine window_;
 };
 
 TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
-    ASSERT_TRUE(backend_);
+    ASSERT_TRUE(window_.Ok());
     LevelRuntime& level = StartLevel({60, 150, 300}, 4, 30);
     GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 12);
     BuildField();
