@@ -1,5 +1,7 @@
 #include "engine/render/HeadlessGraphics.h"
 
+#include <cstring>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -27,14 +29,25 @@ HeadlessGraphics::~HeadlessGraphics() {
     if (Installed() == this) SetCurrent(previous_);
 }
 
-// Only the size of a picture matters without a window.
+// Only the size of a picture matters without a window: it is read from the PNG header, which
+// keeps headless runs (tests, the automated player) from decoding every picture of a level.
 std::shared_ptr<Texture> HeadlessGraphics::DecodePng(const std::string& path,
                                                      const std::string& bytes) {
-    SDL_Surface* surface = ReadPng(path, bytes);
-    if (!surface) return nullptr;
-    auto texture = std::make_shared<Texture>(surface->w, surface->h);
-    SDL_FreeSurface(surface);
-    return texture;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const bool header = bytes.size() >= 24 && std::memcmp(bytes.data(), kSignature, 8) == 0 &&
+                        bytes.compare(12, 4, "IHDR") == 0;
+    const uint32_t width = header ? u32(16) : 0, height = header ? u32(20) : 0;
+    if (!header || width == 0 || height == 0 || width > 1u << 15 || height > 1u << 15) {
+        Debug::LogError("Picture \"{0}\" could not be decoded: not a PNG picture", path);
+        return nullptr;
+    }
+    return std::make_shared<Texture>(static_cast<int>(width), static_cast<int>(height));
 }
 
 int HeadlessGraphics::Width() const {
