@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -52,8 +53,12 @@ void BuildBoot(Scene&) {
 
 int DefaultLevel() {
     // Read straight from the store: the player state waits for the synchronised clock.
-    const int highest = PlayerPrefs::GetInt(PersistData::HighestLevelKey, 1);
-    return std::clamp(highest, 1, Constant::MaxLevel);
+    int level =
+        std::clamp(PlayerPrefs::GetInt(PersistData::HighestLevelKey, 1), 1, Constant::MaxLevel);
+    // A level the build does not hold (yet) falls back to the last one it has.
+    while (level > 1 && AssetStore::Instance().Locate("Level/" + std::to_string(level)).empty())
+        --level;
+    return level;
 }
 
 bool Start(std::optional<int> level) {

@@ -6,13 +6,18 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "game/core/ConfigData.h"
+#include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingData.h"
+#include "game/shell/GameBoot.h"
 #include "game/shell/InitData.h"
 #include "game/shell/LogicManager.h"
+#include "game/shell/PersistData.h"
 #include "game/shell/PersistentTemplates.h"
 #include "game/shell/Settings.h"
 #include "services/remoteconfig/RemoteConfig.h"
@@ -118,6 +123,24 @@ TEST_F(StartUpTest, ConfigurationIsFetchedAgainOnlyOnReturnToTheLobby) {
     SceneManager::LoadScene("Lobby");
     Runner().RunFrames(4);
     EXPECT_EQ(fetches(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class GameBootTest : public EngineTest {};
+
+TEST_F(GameBootTest, OpensTheHighestLevelReachedThatTheBuildHolds) {
+    PlayerPrefs::SetInt(PersistData::HighestLevelKey, 4);
+    EXPECT_EQ(GameBoot::DefaultLevel(), 4);
+    PlayerPrefs::SetInt(PersistData::HighestLevelKey, 500);
+    const int last = GameBoot::DefaultLevel();
+    EXPECT_GE(last, 10);
+    EXPECT_LE(last, Constant::MaxLevel);
+    EXPECT_FALSE(AssetStore::Instance().Locate("Level/" + std::to_string(last)).empty());
+    EXPECT_FALSE(GameBoot::Start(0));
+    EXPECT_TRUE(log_.Contains("Level 0 does not exist", LogType::Error));
 }
 
 }  // namespace
