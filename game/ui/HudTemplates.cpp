@@ -23,10 +23,15 @@
 #include "game/core/Constant.h"
 #include "game/shell/LanguageType.h"
 #include "game/shell/ShowLanguage.h"
+#include "game/ui/DelayClick.h"
 #include "game/ui/GamePopup.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/HudLabels.h"
 #include "game/ui/IconAnchor.h"
+#include "game/ui/OperationLocker.h"
+#include "game/ui/ResultButtons.h"
+#include "game/ui/ResultLabels.h"
+#include "game/ui/ResultStar.h"
 #include "game/ui/ScoreChange.h"
 #include "game/ui/StepCtrl.h"
 #include "game/ui/TargetChange.h"
@@ -261,13 +266,30 @@ GameObject* Ribbon(GameObject& parent, const std::string& title, Vector2 pos, fl
     return ribbon;
 }
 
-// A round picture button; what it does is attached by the result screens.
+// A round picture button.
 GameObject* IconButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
                        Vector2 pos, float size) {
     GameObject* button = Element(name, parent, anchor, pos, {size, size});
     AddImage(*button, picture, Color::White(), true);
     button->AddComponent<Button>();
     return button;
+}
+
+// A page button that acts after the click's delay, through the action `T`.
+template <typename T>
+GameObject* DelayedButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
+                          Vector2 pos, float size) {
+    GameObject* button = IconButton(parent, name, picture, anchor, pos, size);
+    button->AddComponent<DelayClick>();
+    button->AddComponent<T>();
+    return button;
+}
+
+// The level's number on a result page.
+void PageLevelLabel(GameObject& panel) {
+    GameObject* level = Element(Hud::NameLevelLabel, panel, {0.5f, 1}, {0, -150}, {600, 70});
+    AddText(*level, "", 50, kBrown);
+    level->AddComponent<LevelNumber>();
 }
 
 void BuildTargetStrip(GameObject& canvas, GameUI& ui) {
@@ -317,7 +339,8 @@ void BuildReliveStrip(GameObject& canvas, GameUI& ui) {
     GameObject* five = Element("Label", *relive, {0.5f, 0.5f}, {70, 6}, {150, 100});
     Outline(*AddText(*five, "+5", 72, Color::White()), Color(0.08f, 0.33f, 0.10f, 1), 4);
 
-    IconButton(*panel, Hud::NameGiveUpButton, "Sprites/UI/Close", {1, 1}, {-18, -18}, 120);
+    DelayedButton<GiveUpRelive>(*panel, Hud::NameGiveUpButton, "Sprites/UI/Close", {1, 1},
+                                {-18, -18}, 120);
     ui.reliveStrip = page;
 }
 
@@ -327,12 +350,11 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
     GameObject* panel = Panel(*page, {860, 940}, 40);
     Ribbon(*panel, "Well done!", {0, 50}, 940);
 
-    GameObject* level = Element(Hud::NameLevelLabel, *panel, {0.5f, 1}, {0, -150}, {600, 70});
-    AddText(*level, "", 50, kBrown);
-    level->AddComponent<LevelTitle>();
+    PageLevelLabel(*panel);
 
     // The middle star stands higher and larger, as on a podium.
     GameObject* stars = Element(Hud::NameResultStars, *panel, {0.5f, 0.5f}, {0, 110}, {640, 260});
+    auto* reveal = stars->AddComponent<ResultStar>();
     const float xs[3] = {-210, 0, 210}, ys[3] = {-30, 20, -30}, sizes[3] = {180, 230, 180};
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = Element(("Star" + std::to_string(i + 1)).c_str(), *stars, {0.5f, 0.5f},
@@ -342,6 +364,7 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
         AddImage(*earned, "Sprites/UI/StarFull");
         PopIn(*earned, 2.0f, 0.3f);
         earned->SetActive(false);
+        reveal->starList.push_back(earned);
     }
 
     GameObject* reward = Element("Reward", *panel, {0.5f, 0.5f}, {0, -110}, {420, 110});
@@ -351,10 +374,14 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
     GameObject* gold =
         Element(Hud::NameRewardLabel, *reward, {0, 0.5f}, {140, 0}, {250, 90}, {0, 0.5f});
     Outline(*AddText(*gold, "0", 64, Color(1, 0.82f, 0.2f, 1), TextAlign::MiddleLeft), kBrown, 4);
+    gold->AddComponent<LevelReward>();
 
-    IconButton(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-230, 130}, 150);
-    IconButton(*panel, Hud::NameRestartButton, "Sprites/UI/Restart", {0.5f, 0}, {0, 130}, 150);
-    IconButton(*panel, Hud::NameNextButton, "Sprites/UI/Next", {0.5f, 0}, {230, 130}, 170);
+    DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-230, 130},
+                             150);
+    DelayedButton<RestartGame>(*panel, Hud::NameRestartButton, "Sprites/UI/Restart", {0.5f, 0},
+                               {0, 130}, 150);
+    DelayedButton<NextLevel>(*panel, Hud::NameNextButton, "Sprites/UI/Next", {0.5f, 0}, {230, 130},
+                             170);
     ui.successPage = page;
 }
 
@@ -364,9 +391,7 @@ void BuildFailurePage(GameObject& canvas, GameUI& ui) {
     GameObject* panel = Panel(*page, {860, 820}, 20);
     Ribbon(*panel, "Level failed", {0, 50}, 940);
 
-    GameObject* level = Element(Hud::NameLevelLabel, *panel, {0.5f, 1}, {0, -150}, {600, 70});
-    AddText(*level, "", 50, kBrown);
-    level->AddComponent<LevelTitle>();
+    PageLevelLabel(*panel);
 
     // A pet still in its bubble: the ones left behind wait for the next try.
     GameObject* pet = Element("Pet", *panel, {0.5f, 0.5f}, {0, 60}, {250, 250});
@@ -374,8 +399,10 @@ void BuildFailurePage(GameObject& canvas, GameUI& ui) {
     GameObject* line = Element("Waiting", *panel, {0.5f, 0.5f}, {0, -130}, {680, 80});
     AddText(*line, "The pets are still waiting!", 44, kBrown);
 
-    IconButton(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-130, 130}, 150);
-    IconButton(*panel, Hud::NameRestartButton, "Sprites/UI/Restart", {0.5f, 0}, {130, 130}, 170);
+    DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-130, 130},
+                             150);
+    DelayedButton<RestartGame>(*panel, Hud::NameRestartButton, "Sprites/UI/Restart", {0.5f, 0},
+                               {130, 130}, 170);
     ui.failurePage = page;
 }
 
@@ -462,6 +489,8 @@ void BuildGameUI(GameObject& root) {
     canvas->matchWidthOrHeight = 0;
     canvas->sortingOrder = kCanvasOrder;
     canvasObject->AddComponent<RectTransform>()->Stretch();
+    // Touches are ignored while the game holds its input lock.
+    canvasObject->AddComponent<OperationLocker>();
 
     BuildGoalCounter(*canvasObject);
     BuildScorePanel(*canvasObject);

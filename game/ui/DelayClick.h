@@ -1,0 +1,37 @@
+#pragma once
+// The delayed click behind the game's buttons: a press plays the click sound, takes one level of
+// the input lock and only after `delayTime` runs the actions of `OnDelayClick`, then lets the
+// lock go. With an OperationLocker over the button no second press lands meanwhile.
+//
+// Needs a Button on the same object. The other components of the button add their handler to
+// `OnDelayClick` when they become active and remove it when they become inactive.
+
+#include "engine/core/Component.h"
+#include "engine/core/Signal.h"
+#include "game/core/Event.h"
+
+class DelayClick : public Component {
+public:
+    static constexpr float DefaultDelay = 0.4f;
+
+    float delayTime = DefaultDelay;
+    Event<> OnDelayClick;
+
+    // True from a press until its actions run.
+    bool IsInDelay() const { return isInDelay; }
+
+    void ButtonClickCallback();
+    // One press: the sound, the wait, then the actions.
+    Task ExecuteDelayClick();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ReleaseLock();
+
+    bool isInDelay = false;
+    // This press's level of the input lock is still taken.
+    bool holdsLock_ = false;
+    Connection click_;
+};

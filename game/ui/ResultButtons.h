@@ -1,0 +1,76 @@
+#pragma once
+// The buttons that leave a finished level: on to the next level, play again, give up the revive
+// offer, and back to the lobby. All but BackLobby act on the DelayClick of their own object.
+
+#include "engine/core/Component.h"
+#include "engine/core/Signal.h"
+
+// Listens to the DelayClick of its object while active.
+class DelayClickAction : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    virtual void DelayedClick() = 0;
+
+private:
+    Connection click_;
+};
+
+// Starts the level after the one played, spending a life; without a life it offers lives, and
+// past the highest unlocked level it says that the next one is not open yet.
+class NextLevel : public DelayClickAction {
+public:
+    // The level that was played, read when first active.
+    int currentLevel = 0;
+
+    void ClickNextCallback();
+    void Start() override;
+
+protected:
+    void DelayedClick() override { ClickNextCallback(); }
+};
+
+// Plays the same level again, spending a life; without a life it offers lives.
+class RestartGame : public DelayClickAction {
+public:
+    // The level that was played, read when first active.
+    int currentLevel = 0;
+
+    void ClickRestartCallback();
+    void Start() override;
+
+protected:
+    void DelayedClick() override { ClickRestartCallback(); }
+};
+
+// Turns down the revive offer: the attempt ends and the failure page takes the strip's place.
+class GiveUpRelive : public DelayClickAction {
+public:
+    void GiveUpClickCallback();
+
+protected:
+    void DelayedClick() override { GiveUpClickCallback(); }
+};
+
+// Back to the lobby after the click's delay.
+class GotoLobby : public DelayClickAction {
+public:
+    void ClickGotoLobby();
+
+protected:
+    void DelayedClick() override { ClickGotoLobby(); }
+};
+
+// Back to the lobby at once, on the click of the Button of this object.
+class BackLobby : public Component {
+public:
+    void ExitGame();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Connection click_;
+};
