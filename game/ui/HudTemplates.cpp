@@ -494,6 +494,9 @@ void BuildGameUI(GameObject& root) {
 
     BuildGoalCounter(*canvasObject);
     BuildScorePanel(*canvasObject);
+    // Under the pages, whose dimmer keeps it from being pressed while they are up.
+    IconButton(*canvasObject, Hud::NameBackButton, "Sprites/UI/Home", {1, 0}, {-96, 120}, 112)
+        ->AddComponent<BackLobby>();
     BuildTargetStrip(*canvasObject, *ui);
     BuildReliveStrip(*canvasObject, *ui);
     BuildSuccessPage(*canvasObject, *ui);

@@ -5,6 +5,7 @@
 //     HudCanvas            the interface, drawn over the play field
 //       GoalCounter        "rescued/total" beside the world's goal icon "Target_Icon"
 //       ScorePanel         the level's number, the score and the score bar with its stars
+//       BackButton         back to the lobby during play, in the ground's right corner
 //       TargetStrip        the goal at the start of a level (closes itself after 2 s)
 //       ReliveStrip        the revive offer
 //       SuccessPage        the page of a won level
@@ -32,6 +33,8 @@ inline constexpr const char* NameScore = "Score";
 inline constexpr const char* NameScoreBar = "ScoreBar";
 inline constexpr const char* NameNiceEffect = "NiceEffect";
 inline constexpr const char* NamePerfectEffect = "PerfectEffect";
+// Back to the lobby at once, from the ground's right corner during play.
+inline constexpr const char* NameBackButton = "BackButton";
 
 // Inside the pages. The success page holds the stars (each an empty star whose child is the
 // earned star, hidden until revealed), the reward label and the level label; both result pages

@@ -189,6 +189,12 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
         EXPECT_GT(success.Count(150, 420, 390, 520, [](Rgb p) { return p.r > 200 && p.b > 150; }),
                   10000);
     }
+    // The two earned stars have come up by 1.5 s, the third stays empty.
+    {
+        Shot stars(Take("hud-success-stars", 70));
+        ASSERT_TRUE(stars.Ok());
+        EXPECT_GT(stars.Count(120, 380, 420, 480, Gold), 1500);
+    }
 }
 
 }  // namespace

@@ -145,6 +145,18 @@ TEST_F(ResultScreensTest, NoButtonReactsWhileSomethingElseHoldsTheInputLock) {
     EXPECT_THAT(scenes, ElementsAre(Constant::SceneLobby));
 }
 
+TEST_F(ResultScreensTest, TheBackButtonLeavesForTheLobbyAtOnce) {
+    StartLevel();
+    SetLives(3);
+    MakeHud();
+    sounds.clear();
+    Tap(Below(*hud, Hud::NameBackButton));
+    EXPECT_THAT(scenes, ElementsAre(Constant::SceneLobby));
+    EXPECT_THAT(SoundTypes(), IsEmpty());
+    EXPECT_FALSE(GameLogic::OperationLock());
+    EXPECT_EQ(GameLogic::PersistData().Life(), 3);  // the attempt's life is not given back
+}
+
 TEST_F(ResultScreensTest, APressWhoseButtonGoesAwayLetsTheLockGo) {
     StartLevel();
     MakeHud();
