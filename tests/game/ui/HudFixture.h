@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
+#include "game/ui/HudTemplates.h"
 #include "tests/game/core/CoreFixtures.h"
 #include "tests/testkit/TestKit.h"
 
@@ -49,6 +51,25 @@ protected:
 private:
     float soundClock_ = 0;
     Connection sounds_;
+};
+
+// The whole display made from its template, as the game scene makes it.
+class HudOnScreenTest : public HudTest {
+protected:
+    GameObject& MakeHud() {
+        RegisterHudTemplates();
+        hud = GameObject::Instantiate(Hud::TemplatePath);
+        EXPECT_NE(hud, nullptr);
+        Runner().RunFrames(1);
+        return *hud;
+    }
+    GameObject& Below(GameObject& root, const char* name) {
+        GameObject* o = Hud::FindBelow(root, name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+
+    GameObject* hud = nullptr;
 };
 
 }  // namespace hudfix

@@ -20,26 +20,12 @@
 namespace hudfix {
 namespace {
 
-class HudTemplateTest : public HudTest {
+class HudTemplateTest : public HudOnScreenTest {
 protected:
-    GameObject& MakeHud() {
-        RegisterHudTemplates();
-        hud = GameObject::Instantiate(Hud::TemplatePath);
-        EXPECT_NE(hud, nullptr);
-        Runner().RunFrames(1);
-        return *hud;
-    }
-    GameObject& Below(GameObject& root, const char* name) {
-        GameObject* o = Hud::FindBelow(root, name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
     std::string TextOf(GameObject& o) {
         const Text* text = o.GetComponentInChildren<Text>(true);
         return text ? text->text : "(no label)";
     }
-
-    GameObject* hud = nullptr;
 };
 
 TEST_F(HudTemplateTest, PagesAndShowsAreHiddenUntilCalledAndWiredToTheSwitchboard) {

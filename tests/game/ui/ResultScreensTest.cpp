@@ -29,7 +29,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ResultScreensTest : public HudTest {
+class ResultScreensTest : public HudOnScreenTest {
 protected:
     ResultScreensTest() {
         GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 7);
@@ -48,23 +48,11 @@ protected:
             GameLogic::SetOperationLock(false);
     }
 
-    GameObject& MakeHud() {
-        RegisterHudTemplates();
-        hud = GameObject::Instantiate(Hud::TemplatePath);
-        EXPECT_NE(hud, nullptr);
-        Runner().RunFrames(1);
-        return *hud;
-    }
     // Shows a page and lets its panel settle before anything is tapped.
     GameObject& Show(const char* page) {
         EngineProxy::ShowUI(page);
         Runner().RunSeconds(0.5);
         return Below(*hud, page);
-    }
-    GameObject& Below(GameObject& root, const char* name) {
-        GameObject* o = Hud::FindBelow(root, name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
     }
     // A press and release on the middle of the element, as a finger would.
     void Tap(GameObject& o) {
@@ -91,7 +79,6 @@ protected:
             data.AddHighestLevel();
     }
 
-    GameObject* hud = nullptr;
     std::vector<std::string> scenes;
     std::vector<float> sceneTimes;
     std::vector<DialogType> dialogs;
