@@ -1,0 +1,61 @@
+#pragma once
+// Designs level records from a seed and a difficulty curve: the board (shape, colours, pets and
+// special balls), the colours dealt first, and a first guess at the ball budget. The automated
+// player then settles the budget and the star thresholds (LevelTuner.h).
+//
+// Everything here is deterministic: the same level, seed and attempt give the same record on
+// every machine (the generator uses its own random numbers, not the standard distributions).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/core/ItemColor.h"
+
+namespace leveldesign {
+
+// The look of a board.
+enum class Shape { Wall, Pyramid, Funnel, Bands, Stripes, Stone, Islands };
+const char* ShapeName(Shape shape);
+
+// What the curve asks of a level.
+struct LevelPlan {
+    int level = 0;
+    int colors = 3;  // playable colours on the board
+    int pets = 3;
+    int rows = 6;
+    int specials = 0;  // special balls mixed in besides the stones of a stone shape
+    Shape shape = Shape::Wall;
+    // Balls left over, as a share of the balls the player used, once the budget is settled.
+    double margin = 0.4;
+};
+
+struct DesignedLevel {
+    int level = 0;
+    LevelPlan plan;
+    std::vector<int32_t> map;  // LevelData::MapSize entries
+    std::vector<ItemColor> fixedColor;
+    int limitCount = 0;
+    std::array<int32_t, 3> starScore{};
+};
+
+// The plan of `level` (11 and up) for `seed`.
+LevelPlan PlanLevel(int level, uint32_t seed);
+
+// A fresh board for the plan; `attempt` draws another board for the same plan.
+DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt);
+
+// Star thresholds from the worst winning score of the automated player: three stars at that
+// score, two at 65 % and one at 35 %, each rounded down to 50 and kept strictly ascending.
+std::array<int32_t, 3> StarThresholds(int worstWinningScore);
+
+// Why the record would not make a sound level (empty when it would): balls outside the
+// catalogue, a broken block of rows, balls that do not hang from the top, no pets, dealt
+// colours that are not on the board, thresholds out of order.
+std::string CheckLevel(const DesignedLevel& level);
+
+// The record as a "LevelData" file, laid out like the hand-made ones (one grid row a line).
+std::string ToJson(const DesignedLevel& level);
+
+}  // namespace leveldesign
