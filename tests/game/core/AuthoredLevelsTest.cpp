@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/assets/AssetStore.h"
+#include "game/core/Constant.h"
 #include "game/core/GameAssetTypes.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-constexpr int kAuthoredLevels = 10;
+// Every level the game can ask for has its record.
+constexpr int kAuthoredLevels = Constant::MaxLevel;
 
 class AuthoredLevelsTest : public EngineTest {
 protected:
@@ -94,7 +96,7 @@ TEST_F(AuthoredLevelsTest, EveryLevelFitsTheCatalogue) {
                 << ItemColorName(c) << " is dealt but not on the board";
         }
     }
-    // Across the first levels the player meets every kind of ball.
+    // Across the levels the player meets every kind of ball.
     EXPECT_EQ(kindsUsed.size(), 6u);
     EXPECT_EQ(colorsUsed, (std::set<ItemColor>{ItemColor::ANY, ItemColor::NONE}));
 }
