@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/animation/SelfDestruct.h"
 #include "engine/core/Component.h"
 #include "game/core/EngineProxy.h"
 
@@ -31,8 +32,9 @@ private:
     bool idleStarted_ = false;
 };
 
-// Removes its object a fixed time after it became active.
-class AutoDestroy : public Component {
+// Removes its object a fixed time after it became active: the engine's self-removal, with the
+// delay under the name the game's templates set.
+class AutoDestroy : public SelfDestruct {
 public:
     float sec = 1;
     void OnEnable() override;
