@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "engine/assets/AssetStore.h"
 #include "tools/autoplay/RunAutoplay.h"
@@ -15,6 +17,8 @@ constexpr int kBoards = 6;  // boards drawn for a level before giving up
 constexpr int kRaises = 3;  // budget raises for a board that was won once before
 // Fewer balls than this makes a level over before it has begun.
 constexpr int kLeastBudget = 15;
+// A board that takes more shots than this drags; another board is drawn while there are some.
+constexpr int kMostShots = 60;
 }  // namespace
 
 LevelTuner::LevelTuner(HeadlessRunner& runner, std::filesystem::path scratch,
@@ -57,20 +61,8 @@ LevelTuner::Plays LevelTuner::PlayAll(const DesignedLevel& level) {
 TuneReport LevelTuner::Tune(int level, uint32_t seed, DesignedLevel& out) {
     TuneReport report;
     const LevelPlan plan = PlanLevel(level, seed);
-    for (int attempt = 0; attempt < kBoards; ++attempt) {
-        report.attempts = attempt + 1;
-        DesignedLevel candidate = DesignLevel(plan, seed, attempt);
-        if (std::string why = CheckLevel(candidate); !why.empty()) {
-            report.note = why;
-            continue;
-        }
-        // First with plenty of balls, to learn what the board takes.
-        Plays open = PlayAll(candidate);
-        if (!open.allWon) {
-            report.note = "not won with a generous budget";
-            continue;
-        }
-        // Then with the budget the curve allows; a loss gives the margin back bit by bit.
+    // With the budget the curve allows; a loss gives the margin back bit by bit.
+    auto settle = [&](DesignedLevel candidate, const Plays& open) {
         double margin = plan.margin;
         for (int raise = 0; raise <= kRaises; ++raise) {
             const int budget = std::clamp(
@@ -85,12 +77,37 @@ TuneReport LevelTuner::Tune(int level, uint32_t seed, DesignedLevel& out) {
                 report.worstScore = tight.minScore;
                 report.note.clear();
                 out = candidate;
-                return report;
+                return true;
             }
             margin += 0.15;
         }
         report.note = "lost with every budget tried";
+        return false;
+    };
+    // The board that took the fewest shots among those that drag, kept in case all of them do.
+    std::optional<std::pair<DesignedLevel, Plays>> slowest;
+    for (int attempt = 0; attempt < kBoards; ++attempt) {
+        report.attempts = attempt + 1;
+        DesignedLevel candidate = DesignLevel(plan, seed, attempt);
+        if (std::string why = CheckLevel(candidate); !why.empty()) {
+            report.note = why;
+            continue;
+        }
+        // First with plenty of balls, to learn what the board takes.
+        Plays open = PlayAll(candidate);
+        if (!open.allWon) {
+            report.note = "not won with a generous budget";
+            continue;
+        }
+        if (open.maxShots > kMostShots) {
+            if (!slowest || open.maxShots < slowest->second.maxShots)
+                slowest.emplace(candidate, open);
+            report.note = "drags: too many shots";
+            continue;
+        }
+        if (settle(candidate, open)) return report;
     }
+    if (slowest) settle(slowest->first, slowest->second);
     return report;
 }
 
