@@ -86,3 +86,27 @@ private:
     static inline std::shared_ptr<::LevelRuntime> levelRuntime;
     static inline int lockCount = 0;
 };
+
+// One level of the input lock, held while the object lives or until Release. A frame task that
+// keeps one as a local or a parameter lets it go however it ends: finished, stopped, or with its
+// object destroyed.
+class OperationLockLevel {
+public:
+    OperationLockLevel() { GameLogic::SetOperationLock(true); }
+    ~OperationLockLevel() { Release(); }
+    OperationLockLevel(OperationLockLevel&& other) noexcept : held_(other.held_) {
+        other.held_ = false;
+    }
+    OperationLockLevel& operator=(OperationLockLevel&&) = delete;
+    OperationLockLevel(const OperationLockLevel&) = delete;
+    OperationLockLevel& operator=(const OperationLockLevel&) = delete;
+
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        GameLogic::SetOperationLock(false);
+    }
+
+private:
+    bool held_ = true;
+};

@@ -23,23 +23,10 @@ void DialogCanvas::OnDisable() {
 void DialogCanvas::OpenDialogCallback(DialogType type) {
     std::string path = std::string("Dialog/") + DialogTypeName(type);
     if (mask) mask->SetActive(true);
-    GameLogic::SetOperationLock(true);
-    StartTask(LoadDialog(std::move(path)));
+    StartTask(LoadDialog(std::move(path), OperationLockLevel()));
 }
 
-namespace {
-// Releases the lock level of an opening however the opening ends (loaded, missing, or the
-// layer destroyed while it loads).
-struct LockLevel {
-    LockLevel() = default;
-    LockLevel(const LockLevel&) = delete;
-    LockLevel& operator=(const LockLevel&) = delete;
-    ~LockLevel() { GameLogic::SetOperationLock(false); }
-};
-}  // namespace
-
-Task DialogCanvas::LoadDialog(std::string path) {
-    LockLevel lock;
+Task DialogCanvas::LoadDialog(std::string path, OperationLockLevel lock) {
     auto request = AssetStore::Instance().LoadAsync(path);
     while (!request->IsDone())
         co_await WaitForEndOfFrame();
@@ -51,6 +38,7 @@ Task DialogCanvas::LoadDialog(std::string path) {
     GameObject* dialog = GameObject::Instantiate(*tmpl, {}, 0, mask ? &mask->transform() : nullptr);
     dialog->transform().SetLocalPosition({0, 0, 0});
     currentDialog.emplace_back(dialog);
+    lock.Release();
 }
 
 void DialogCanvas::CloseDialogCallback() {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/core/EngineProxy.h"
+#include "game/core/GameLogic.h"
 
 class GameObject;
 
@@ -20,7 +21,8 @@ public:
 
     void OpenDialogCallback(DialogType type);
     void CloseDialogCallback();
-    Task LoadDialog(std::string path);
+    // Holds the opening's level of the input lock until the dialog is placed (or the load fails).
+    Task LoadDialog(std::string path, OperationLockLevel lock);
 
     void Awake() override;
     void OnEnable() override;

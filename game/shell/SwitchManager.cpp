@@ -72,8 +72,7 @@ void SwitchManager::OnApplicationPause(bool paused) {
 }
 
 void SwitchManager::LoadSceneCallback(const std::string& sceneName) {
-    GameLogic::SetOperationLock(true);
-    StartTask(SwitchScene(sceneName));
+    StartTask(SwitchScene(sceneName, OperationLockLevel()));
 }
 
 void SwitchManager::LockChangeCallback() {
@@ -100,7 +99,7 @@ void SwitchManager::StateChangeCallback() {
     }
 }
 
-Task SwitchManager::SwitchScene(std::string sceneName) {
+Task SwitchManager::SwitchScene(std::string sceneName, OperationLockLevel lock) {
     co_await WaitForEndOfFrame();
     Analytics::CutsceneStart(sceneName);
     co_await Runner()->AddTask(LoadScene(sceneName)).AddTask(Fadeout()).Execute();
@@ -112,7 +111,7 @@ Task SwitchManager::SwitchScene(std::string sceneName) {
             co_await WaitForEndOfFrame();
     }
     if (groundMusic && GameLogic::PersistData().IsOpenMusic()) groundMusic->Play();
-    GameLogic::SetOperationLock(false);
+    lock.Release();  // the player may touch the new scene while it brightens
     co_await Fadein();
     Analytics::CutsceneSkip(sceneName);
 }

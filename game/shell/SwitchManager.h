@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/core/GameLogic.h"
 
 class AsyncOperation;
 class AudioClip;
@@ -32,7 +33,8 @@ public:
     void MusicChangeCallback();
     void LockChangeCallback();
 
-    Task SwitchScene(std::string sceneName);
+    // Holds the switch's level of the input lock until the new scene is active.
+    Task SwitchScene(std::string sceneName, OperationLockLevel lock);
     Task LoadScene(std::string sceneName);
     Task Fadeout();
     Task Fadein();

@@ -17,31 +17,24 @@ void DelayClick::OnEnable() {
 
 void DelayClick::OnDisable() {
     click_.Disconnect();
-    // Going inactive stops the press's task, and its action with it; the lock must not stay.
+    // Going inactive drops the press on its way, and its action with it; its lock level goes
+    // with the task.
+    StopAllTasks();
     isInDelay = false;
-    ReleaseLock();
 }
 
 void DelayClick::ButtonClickCallback() {
     // A press already on its way is the one that counts, even without a locker above.
     if (isInDelay) return;
     isInDelay = true;
-    holdsLock_ = true;
-    GameLogic::SetOperationLock(true);
-    StartTask(ExecuteDelayClick());
+    StartTask(ExecuteDelayClick(OperationLockLevel()));
 }
 
-Task DelayClick::ExecuteDelayClick() {
+Task DelayClick::ExecuteDelayClick(OperationLockLevel lock) {
     EngineProxy::PlaySound(SoundType::ButtonClick, 0);
     co_await WaitForSeconds(delayTime);
     isInDelay = false;
     OnDelayClick.Raise();
     // An action that starts longer work has taken its own level by now.
-    ReleaseLock();
-}
-
-void DelayClick::ReleaseLock() {
-    if (!holdsLock_) return;
-    holdsLock_ = false;
-    GameLogic::SetOperationLock(false);
+    lock.Release();
 }

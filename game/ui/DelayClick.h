@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "game/core/Event.h"
+#include "game/core/GameLogic.h"
 
 class DelayClick : public Component {
 public:
@@ -21,17 +22,13 @@ public:
     bool IsInDelay() const { return isInDelay; }
 
     void ButtonClickCallback();
-    // One press: the sound, the wait, then the actions.
-    Task ExecuteDelayClick();
+    // One press: the sound, the wait, then the actions, holding the press's lock level.
+    Task ExecuteDelayClick(OperationLockLevel lock);
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void ReleaseLock();
-
     bool isInDelay = false;
-    // This press's level of the input lock is still taken.
-    bool holdsLock_ = false;
     Connection click_;
 };
