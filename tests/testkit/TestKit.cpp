@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 
@@ -39,6 +40,8 @@ TempDir::~TempDir() {
 }
 
 EngineTest::EngineTest() {
+    // Every test draws the same random numbers, run after run.
+    Random::InitState(20261223);
     Application::ResetForTests();
     Application::SetPersistentDataPath(data_.Path());
     PlayerPrefs::Open(data_.Path() / "prefs.sqlite");

@@ -43,8 +43,8 @@ private:
     std::filesystem::path path_;
 };
 
-// A test with its own engine (headless, 60 frames a second) and its own data folder, with the
-// preference store opened there.
+// A test with its own engine (headless, 60 frames a second), its own data folder with the
+// preference store opened there, and a fixed random seed.
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest();
