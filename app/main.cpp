@@ -18,9 +18,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/Constant.h"
-#include "game/shell/GameBoot.h"
-#include "game/shell/LaunchOptions.h"
-#include "game/shell/Settings.h"
+#include "game/shell/startup/GameBoot.h"
+#include "game/shell/startup/LaunchOptions.h"
+#include "services/settings/Settings.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/autoplay/RunAutoplay.h"
 

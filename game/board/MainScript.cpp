@@ -10,7 +10,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
-#include "game/shell/PersistData.h"
+#include "game/shell/state/PersistData.h"
 #include "services/analytics/Analytics.h"
 
 namespace {

@@ -7,13 +7,13 @@
 //   LevelRuntime, CreateLevelRuntime, ReliveGame     game/core/LevelRuntime.cpp
 //   DataCenter                                       game/core/DataCenter.cpp
 //   ConfigData, ResetConfig                          game/core/ConfigData.cpp
-//   PersistData, GetFillLifeLastTime                 game/shell/PersistData.cpp
-//   LanguageData                                     game/shell/LanguageData.cpp
-//   TimeData                                         game/shell/TimeData.cpp
+//   PersistData, GetFillLifeLastTime                 game/shell/state/PersistData.cpp
+//   LanguageData                                     game/shell/language/LanguageData.cpp
+//   TimeData                                         game/shell/clock/TimeData.cpp
 //   RankingData, SetRankingData                      game/ranking/RankingData.cpp
-//   InitLogic, WaitForLaunach                        game/shell (start-up)
+//   InitLogic, WaitForLaunach                        game/shell/startup
 //   RewardGold, RankingReward, StartGame, GetRankRewardLife, GetRankRewardGold,
-//   GetGoldRewardLastTime                            game/shell (lives, gold and rewards)
+//   GetGoldRewardLastTime                            game/shell/state/Rewards.cpp
 // Inside this class the service names are the accessors; write the types as ::PersistData.
 
 #include <map>

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "game/shell/Settings.h"
+#include "services/settings/Settings.h"
 
 GamesServicesOptions GamesServicesOptionsFromSettings() {
     GamesServicesOptions o;

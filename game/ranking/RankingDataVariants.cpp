@@ -1,7 +1,7 @@
 #include "game/ranking/RankingDataForAndroid.h"
 #include "game/ranking/RankingDataForDummy.h"
 #include "game/ranking/RankingDataForIOS.h"
-#include "game/shell/Settings.h"
+#include "services/settings/Settings.h"
 
 namespace {
 // The board id setting of a platform ("Ranking.<platform>.<type>"); nothing when it is unset.

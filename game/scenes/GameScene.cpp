@@ -29,9 +29,9 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/Shooter.h"
 #include "game/scenes/ActivateOnMapLoaded.h"
-#include "game/shell/GameContent.h"
-#include "game/ui/BallCounter.h"
-#include "game/ui/HudTemplates.h"
+#include "game/shell/startup/GameContent.h"
+#include "game/ui/hud/BallCounter.h"
+#include "game/ui/hud/HudTemplates.h"
 
 namespace GameScene {
 

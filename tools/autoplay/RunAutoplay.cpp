@@ -24,9 +24,9 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
-#include "game/shell/GameContent.h"
-#include "game/shell/LaunchOptions.h"
-#include "game/ui/HudTemplates.h"
+#include "game/shell/startup/GameContent.h"
+#include "game/shell/startup/LaunchOptions.h"
+#include "game/ui/hud/HudTemplates.h"
 #include "tools/autoplay/Autoplayer.h"
 
 namespace autoplay {

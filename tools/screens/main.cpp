@@ -23,7 +23,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/scenes/GameScene.h"
-#include "game/shell/GameContent.h"
+#include "game/shell/startup/GameContent.h"
 #include "tools/autoplay/Autoplayer.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "game/play/Ball.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
-#include "game/shell/GameContent.h"
-#include "game/ui/HudTemplates.h"
+#include "game/shell/startup/GameContent.h"
+#include "game/ui/hud/HudTemplates.h"
 #include "tests/testkit/TestKit.h"
 
 namespace boardfix {

@@ -8,7 +8,7 @@
 #include "engine/platform/Application.h"
 #include "game/ads/AdsManager.h"
 #include "game/board/CameraSize.h"
-#include "game/shell/PersistData.h"
+#include "game/shell/state/PersistData.h"
 #include "services/analytics/Analytics.h"
 #include "tests/game/board/BoardFixture.h"
 

@@ -1,0 +1,109 @@
+#include "game/shell/clock/TimeData.h"
+
+#include <atomic>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "game/core/GameLogic.h"
+#include "services/time/TimeSync.h"
+
+using namespace std::chrono;
+
+TimeData::TimeData() {
+    syncTime = DeviceNow();
+}
+
+DateTime TimeData::Epoch() {
+    return DateTime(sys_days(year(2019) / April / 29));
+}
+
+DateTime TimeData::NetworkEra() {
+    return DateTime(sys_days(year(1900) / January / 1));
+}
+
+DateTime TimeData::DeviceNow() const {
+    if (deviceClock_) return deviceClock_();
+    return time_point_cast<milliseconds>(system_clock::now());
+}
+
+void TimeData::SyncTime() {
+    SyncTime(TimeSync::GetInternetTime());
+}
+
+void TimeData::SyncTime(uint64_t networkMilliseconds) {
+    baseTime = networkMilliseconds;
+    syncTime = DeviceNow();
+}
+
+namespace {
+// Shared with the worker, so a task stopped midway never leaves it writing into a dead frame.
+struct PendingExchange {
+    std::string server;
+    std::optional<uint64_t> answer;
+    std::atomic<bool> done = false;
+};
+
+std::shared_ptr<PendingExchange> StartExchange() {
+    auto exchange = std::make_shared<PendingExchange>();
+    exchange->server = TimeSync::Server();
+    std::thread([exchange] {
+        exchange->answer =
+            TimeSync::Exchange(exchange->server, milliseconds(TimeSync::ReceiveTimeoutMs));
+        exchange->done = true;
+    }).detach();
+    return exchange;
+}
+
+Task AwaitExchange(TimeData* clock, std::shared_ptr<PendingExchange> exchange) {
+    // A named awaiter: g++ 12 destroys a temporary with owning captures twice when it stands
+    // inside the co_await expression.
+    WaitUntil answered([exchange] { return exchange->done.load(); });
+    co_await answered;
+    clock->SyncTime(TimeSync::TakeAnswer(exchange->answer, exchange->server));
+}
+}  // namespace
+
+Task TimeData::SyncTimeInBackground() {
+    return AwaitExchange(this, StartExchange());
+}
+
+DateTime TimeData::GetCurrentTime() const {
+    const int64_t elapsed = duration_cast<milliseconds>(DeviceNow() - syncTime).count();
+    return NetworkEra() + milliseconds(static_cast<int64_t>(baseTime) + elapsed);
+}
+
+int TimeData::GetCurrentSeconds() const {
+    return ToTimeSeconds(GetCurrentTime());
+}
+
+int TimeData::ToTimeSeconds(DateTime time) {
+    const int64_t ms = (time - Epoch()).count();
+    // Floor division, then round half to even on the remainder.
+    int64_t whole = ms / 1000;
+    int64_t rest = ms % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        whole -= 1;
+    }
+    if (rest > 500 || (rest == 500 && whole % 2 != 0)) whole += 1;
+    if (whole > INT_MAX) return INT_MAX;
+    // Not expected on a synchronised clock; held in range rather than wrapped.
+    if (whole < INT_MIN) return INT_MIN;
+    return static_cast<int>(whole);
+}
+
+DateTime TimeData::ToDateTime(int timeSecond) {
+    return Epoch() + seconds(timeSecond);
+}
+
+bool TimeData::IsSameDay(int timeSeconds) const {
+    return floor<days>(GetCurrentTime()) == floor<days>(ToDateTime(timeSeconds));
+}
+
+::TimeData& GameLogic::TimeData() {
+    static ::TimeData instance;
+    return instance;
+}

@@ -1,0 +1,52 @@
+#include "game/shell/dialogs/DialogCanvas.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "game/core/GameLogic.h"
+
+void DialogCanvas::Awake() {
+    if (mask) mask->SetActive(false);
+}
+
+void DialogCanvas::OnEnable() {
+    EngineProxy::OnOpenDialog.Add(this, &DialogCanvas::OpenDialogCallback);
+    EngineProxy::OnCloseDialog.Add(this, &DialogCanvas::CloseDialogCallback);
+}
+
+void DialogCanvas::OnDisable() {
+    EngineProxy::OnOpenDialog.Remove(this, &DialogCanvas::OpenDialogCallback);
+    EngineProxy::OnCloseDialog.Remove(this, &DialogCanvas::CloseDialogCallback);
+}
+
+void DialogCanvas::OpenDialogCallback(DialogType type) {
+    std::string path = std::string("Dialog/") + DialogTypeName(type);
+    if (mask) mask->SetActive(true);
+    StartTask(LoadDialog(std::move(path), OperationLockLevel()));
+}
+
+Task DialogCanvas::LoadDialog(std::string path, OperationLockLevel lock) {
+    auto request = AssetStore::Instance().LoadAsync(path);
+    while (!request->IsDone())
+        co_await WaitForEndOfFrame();
+    auto tmpl = request->As<ObjectTemplate>();
+    if (!tmpl) {
+        Debug::LogError("DialogCanvas: no dialog template at {0}", path);
+        co_return;
+    }
+    GameObject* dialog = GameObject::Instantiate(*tmpl, {}, 0, mask ? &mask->transform() : nullptr);
+    dialog->transform().SetLocalPosition({0, 0, 0});
+    currentDialog.emplace_back(dialog);
+    lock.Release();
+}
+
+void DialogCanvas::CloseDialogCallback() {
+    if (mask) mask->SetActive(false);
+    while (!currentDialog.empty() && !currentDialog.back())
+        currentDialog.pop_back();
+    if (currentDialog.empty()) return;
+    GameObject* top = currentDialog.back().Get();
+    currentDialog.pop_back();
+    GameObject::Destroy(top);
+}

@@ -1,0 +1,151 @@
+#include "game/shell/language/LanguageData.h"
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Debug.h"
+#include "game/core/GameLogic.h"
+
+namespace {
+
+// Pieces of `text` between the separators, empty pieces dropped.
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) at = text.size();
+        if (at > start) out.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    constexpr std::string_view kSpace = " \t\r\n\v\f";
+    const size_t first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+}  // namespace
+
+const char* LanguageTypeName(LanguageType type) {
+    switch (type) {
+        case LanguageType::InvalidDescription:
+            return "InvalidDescription";
+        case LanguageType::RewardGoldDescription:
+            return "RewardGoldDescription";
+        case LanguageType::VideoPlayDescription:
+            return "VideoPlayDescription";
+        case LanguageType::GoldPlayDescription:
+            return "GoldPlayDescription";
+        case LanguageType::CanNotPlayDescription:
+            return "CanNotPlayDescription";
+        case LanguageType::ShowTargetDescription:
+            return "ShowTargetDescription";
+        case LanguageType::ReliveGameDescription:
+            return "ReliveGameDescription";
+        case LanguageType::VideoAddBallDescription:
+            return "VideoAddBallDescription";
+        case LanguageType::LevelLimitDescription:
+            return "LevelLimitDescription";
+        case LanguageType::NetworkBreakDescription:
+            return "NetworkBreakDescription";
+        case LanguageType::GoldNotEnoughDescription:
+            return "GoldNotEnoughDescription";
+        case LanguageType::NotLoginDescription:
+            return "NotLoginDescription";
+        case LanguageType::RankRewardDescription:
+            return "RankRewardDescription";
+        case LanguageType::AlreadyRewardDescription:
+            return "AlreadyRewardDescription";
+        case LanguageType::LoadErrorDescription:
+            return "LoadErrorDescription";
+        case LanguageType::DevelopmentDescription:
+            return "DevelopmentDescription";
+        case LanguageType::NotifyGoldRewardDescription:
+            return "NotifyGoldRewardDescription";
+        case LanguageType::NotifyLifeFullDescription:
+            return "NotifyLifeFullDescription";
+        case LanguageType::CallPlayerBackDescription:
+            return "CallPlayerBackDescription";
+        case LanguageType::ShareGameDescription:
+            return "ShareGameDescription";
+    }
+    return "Unknown";
+}
+
+std::optional<LanguageType> ParseLanguageType(std::string_view text) {
+    text = Trim(text);
+    if (text.empty()) return std::nullopt;
+    if (text == "InvalidDescription") return LanguageType::InvalidDescription;
+    for (LanguageType t : kLanguageKeys) {
+        if (text == LanguageTypeName(t)) return t;
+    }
+    std::string_view digits = text.front() == '+' ? text.substr(1) : text;
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec == std::errc() && end == digits.data() + digits.size()) {
+        return static_cast<LanguageType>(value);
+    }
+    return std::nullopt;
+}
+
+const char* LanguageData::FileNameFor(SystemLanguage language) {
+    switch (language) {
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+            return "zh-cn";
+        case SystemLanguage::ChineseTraditional:
+            return "zh-tw";
+        case SystemLanguage::Korean:
+            return "ko";
+        case SystemLanguage::Japanese:
+            return "ja";
+        default:
+            return "default";
+    }
+}
+
+Task LanguageData::LoadLanguageData() {
+    co_await LoadData(FileNameFor(Application::GetSystemLanguage()));
+}
+
+Task LanguageData::LoadData(std::string name) {
+    auto request = AssetStore::Instance().LoadAsync(Debug::Format("Language/{0}", name));
+    co_await *request;
+    auto text = request->As<TextAsset>();
+    if (!text || text->Text().empty()) co_return;
+    ParseText(text->Text());
+}
+
+void LanguageData::ParseText(const std::string& text) {
+    std::string_view body = text;
+    // Editors that save a byte-order mark would otherwise spoil the first key.
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    for (std::string_view line : Split(body, "\r\n")) {
+        std::vector<std::string_view> pieces = Split(line, "=");
+        if (pieces.size() != 2) continue;
+        std::optional<LanguageType> key = ParseLanguageType(pieces[0]);
+        if (!key) continue;
+        // A key given twice keeps its first text.
+        if (!descriptionDict.emplace(*key, std::string(pieces[1])).second) {
+            Debug::LogWarning("LanguageData: {0} is given twice; the first text is kept",
+                              LanguageTypeName(*key));
+        }
+    }
+}
+
+std::optional<std::string> LanguageData::GetLangugeString(LanguageType type) const {
+    auto it = descriptionDict.find(type);
+    if (it == descriptionDict.end()) return std::nullopt;
+    return it->second;
+}
+
+::LanguageData& GameLogic::LanguageData() {
+    static ::LanguageData instance;
+    return instance;
+}

@@ -1,0 +1,19 @@
+#include "game/shell/startup/GameContent.h"
+
+#include "game/core/GameAssetTypes.h"
+#include "game/play/DrawLine.h"
+#include "game/play/PlayTemplates.h"
+#include "game/play/RoleTemplate.h"
+#include "game/scenes/GameScene.h"
+#include "game/shell/startup/PersistentTemplates.h"
+#include "game/ui/hud/HudTemplates.h"
+
+void RegisterGameContent() {
+    RegisterGameAssetTypes();
+    RegisterPlayTemplates();
+    RegisterAimLineTemplates();
+    RegisterRoleTemplate();
+    RegisterHudTemplates();
+    RegisterPersistentTemplates();
+    GameScene::Register();
+}

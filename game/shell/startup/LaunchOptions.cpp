@@ -1,0 +1,124 @@
+#include "game/shell/startup/LaunchOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args,
+                                                  std::string& error) {
+    LaunchOptions o;
+    using Flag = std::function<void()>;
+    using Valued = std::function<bool(const std::string&)>;
+    const std::map<std::string, Flag> flags = {
+        {"--help", [&] { o.help = true; }},
+        {"-h", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
+        {"--headless", [&] { o.headless = true; }},
+        {"--fullscreen", [&] { o.fullscreen = true; }},
+        {"--autoplay", [&] { o.autoplay = true; }},
+    };
+    const std::map<std::string, Valued> valued = {
+        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--language", [&](const std::string& v) { o.language = v; return !v.empty(); }},
+        {"--platform",
+         [&](const std::string& v) {
+             o.platform = v;
+             return v == "desktop" || v == "android" || v == "ios";
+         }},
+        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+        {"--frames",
+         [&](const std::string& v) {
+             int n = 0;
+             if (!ParseNumber(v, n) || n < 1) return false;
+             o.frames = n;
+             return true;
+         }},
+        {"--level",
+         [&](const std::string& v) {
+             int n = 0;
+             if (!ParseNumber(v, n) || n < 1) return false;
+             o.level = n;
+             return true;
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             unsigned n = 0;
+             if (!ParseNumber(v, n)) return false;
+             o.seed = n;
+             return true;
+         }},
+        {"--set",
+         [&](const std::string& v) {
+             auto eq = v.find('=');
+             if (eq == std::string::npos || eq == 0) return false;
+             o.settings.push_back(v);
+             return true;
+         }},
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        if (auto f = flags.find(arg); f != flags.end()) {
+            if (inlineValue) {
+                error = "option " + arg + " takes no value";
+                return std::nullopt;
+            }
+            f->second();
+            continue;
+        }
+        if (auto v = valued.find(arg); v != valued.end()) {
+            std::string value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = "option " + arg + " needs a value";
+                return std::nullopt;
+            }
+            if (!v->second(value)) {
+                error = "bad value for " + arg + ": \"" + value + "\"";
+                return std::nullopt;
+            }
+            continue;
+        }
+        error = "unknown option: " + args[i];
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::string LaunchOptions::Usage(const std::string& program) {
+    return "Usage: " + program + " [options]\n"
+           "\n"
+           "Options:\n"
+           "  --headless           run without a window or sound\n"
+           "  --fullscreen         start in full screen\n"
+           "  --data-dir DIR       keep progress and logs in DIR\n"
+           "                       (default: $XDG_DATA_HOME/roost or ~/.local/share/roost)\n"
+           "  --language NAME      play in a language: en, zh-CN, zh-TW, ko, ja\n"
+           "                       (default: the system's LC_ALL, LC_MESSAGES or LANG)\n"
+           "  --platform KIND      behave as on desktop, android or ios (default desktop)\n"
+           "  --level N            start straight into level N\n"
+           "  --autoplay           let the automated player shoot\n"
+           "  --seed N             fix the random seed\n"
+           "  --frames N           quit after N frames\n"
+           "  --screenshot FILE    save a PNG of the last frame and quit\n"
+           "  --set KEY=VALUE      override a setting of the settings file\n"
+           "  --version            print the version\n"
+           "  -h, --help           print this help\n";
+}

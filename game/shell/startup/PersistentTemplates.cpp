@@ -1,0 +1,168 @@
+#include "game/shell/startup/PersistentTemplates.h"
+
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/shell/dialogs/DialogCanvas.h"
+#include "game/shell/startup/LogicManager.h"
+#include "game/shell/switching/MultitaskParallelism.h"
+#include "game/shell/dialogs/PopupMessage.h"
+#include "game/shell/sound/SoundPlayer.h"
+#include "game/shell/switching/SwitchManager.h"
+
+namespace {
+
+constexpr const char* kSoundPlayer = "Persistent/SoundPlayer";
+constexpr const char* kDialogCanvas = "Persistent/DialogCanvas";
+constexpr const char* kPopupCanvas = "Persistent/PopupCanvas";
+constexpr const char* kGameImmortal = "Persistent/GameImmortal";
+
+SoundPlayer::Clip LoadClip(const std::string& path) {
+    return AssetStore::Instance().Load<AudioClip>(path);
+}
+
+std::vector<SoundPlayer::Clip> LoadSeries(const std::string& folder) {
+    std::vector<SoundPlayer::Clip> clips;
+    for (int n = 1;; ++n) {
+        const std::string path = folder + "/" + std::to_string(n);
+        if (AssetStore::Instance().Locate(path).empty()) break;
+        if (auto clip = LoadClip(path)) clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+void BuildSoundPlayer(GameObject& root) {
+    auto* player = root.AddComponent<SoundPlayer>();
+    player->output = std::make_shared<AudioMixerGroup>("Sound");
+    player->ButtonClick = LoadClip("Sounds/ButtonClick");
+    player->DialogAlert = LoadClip("Sounds/DialogAlert");
+    player->ReadyBall = LoadClip("Sounds/ReadyBall");
+    player->ShootBall = LoadClip("Sounds/ShootBall");
+    player->BallFuse = LoadClip("Sounds/BallFuse");
+    player->BallChange = LoadClip("Sounds/BallChange");
+    player->BallDevour = LoadClip("Sounds/BallDevour");
+    player->BallBreak = LoadClip("Sounds/BallBreak");
+    player->Complite = LoadClip("Sounds/Complite");
+    player->Failure = LoadClip("Sounds/Failure");
+    player->GameOver = LoadClip("Sounds/GameOver");
+    player->GameFaiure = LoadClip("Sounds/GameFailure");
+    player->BallCombo = LoadSeries("Sounds/BallCombo");
+    player->BabySmile = LoadSeries("Sounds/BabySmile");
+    player->NiceEffect = LoadClip("Sounds/NiceEffect");
+    player->PerfactEffect = LoadClip("Sounds/PerfactEffect");
+    player->FallDestory = LoadClip("Sounds/FallDestory");
+}
+
+RectTransform* Stretched(GameObject& o) {
+    auto* rect = o.AddComponent<RectTransform>();
+    rect->Stretch();
+    return rect;
+}
+
+void BuildDialogCanvas(GameObject& root) {
+    auto* canvas = root.AddComponent<Canvas>();
+    canvas->sortingOrder = 100;
+    Stretched(root);
+    // The mask dims the game and catches every touch that misses the dialog.
+    GameObject* mask = GameObject::Create("Mask", &root);
+    Stretched(*mask);
+    mask->AddComponent<Image>()->color = Color(0.05f, 0.04f, 0.12f, 0.72f);
+    auto* layer = root.AddComponent<DialogCanvas>();
+    layer->mask = mask;
+}
+
+void BuildPopupCanvas(GameObject& root) {
+    auto* canvas = root.AddComponent<Canvas>();
+    canvas->sortingOrder = 110;
+    Stretched(root);
+    GameObject* popup = GameObject::Create("Popup", &root);
+    auto* rect = popup->AddComponent<RectTransform>();
+    rect->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
+    rect->sizeDelta = {860, 220};
+    auto* panel = popup->AddComponent<Image>();
+    panel->sprite = AssetStore::Instance().Load<Texture>("Sprites/UI/Panel");
+    panel->color = Color(1, 1, 1, 0.96f);
+    panel->raycastTarget = false;  // a message never blocks play
+    GameObject* label = GameObject::Create("Text", popup);
+    Stretched(*label)->sizeDelta = {-90, -60};
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 54;
+    text->color = Color(0.28f, 0.17f, 0.10f, 1);
+    text->bestFit = true;
+    text->raycastTarget = false;
+    auto* message = root.AddComponent<PopupMessage>();
+    message->popup = popup;
+    message->popupText = text;
+}
+
+// The carrier of the long-lived components: the configuration and sign-in manager, and the
+// scene switcher with its mask, music and loading indicator.
+void BuildGameImmortal(GameObject& root) {
+    auto* canvas = root.AddComponent<Canvas>();
+    canvas->sortingOrder = 300;  // over dialogs and messages: a switch darkens everything
+    Stretched(root);
+
+    GameObject* maskObject = GameObject::Create("GlobalMask", &root);
+    Stretched(*maskObject);
+    auto* mask = maskObject->AddComponent<Image>();
+    mask->color = Color(0.02f, 0.02f, 0.06f, 0);
+    maskObject->SetActive(false);
+
+    GameObject* indicator = GameObject::Create("Loading", &root);
+    Stretched(*indicator);
+    GameObject* spinner = GameObject::Create("Spinner", indicator);
+    auto* spinnerRect = spinner->AddComponent<RectTransform>();
+    spinnerRect->SetAnchors({1, 0}, {1, 0});
+    spinnerRect->sizeDelta = {120, 120};
+    spinnerRect->SetAnchoredPosition({-110, 150});
+    auto* spinnerImage = spinner->AddComponent<Image>();
+    spinnerImage->sprite = AssetStore::Instance().Load<Texture>("Sprites/UI/Spinner");
+    spinnerImage->raycastTarget = false;
+    spinner->AddComponent<Spin>();
+    auto* loading = indicator->AddComponent<Loading>();
+    loading->loading = spinner;
+    indicator->SetActive(false);
+
+    auto* music = root.AddComponent<AudioSource>();
+    music->loop = true;
+    music->outputAudioMixerGroup = std::make_shared<AudioMixerGroup>("Music");
+
+    root.AddComponent<LogicManager>();
+    root.AddComponent<MultitaskParallelism>();
+    auto* switcher = root.AddComponent<SwitchManager>();
+    switcher->globalMask = mask;
+    switcher->groundMusic = music;
+    switcher->loading = indicator;
+}
+
+}  // namespace
+
+void RegisterPersistentTemplates() {
+    ObjectTemplate::Register(kGameImmortal, "GameImmortal", BuildGameImmortal);
+    ObjectTemplate::Register(kSoundPlayer, "SoundPlayer", BuildSoundPlayer);
+    ObjectTemplate::Register(kDialogCanvas, "DialogCanvas", BuildDialogCanvas);
+    ObjectTemplate::Register(kPopupCanvas, "PopupCanvas", BuildPopupCanvas);
+}
+
+int EnsurePersistentSinks() {
+    RegisterPersistentTemplates();
+    int made = 0;
+    for (const char* path : {kSoundPlayer, kDialogCanvas, kPopupCanvas, kGameImmortal}) {
+        auto tmpl = ObjectTemplate::Find(path);
+        if (!tmpl || GameObject::Find(tmpl->Name())) continue;
+        if (GameObject* o = GameObject::Instantiate(*tmpl)) {
+            GameObject::DontDestroyOnLoad(o);
+            ++made;
+        }
+    }
+    return made;
+}

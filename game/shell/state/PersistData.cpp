@@ -1,0 +1,180 @@
+#include "game/shell/state/PersistData.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/ConfigData.h"
+#include "game/core/EngineProxy.h"
+#include "game/core/GameLogic.h"
+#include "game/ranking/RankingData.h"
+#include "game/shell/clock/TimeData.h"
+
+namespace {
+
+// Sends a new total to its board; without an installed leaderboard service there is nobody to
+// tell.
+void Report(RankingType type, int score) {
+    if (RankingData* ranking = GameLogic::RankingData()) ranking->ReportScore(type, score);
+}
+
+// A piece of the stars text as a whole number: white space around it and a sign are allowed.
+bool ParseStars(std::string_view piece, int& out) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const size_t first = piece.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return false;
+    piece = piece.substr(first, piece.find_last_not_of(kSpace) - first + 1);
+    if (piece.front() == '+') piece.remove_prefix(1);
+    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), out);
+    return ec == std::errc() && end == piece.data() + piece.size();
+}
+
+}  // namespace
+
+PersistData::PersistData() {
+    levelStar.fill(0);
+    isOpenMuisc = PlayerPrefs::GetInt(IsOpenMusicKey, 1) == 1;
+    isOpenSound = PlayerPrefs::GetInt(IsOpenSoundKey, 1) == 1;
+    goldNum = PlayerPrefs::GetInt(GoldKey, 0);
+    // The refill may have come due while the game was closed; the store catches up at the next
+    // write of "Life".
+    lifeNum = GameLogic::GetFillLifeLastTime() < 0 ? MaxLifeNum : PlayerPrefs::GetInt(LifeKey, 5);
+    highestLevel = PlayerPrefs::GetInt(HighestLevelKey, 1);
+    rescueBats = PlayerPrefs::GetInt(RescueBatsKey, 0);
+    LoadLevelStar();
+}
+
+void PersistData::AddGold(int count) {
+    if (count <= 0) return;
+    goldNum += count;
+    PlayerPrefs::SetInt(GoldKey, goldNum);
+    EngineProxy::ChangeGold();
+    Report(RankingType::WealthRank, goldNum);
+    PlayerPrefs::Save();
+}
+
+bool PersistData::SpendGold(int count) {
+    // A negative cost would be a gift; it is refused like a short balance.
+    if (count < 0 || goldNum < count) return false;
+    goldNum -= count;
+    PlayerPrefs::SetInt(GoldKey, goldNum);
+    EngineProxy::ChangeGold();
+    Report(RankingType::WealthRank, goldNum);
+    PlayerPrefs::Save();
+    return true;
+}
+
+void PersistData::FillLife() {
+    lifeNum = MaxLifeNum;
+    PlayerPrefs::SetInt(LifeKey, MaxLifeNum);
+    EngineProxy::ChangeLife();
+    PlayerPrefs::Save();
+}
+
+bool PersistData::SpendLife(int count) {
+    // A negative count would add lives past the cap.
+    if (count < 0 || lifeNum < count) return false;
+    if (lifeNum == MaxLifeNum) {
+        PlayerPrefs::SetInt(FillLifeTimeKey, GameLogic::TimeData().GetCurrentSeconds());
+    }
+    lifeNum -= count;
+    PlayerPrefs::SetInt(LifeKey, lifeNum);
+    EngineProxy::ChangeLife();
+    PlayerPrefs::Save();
+    return true;
+}
+
+void PersistData::AddLife(int count) {
+    if (count <= 0) return;
+    lifeNum = std::min(lifeNum + count, MaxLifeNum);
+    PlayerPrefs::SetInt(LifeKey, lifeNum);
+    EngineProxy::ChangeLife();
+    PlayerPrefs::Save();
+}
+
+void PersistData::AddHighestLevel() {
+    highestLevel = std::min(highestLevel + 1, Constant::MaxLevel);
+    Report(RankingType::LevelRank, highestLevel);
+    PlayerPrefs::SetInt(HighestLevelKey, highestLevel);
+}
+
+void PersistData::AddRescueBats(int val) {
+    if (val <= 0) {
+        Debug::LogError("AddRescueBats Error {0}", val);
+        return;
+    }
+    rescueBats += val;
+    Report(RankingType::RescueRank, rescueBats);
+    PlayerPrefs::SetInt(RescueBatsKey, rescueBats);
+}
+
+void PersistData::SetLevelStar(int id, int star) {
+    if (id < 1 || id > Constant::MaxLevel) {
+        Debug::LogError("SetLevelStar Error Invalid ID {0} {1}", id, star);
+        return;
+    }
+    if (star <= levelStar[id - 1]) return;
+    levelStar[id - 1] = star;
+    SaveStarData();
+}
+
+int PersistData::GetLevelStar(int levelID) const {
+    if (levelID < 1 || levelID > Constant::MaxLevel) return 0;
+    return levelStar[levelID - 1];
+}
+
+void PersistData::SetMusicOnOff(bool isOn) {
+    if (isOn == isOpenMuisc) return;
+    isOpenMuisc = isOn;
+    PlayerPrefs::SetInt(IsOpenMusicKey, isOn ? 1 : 0);
+    EngineProxy::ChangeMusic();
+}
+
+void PersistData::SetSoundOnOff(bool isOn) {
+    if (isOn == isOpenSound) return;
+    isOpenSound = isOn;
+    PlayerPrefs::SetInt(IsOpenSoundKey, isOn ? 1 : 0);
+}
+
+void PersistData::LoadLevelStar() {
+    const std::string text = PlayerPrefs::GetString(LevelStarKey, "");
+    std::string_view rest = text;
+    // Empty pieces are dropped before counting, so "3,,2" gives level 2 two stars.
+    size_t index = 0;
+    while (!rest.empty() && index < levelStar.size()) {
+        const size_t comma = rest.find(',');
+        std::string_view piece = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (piece.empty()) continue;
+        int stars = 0;
+        if (ParseStars(piece, stars) && stars > 0) levelStar[index] = stars;
+        ++index;
+    }
+}
+
+void PersistData::SaveStarData() {
+    std::string text;
+    text.reserve(levelStar.size() * 2);
+    for (size_t i = 0; i < levelStar.size(); ++i) {
+        if (i) text.push_back(',');
+        text += std::to_string(levelStar[i]);
+    }
+    PlayerPrefs::SetString(LevelStarKey, text);
+}
+
+::PersistData& GameLogic::PersistData() {
+    static ::PersistData instance;
+    return instance;
+}
+
+int GameLogic::GetFillLifeLastTime() {
+    const int64_t now = GameLogic::TimeData().GetCurrentSeconds();
+    const int64_t stamp =
+        PlayerPrefs::GetInt(::PersistData::FillLifeTimeKey, static_cast<int>(now));
+    const int64_t left = stamp + GameLogic::ConfigData().FillLifeInteval() - now;
+    return static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
+}

@@ -1,7 +1,0 @@
-#include "game/ui/OperationLocker.h"
-
-#include "game/core/GameLogic.h"
-
-bool OperationLocker::IsRaycastLocationValid(Vector2, const Camera*) {
-    return !GameLogic::OperationLock();
-}

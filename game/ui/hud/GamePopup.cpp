@@ -1,0 +1,118 @@
+#include "game/ui/hud/GamePopup.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/ParticleBurst.h"
+#include "game/core/GameLogic.h"
+#include "game/core/LevelRuntime.h"
+
+namespace {
+
+constexpr Color kGreen(0, 1, 0, 1);
+constexpr Color kYellow(1, 0.9215686f, 0.0156863f, 1);
+constexpr Color kBlue(0, 0, 1, 1);
+constexpr Color kRed(1, 0, 0, 1);
+constexpr Color kWhite(1, 1, 1, 1);
+
+// Where a show stands: a little above the middle of the view, over the board.
+constexpr float kAboveMiddle = 1.2f;
+
+void Hide(const Ref<GameObject>& effect) {
+    if (GameObject* o = effect.Get()) o->SetActive(false);
+}
+
+}  // namespace
+
+void GamePopup::Awake() {
+    Hide(niceEffect);
+    Hide(perfectEffect);
+}
+
+void GamePopup::OnEnable() {
+    EngineProxy::OnPopupEffect.Add(this, &GamePopup::PopupEffectCallback);
+    EngineProxy::OnStateChange.Add(this, &GamePopup::StateChangeCallback);
+}
+
+void GamePopup::OnDisable() {
+    EngineProxy::OnPopupEffect.Remove(this, &GamePopup::PopupEffectCallback);
+    EngineProxy::OnStateChange.Remove(this, &GamePopup::StateChangeCallback);
+}
+
+void GamePopup::PopupEffectCallback(PopupType type) {
+    effectTypeQueue.push_back(type);
+}
+
+void GamePopup::StateChangeCallback() {
+    const LevelRuntime* runtime = GameLogic::LevelRuntime();
+    if (runtime && runtime->State() == GameState::Result) StartTask(StartPopupEffect());
+}
+
+Task GamePopup::StartPopupEffect() {
+    while (!effectTypeQueue.empty()) {
+        const PopupType type = effectTypeQueue.front();
+        effectTypeQueue.pop_front();
+        if (type == PopupType::Nice) {
+            co_await PopupNiceEffect();
+        } else if (type == PopupType::Perfact) {
+            co_await PopupPerfactEffect();
+        }
+    }
+}
+
+Task GamePopup::PopupNiceEffect() {
+    static constexpr LightStep steps[] = {{kGreen, 0.2}, {kYellow, 0.1}, {kBlue, 0.2}};
+    return PlayShow(SoundType::NiceEffect, niceEffect, 2, steps);
+}
+
+Task GamePopup::PopupPerfactEffect() {
+    static constexpr LightStep steps[] = {{kRed, 0.2}, {kGreen, 0.1}, {kRed, 0.2}, {kYellow, 0.5}};
+    return PlayShow(SoundType::PerfactEffect, perfectEffect, 2.5f, steps);
+}
+
+Task GamePopup::PlayShow(SoundType sound, Ref<GameObject> effect, float intensity,
+                         std::span<const LightStep> steps) {
+    EngineProxy::PlaySound(sound, 0);
+    SetLight(steps.front().color, intensity);
+    ShowEffect(effect.Get());
+    for (const LightStep& step : steps) {
+        SetLight(step.color);
+        co_await WaitForSeconds(step.hold);
+    }
+    Hide(effect);
+    SetLight(kWhite, 1);
+}
+
+Light2D* GamePopup::Light() {
+    if (!light) {
+        if (GameObject* o = GameObject::Find(LightName)) light = o->GetComponent<Light2D>();
+    }
+    return light.Get();
+}
+
+void GamePopup::SetLight(Color color) {
+    if (Light2D* l = Light()) l->color = color;
+}
+
+void GamePopup::SetLight(Color color, float intensity) {
+    if (Light2D* l = Light()) {
+        l->color = color;
+        l->intensity = intensity;
+    }
+}
+
+void GamePopup::ShowEffect(GameObject* effect) {
+    if (!effect) return;
+    if (const Camera* camera = Camera::main()) {
+        const Vector3 view = camera->transform().Position();
+        const Vector3 at = effect->transform().Position();
+        effect->transform().SetPosition({view.x, view.y + kAboveMiddle, at.z});
+    }
+    // A show that starts while the same effect is still up begins again from its first pose.
+    effect->SetActive(false);
+    effect->SetActive(true);
+    if (auto* particles = effect->GetComponentInChildren<ParticleBurst>()) {
+        particles->Clear();  // what was left of the last show froze when it was hidden
+        particles->Play();
+    }
+}

@@ -1,0 +1,22 @@
+#include "game/ui/hud/HudLabels.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/core/DataCenter.h"
+#include "game/core/GameLogic.h"
+#include "game/core/LevelRuntime.h"
+
+void LevelTitle::Start() {
+    const int level = GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel);
+    Text* label = GetComponent<Text>();
+    if (label && level > 0) label->SetText(fmt::format("Level {0}", level));
+}
+
+void GoalCount::OnEnable() {
+    const LevelRuntime* runtime = GameLogic::LevelRuntime();
+    const Target* target = runtime ? runtime->Target() : nullptr;
+    Text* label = GetComponent<Text>();
+    if (label && target) label->SetText(fmt::format("×{0}", target->TotalCount()));
+}

@@ -1,0 +1,514 @@
+#include "game/ui/hud/HudTemplates.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/core/Constant.h"
+#include "game/shell/language/LanguageType.h"
+#include "game/shell/language/ShowLanguage.h"
+#include "game/ui/input/DelayClick.h"
+#include "game/ui/hud/GamePopup.h"
+#include "game/ui/hud/GameUI.h"
+#include "game/ui/hud/HudLabels.h"
+#include "game/ui/hud/IconAnchor.h"
+#include "game/ui/input/OperationLocker.h"
+#include "game/ui/result/ResultButtons.h"
+#include "game/ui/result/ResultLabels.h"
+#include "game/ui/result/ResultStar.h"
+#include "game/ui/hud/ScoreChange.h"
+#include "game/ui/hud/StepCtrl.h"
+#include "game/ui/hud/TargetChange.h"
+
+namespace Hud {
+
+GameObject* FindBelow(GameObject& root, const char* name) {
+    for (Transform* child : root.transform().Children()) {
+        GameObject& o = child->gameObject();
+        if (o.Name() == name) return &o;
+        if (GameObject* found = FindBelow(o, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace Hud
+
+namespace {
+
+// ---- Look ----
+
+// Under the dialogs and messages of the persistent layers, which open over a level too.
+constexpr int kCanvasOrder = 10;
+// The shows stand over everything on the board (balls, pets, their effects).
+constexpr int kEffectOrder = 200;
+
+const Color kCream(1, 0.96f, 0.86f, 1);
+const Color kInk(0.10f, 0.06f, 0.18f, 0.92f);
+const Color kPlate(0.09f, 0.08f, 0.22f, 0.80f);
+const Color kBrown(0.38f, 0.23f, 0.11f, 1);
+const Color kRibbonInk(0.37f, 0.05f, 0.10f, 1);
+const Color kDim(0.03f, 0.02f, 0.08f, 0.62f);
+
+// An element placed against its parent: anchored at `anchor` (0..1 of the parent), its pivot
+// there moved by `pos`, `size` canvas units across.
+RectTransform* Place(GameObject& o, Vector2 anchor, Vector2 pos, Vector2 size,
+                     Vector2 pivot = {0.5f, 0.5f}) {
+    auto* rect = o.AddComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor, pivot);
+    rect->sizeDelta = size;
+    rect->SetAnchoredPosition(pos);
+    return rect;
+}
+
+GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                    Vector2 pivot = {0.5f, 0.5f}) {
+    GameObject* o = GameObject::Create(name, &parent);
+    Place(*o, anchor, pos, size, pivot);
+    return o;
+}
+
+GameObject* Stretched(const char* name, GameObject& parent, float inset = 0) {
+    GameObject* o = GameObject::Create(name, &parent);
+    o->AddComponent<RectTransform>()->Stretch(inset);
+    return o;
+}
+
+Image* AddImage(GameObject& o, const char* picture, Color tint = Color::White(),
+                bool catchesTouches = false) {
+    auto* image = o.AddComponent<Image>();
+    if (picture) image->SetSprite(picture);
+    image->color = tint;
+    image->raycastTarget = catchesTouches;
+    return image;
+}
+
+// A rounded plate: the switch background's pill, sliced so its ends stay round.
+Image* AddPlate(GameObject& o, Color tint) {
+    Image* plate = AddImage(o, "Sprites/UI/SwitchBackground", tint);
+    plate->type = Image::Type::Sliced;
+    plate->borderLeft = plate->borderRight = 48;
+    plate->borderTop = plate->borderBottom = 40;
+    return plate;
+}
+
+Text* AddText(GameObject& o, std::string value, float size, Color color,
+              TextAlign align = TextAlign::MiddleCenter, bool bold = true) {
+    auto* text = o.AddComponent<Text>();
+    text->text = std::move(value);
+    text->fontSize = size;
+    text->color = color;
+    text->alignment = align;
+    text->bold = bold;
+    text->bestFit = true;
+    text->minFontSize = size * 0.55f;
+    text->raycastTarget = false;
+    return text;
+}
+
+void Outline(Text& text, Color color, float width) {
+    text.outlineColor = color;
+    text.outlineWidth = width;
+}
+
+// A text of the language table, with its English text until the table is loaded.
+void Localised(GameObject& o, LanguageType key) {
+    o.AddComponent<ShowLanguage>()->type = key;
+}
+
+// ---- Motion ----
+
+AnimationCurve Keys(std::initializer_list<Keyframe> keys) {
+    return AnimationCurve(std::vector<Keyframe>(keys));
+}
+
+// Grows from `from` past full size and settles, each time the object comes up.
+void PopIn(GameObject& o, float from, float seconds) {
+    AnimationClip pop("pop");
+    const AnimationCurve scale =
+        Keys({Keyframe(0, from), Keyframe(seconds * 0.65f, 1.08f), Keyframe(seconds, 1)});
+    pop.SetCurve("", AnimatedProperty::ScaleX, scale);
+    pop.SetCurve("", AnimatedProperty::ScaleY, scale);
+    auto* anim = o.AddComponent<ClipAnimation>();
+    anim->AddClip(std::move(pop));
+    anim->playAutomatically = true;
+}
+
+// Turns for as long as the object is up.
+void Spin(GameObject& o, float degreesPerSecond) {
+    AnimationClip spin("spin");
+    spin.wrapMode = WrapMode::Loop;
+    spin.SetCurve("", AnimatedProperty::Rotation,
+                  AnimationCurve::Linear(0, 0, 360 / std::abs(degreesPerSecond),
+                                         degreesPerSecond > 0 ? 360.f : -360.f));
+    auto* anim = o.AddComponent<ClipAnimation>();
+    anim->AddClip(std::move(spin));
+    anim->playAutomatically = true;
+}
+
+// Sweeps in from the left edge and overshoots a little.
+void SweepIn(GameObject& o, float y) {
+    AnimationClip sweep("sweep");
+    sweep.SetCurve("", AnimatedProperty::PositionX,
+                   Keys({Keyframe(0, -1300), Keyframe(0.28f, 36), Keyframe(0.4f, 0)}));
+    sweep.SetCurve("", AnimatedProperty::PositionY, AnimationCurve::Constant(0, 0.4f, y));
+    auto* anim = o.AddComponent<ClipAnimation>();
+    anim->AddClip(std::move(sweep));
+    anim->playAutomatically = true;
+}
+
+// ---- Top bar ----
+
+void BuildGoalCounter(GameObject& canvas) {
+    // Its left end stands just right of the goal icon, which is part of the world.
+    GameObject* counter =
+        Element(Hud::NameGoalCounter, canvas, {0, 0}, {0, 0}, {190, 96}, {0, 0.5f});
+    counter->transform().SetLocalScale(0.8f);
+    AddPlate(*counter, kPlate);
+    auto* anchor = counter->AddComponent<IconAnchor>();
+    anchor->targetName = "Target_Icon";
+    anchor->worldOffset = {0.44f, 0};
+    GameObject* label = Stretched("Count", *counter, 10);
+    Outline(*AddText(*label, "0/0", 64, kCream), kInk, 3);
+    label->AddComponent<TargetChange>();
+}
+
+GameObject* Marker(GameObject& bar, int index) {
+    GameObject* marker =
+        Element(("Star" + std::to_string(index + 1)).c_str(), bar, {0.5f, 0.5f}, {0, 0}, {34, 34});
+    AddImage(*marker, "Sprites/UI/StarEmpty");
+    GameObject* lit = Stretched("Lit", *marker, -3);
+    AddImage(*lit, "Sprites/UI/StarFull");
+    PopIn(*lit, 2.2f, 0.3f);
+    lit->SetActive(false);
+    marker->AddComponent<StepCtrl>()->star = lit;
+    return marker;
+}
+
+void BuildScorePanel(GameObject& canvas) {
+    GameObject* panel =
+        Element(Hud::NameScorePanel, canvas, {1, 1}, {-24, -22}, {700, 170}, {1, 1});
+    AddPlate(*panel, kPlate);
+
+    GameObject* level = Element(Hud::NameLevelLabel, *panel, {0, 1}, {44, -16}, {300, 64}, {0, 1});
+    Outline(*AddText(*level, "Level", 46, kCream, TextAlign::MiddleLeft), kInk, 3);
+    level->AddComponent<LevelTitle>();
+
+    // The score label sits on the same object as the score bar's driver.
+    GameObject* score = Element(Hud::NameScore, *panel, {1, 1}, {-44, -16}, {340, 64}, {1, 1});
+    Outline(*AddText(*score, "0/0", 46, Color::White(), TextAlign::MiddleRight), kInk, 3);
+    auto* change = score->AddComponent<ScoreChange>();
+
+    // The bar is laid out in its own units, 280 across as the markers' row expects, and scaled
+    // up to the panel.
+    GameObject* barObject =
+        Element(Hud::NameScoreBar, *panel, {0.5f, 0}, {0, 50}, {ScoreChange::MarkerSpan, 22});
+    barObject->transform().SetLocalScale(2.1f);
+    AddImage(*barObject, "Sprites/UI/ProgressFrame");
+    auto* bar = barObject->AddComponent<Slider>();
+    // The bar only shows the score: no dragging, and no greyed look for that.
+    bar->SetInteractable(false);
+    bar->transition = Selectable::Transition::None;
+    // The fill is cut to the score rather than squeezed: a mask the slider sizes over a
+    // full-length picture.
+    GameObject* fill = Stretched("Fill", *barObject);
+    fill->AddComponent<RectMask>();
+    GameObject* fillPicture = GameObject::Create("FillPicture", fill);
+    auto* fillRect = fillPicture->AddComponent<RectTransform>();
+    fillRect->SetAnchors({0, 0}, {0, 1}, {0, 0.5f});
+    fillRect->sizeDelta = {ScoreChange::MarkerSpan, 0};
+    AddImage(*fillPicture, "Sprites/UI/ProgressFill");
+    bar->fillRect = fill->GetComponent<RectTransform>();
+
+    change->progressSld = bar;
+    for (int i = 0; i < 3; ++i)
+        change->starList.push_back(Marker(*barObject, i));
+}
+
+// ---- Pages ----
+
+// A full-screen dimmer that also keeps touches off the play field below the page.
+void Dimmer(GameObject& page) {
+    AddImage(*Stretched("Dim", page), nullptr, kDim, true);
+}
+
+GameObject* Panel(GameObject& page, Vector2 size, float y = 0) {
+    GameObject* panel = Element("Panel", page, {0.5f, 0.5f}, {0, y}, size);
+    Image* image = AddImage(*panel, "Sprites/UI/Panel", Color::White(), true);
+    image->type = Image::Type::Sliced;
+    image->borderLeft = image->borderRight = image->borderTop = image->borderBottom = 60;
+    PopIn(*panel, 0.55f, 0.32f);
+    return panel;
+}
+
+GameObject* Ribbon(GameObject& parent, const std::string& title, Vector2 pos, float width) {
+    GameObject* ribbon = Element("Ribbon", parent, {0.5f, 1}, pos, {width, 150});
+    Image* image = AddImage(*ribbon, "Sprites/UI/Ribbon");
+    image->type = Image::Type::Sliced;
+    image->borderLeft = image->borderRight = 90;
+    GameObject* label = Element("Title", *ribbon, {0.5f, 0.5f}, {0, 12}, {width - 240, 84});
+    Outline(*AddText(*label, title, 60, Color::White()), kRibbonInk, 4);
+    return ribbon;
+}
+
+// A round picture button.
+GameObject* IconButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
+                       Vector2 pos, float size) {
+    GameObject* button = Element(name, parent, anchor, pos, {size, size});
+    AddImage(*button, picture, Color::White(), true);
+    button->AddComponent<Button>();
+    return button;
+}
+
+// A page button that acts after the click's delay, through the action `T`.
+template <typename T>
+GameObject* DelayedButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
+                          Vector2 pos, float size) {
+    GameObject* button = IconButton(parent, name, picture, anchor, pos, size);
+    button->AddComponent<DelayClick>();
+    button->AddComponent<T>();
+    return button;
+}
+
+// The level's number on a result page.
+void PageLevelLabel(GameObject& panel) {
+    GameObject* level = Element(Hud::NameLevelLabel, panel, {0.5f, 1}, {0, -150}, {600, 70});
+    AddText(*level, "", 50, kBrown);
+    level->AddComponent<LevelNumber>();
+}
+
+void BuildTargetStrip(GameObject& canvas, GameUI& ui) {
+    GameObject* strip = Element(Constant::TargetStrip, canvas, {0.5f, 0.5f}, {0, 160}, {1040, 210});
+    Image* band = AddImage(*strip, "Sprites/UI/Ribbon");
+    band->type = Image::Type::Sliced;
+    band->borderLeft = band->borderRight = 90;
+    SweepIn(*strip, 160);
+
+    GameObject* icon = Element("Icon", *strip, {0.5f, 0.5f}, {-300, 14}, {132, 132});
+    AddImage(*icon, "Sprites/UI/GoalIcon");
+    GameObject* count = Element("Count", *strip, {0.5f, 0.5f}, {-170, 10}, {130, 90});
+    Outline(*AddText(*count, "", 66, Color::White(), TextAlign::MiddleLeft), kRibbonInk, 4);
+    count->AddComponent<GoalCount>();
+    GameObject* goal = Element("Goal", *strip, {0.5f, 0.5f}, {110, 12}, {470, 120});
+    Outline(*AddText(*goal, "Rescue all the pets!", 52, kCream), kRibbonInk, 4);
+    Localised(*goal, LanguageType::ShowTargetDescription);
+    ui.targetStrip = strip;
+}
+
+void BuildReliveStrip(GameObject& canvas, GameUI& ui) {
+    GameObject* page = Stretched(Constant::ReliveStrip, canvas);
+    Dimmer(*page);
+    GameObject* panel = Panel(*page, {860, 700});
+    GameObject* ribbon = Ribbon(*panel, "", {0, 40}, 940);
+    GameObject* title = Hud::FindBelow(*ribbon, "Title");
+    title->GetComponent<Text>()->text = "Out of balls! Keep playing?";
+    Localised(*title, LanguageType::ReliveGameDescription);
+
+    // Five more balls, shown as a ball with the number beside it.
+    GameObject* ball = Element("Ball", *panel, {0.5f, 0.5f}, {-90, 90}, {170, 170});
+    AddImage(*ball, "Sprites/Ball/ANY");
+    GameObject* plus = Element("More", *panel, {0.5f, 0.5f}, {90, 90}, {190, 140});
+    Outline(*AddText(*plus, "+5", 110, Color(1, 0.80f, 0.18f, 1)), kBrown, 5);
+    GameObject* line = Element("Offer", *panel, {0.5f, 0.5f}, {0, -70}, {700, 110});
+    Text* offer = AddText(*line, "Watch a video to get 5 more balls", 44, kBrown);
+    offer->wrap = true;
+    Localised(*line, LanguageType::VideoAddBallDescription);
+
+    GameObject* relive = Element(Hud::NameReliveButton, *panel, {0.5f, 0}, {0, 120}, {400, 150});
+    Image* face = AddImage(*relive, "Sprites/UI/ButtonGreen", Color::White(), true);
+    face->type = Image::Type::Sliced;
+    face->borderLeft = face->borderRight = 60;
+    relive->AddComponent<Button>();
+    GameObject* video = Element("Video", *relive, {0.5f, 0.5f}, {-70, 6}, {110, 110});
+    AddImage(*video, "Sprites/UI/Video");
+    GameObject* five = Element("Label", *relive, {0.5f, 0.5f}, {70, 6}, {150, 100});
+    Outline(*AddText(*five, "+5", 72, Color::White()), Color(0.08f, 0.33f, 0.10f, 1), 4);
+
+    DelayedButton<GiveUpRelive>(*panel, Hud::NameGiveUpButton, "Sprites/UI/Close", {1, 1},
+                                {-18, -18}, 120);
+    ui.reliveStrip = page;
+}
+
+void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
+    GameObject* page = Stretched(Constant::SuccessPage, canvas);
+    Dimmer(*page);
+    GameObject* panel = Panel(*page, {860, 940}, 40);
+    Ribbon(*panel, "Well done!", {0, 50}, 940);
+
+    PageLevelLabel(*panel);
+
+    // The middle star stands higher and larger, as on a podium.
+    GameObject* stars = Element(Hud::NameResultStars, *panel, {0.5f, 0.5f}, {0, 110}, {640, 260});
+    auto* reveal = stars->AddComponent<ResultStar>();
+    const float xs[3] = {-210, 0, 210}, ys[3] = {-30, 20, -30}, sizes[3] = {180, 230, 180};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = Element(("Star" + std::to_string(i + 1)).c_str(), *stars, {0.5f, 0.5f},
+                                   {xs[i], ys[i]}, {sizes[i], sizes[i]});
+        AddImage(*slot, "Sprites/UI/StarEmpty");
+        GameObject* earned = Stretched(Hud::NameEarnedStar, *slot, -6);
+        AddImage(*earned, "Sprites/UI/StarFull");
+        PopIn(*earned, 2.0f, 0.3f);
+        earned->SetActive(false);
+        reveal->starList.push_back(earned);
+    }
+
+    GameObject* reward = Element("Reward", *panel, {0.5f, 0.5f}, {0, -110}, {420, 110});
+    AddPlate(*reward, Color(0.55f, 0.36f, 0.16f, 0.25f));
+    GameObject* coin = Element("Coin", *reward, {0, 0.5f}, {20, 0}, {96, 96}, {0, 0.5f});
+    AddImage(*coin, "Sprites/UI/Coin");
+    GameObject* gold =
+        Element(Hud::NameRewardLabel, *reward, {0, 0.5f}, {140, 0}, {250, 90}, {0, 0.5f});
+    Outline(*AddText(*gold, "0", 64, Color(1, 0.82f, 0.2f, 1), TextAlign::MiddleLeft), kBrown, 4);
+    gold->AddComponent<LevelReward>();
+
+    DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-230, 130},
+                             150);
+    DelayedButton<RestartGame>(*panel, Hud::NameRestartButton, "Sprites/UI/Restart", {0.5f, 0},
+                               {0, 130}, 150);
+    DelayedButton<NextLevel>(*panel, Hud::NameNextButton, "Sprites/UI/Next", {0.5f, 0}, {230, 130},
+                             170);
+    ui.successPage = page;
+}
+
+void BuildFailurePage(GameObject& canvas, GameUI& ui) {
+    GameObject* page = Stretched(Constant::FailurePage, canvas);
+    Dimmer(*page);
+    GameObject* panel = Panel(*page, {860, 820}, 20);
+    Ribbon(*panel, "Level failed", {0, 50}, 940);
+
+    PageLevelLabel(*panel);
+
+    // A pet still in its bubble: the ones left behind wait for the next try.
+    GameObject* pet = Element("Pet", *panel, {0.5f, 0.5f}, {0, 60}, {250, 250});
+    AddImage(*pet, "Sprites/Pet/BLUE");
+    GameObject* line = Element("Waiting", *panel, {0.5f, 0.5f}, {0, -130}, {680, 80});
+    AddText(*line, "The pets are still waiting!", 44, kBrown);
+
+    DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-130, 130},
+                             150);
+    DelayedButton<RestartGame>(*panel, Hud::NameRestartButton, "Sprites/UI/Restart", {0.5f, 0},
+                               {130, 130}, 170);
+    ui.failurePage = page;
+}
+
+// ---- Light shows ----
+
+SpriteRenderer* Rays(GameObject& effect, const char* name, float size, float speed, Color tint,
+                     int order) {
+    GameObject* rays = GameObject::Create(name, &effect);
+    auto* sprite = rays->AddComponent<SpriteRenderer>();
+    sprite->SetSprite("Sprites/Effect/LightRays");
+    sprite->SetSize({size, size});
+    sprite->color = tint;
+    sprite->sortingOrder = order;
+    Spin(*rays, speed);
+    return sprite;
+}
+
+void Word(GameObject& effect, const char* text, float size, Color color, Color outline) {
+    GameObject* word = GameObject::Create("Word", &effect);
+    auto* mesh = word->AddComponent<TextMesh>();
+    mesh->text = text;
+    mesh->characterSize = size;
+    mesh->bold = true;
+    mesh->color = color;
+    mesh->outline = outline;
+    mesh->outlineWidth = 0.09f;
+    mesh->sortingOrder = kEffectOrder + 5;
+}
+
+void Sparkles(GameObject& effect, int count, float lifetime, float speed) {
+    GameObject* stars = GameObject::Create("Sparkles", &effect);
+    auto* burst = stars->AddComponent<ParticleBurst>();
+    burst->sprite = "Sprites/Effect/Star";
+    burst->count = count;
+    burst->lifetime = lifetime;
+    burst->speedMin = speed * 0.45f;
+    burst->speedMax = speed;
+    burst->gravity = 3;
+    burst->startSize = 0.55f;
+    burst->endSize = 0.12f;
+    burst->color = Color(1, 0.97f, 0.78f, 1);
+    burst->additive = true;
+    // The show starts the burst itself, each time it plays.
+    burst->playOnEnable = false;
+    burst->sortingOrder = kEffectOrder + 3;
+}
+
+GameObject* BuildNiceEffect(GameObject& effects) {
+    GameObject* nice = GameObject::Create(Hud::NameNiceEffect, &effects);
+    Rays(*nice, "Rays", 6.0f, 150, Color(1, 1, 1, 0.85f), kEffectOrder);
+    Word(*nice, "Nice!", 1.15f, Color(1, 0.95f, 0.55f, 1), Color(0.42f, 0.18f, 0.02f, 1));
+    Sparkles(*nice, 18, 0.5f, 6);
+    PopIn(*nice, 0.3f, 0.18f);
+    nice->SetActive(false);
+    return nice;
+}
+
+GameObject* BuildPerfectEffect(GameObject& effects) {
+    GameObject* perfect = GameObject::Create(Hud::NamePerfectEffect, &effects);
+    Rays(*perfect, "Rays", 8.0f, 120, Color(1, 1, 1, 0.9f), kEffectOrder);
+    Rays(*perfect, "InnerRays", 5.0f, -200, Color(1, 0.85f, 0.6f, 0.8f), kEffectOrder + 1);
+    GameObject* flash = GameObject::Create("Flash", perfect);
+    auto* glow = flash->AddComponent<SpriteRenderer>();
+    glow->SetSprite("Sprites/Effect/BurstFlash");
+    glow->SetSize({3.4f, 3.4f});
+    glow->sortingOrder = kEffectOrder + 2;
+    Word(*perfect, "Perfect!", 1.25f, Color(1, 0.88f, 0.96f, 1), Color(0.45f, 0.04f, 0.20f, 1));
+    Sparkles(*perfect, 34, 0.95f, 7.5f);
+    PopIn(*perfect, 0.25f, 0.24f);
+    perfect->SetActive(false);
+    return perfect;
+}
+
+// ---- The whole display ----
+
+void BuildGameUI(GameObject& root) {
+    auto* ui = root.AddComponent<GameUI>();
+    auto* popup = root.AddComponent<GamePopup>();
+
+    GameObject* canvasObject = GameObject::Create(Hud::NameCanvas, &root);
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    // The play field is as wide as the screen whatever its shape, so the display follows the
+    // width too and its pieces keep their places beside the field's.
+    canvas->matchWidthOrHeight = 0;
+    canvas->sortingOrder = kCanvasOrder;
+    canvasObject->AddComponent<RectTransform>()->Stretch();
+    // Touches are ignored while the game holds its input lock.
+    canvasObject->AddComponent<OperationLocker>();
+
+    BuildGoalCounter(*canvasObject);
+    BuildScorePanel(*canvasObject);
+    // Under the pages, whose dimmer keeps it from being pressed while they are up.
+    IconButton(*canvasObject, Hud::NameBackButton, "Sprites/UI/Home", {1, 0}, {-96, 120}, 112)
+        ->AddComponent<BackLobby>();
+    BuildTargetStrip(*canvasObject, *ui);
+    BuildReliveStrip(*canvasObject, *ui);
+    BuildSuccessPage(*canvasObject, *ui);
+    BuildFailurePage(*canvasObject, *ui);
+
+    GameObject* effects = GameObject::Create("Effects", &root);
+    popup->niceEffect = BuildNiceEffect(*effects);
+    popup->perfectEffect = BuildPerfectEffect(*effects);
+}
+
+}  // namespace
+
+void RegisterHudTemplates() {
+    ObjectTemplate::Register(Hud::TemplatePath, Hud::NameRoot, BuildGameUI);
+}

@@ -1,0 +1,7 @@
+#include "game/ui/input/OperationLocker.h"
+
+#include "game/core/GameLogic.h"
+
+bool OperationLocker::IsRaycastLocationValid(Vector2, const Camera*) {
+    return !GameLogic::OperationLock();
+}

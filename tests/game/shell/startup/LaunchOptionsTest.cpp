@@ -1,0 +1,30 @@
+#include "game/shell/startup/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LaunchOptionsTest, ReadsFlagsAndValuesInBothSpellings) {
+    std::string error;
+    auto o = LaunchOptions::Parse({"--headless", "--data-dir", "/tmp/x", "--level=12", "--seed", "7",
+                                   "--set", "Constant.TimeServer=localhost:1234"},
+                                  error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->level, 12);
+    EXPECT_EQ(o->seed, 7u);
+    ASSERT_EQ(o->settings.size(), 1u);
+}
+
+TEST(LaunchOptionsTest, RejectsWhatItDoesNotKnow) {
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{"--nope"}, {"--level"}, {"--level", "x"}, {"--level", "0"},
+          {"--headless=1"}, {"--platform", "amiga"}, {"--set", "novalue"}, {"stray"}}) {
+        std::string error;
+        EXPECT_FALSE(LaunchOptions::Parse(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Start-up: the order of its steps, the launch flag and the persistent objects it leaves.
+#include "game/shell/startup/GameLunach.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/ConfigData.h"
+#include "game/core/Constant.h"
+#include "game/core/GameLogic.h"
+#include "game/ranking/RankingData.h"
+#include "game/shell/startup/GameBoot.h"
+#include "game/shell/startup/InitData.h"
+#include "game/shell/startup/LogicManager.h"
+#include "game/shell/state/PersistData.h"
+#include "game/shell/startup/PersistentTemplates.h"
+#include "services/settings/Settings.h"
+#include "services/remoteconfig/RemoteConfig.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+class StartUpTest : public EngineTest {
+protected:
+    StartUpTest() {
+        Settings::Override("Constant.TimeServer", "time.server.invalid");
+        RegisterPersistentTemplates();
+        GameLogic::isLunachGame = false;
+        InitData::instance.reset();
+        RemoteConfig::Reset();
+        RemoteConfig::SetLatency(0);
+    }
+    ~StartUpTest() override {
+        Settings::ResetForTests();
+        RemoteConfig::Reset();
+    }
+    std::vector<std::string> Lines(std::initializer_list<std::string_view> wanted) {
+        std::vector<std::string> out;
+        for (const auto& l : log_.Lines()) {
+            for (auto w : wanted) {
+                if (l.message == w) out.push_back(l.message);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(StartUpTest, MakesTheServicesThenTheFourObjectsInOrder) {
+    InitData::LoadAtLaunch();
+    Runner().RunFrames(2);  // the asset is there before start-up asks for it
+    ASSERT_TRUE(InitData::instance);
+
+    bool resumed = false;
+    struct Waiter : Component {};
+    GameObject::Create("lobby part")->AddComponent<Waiter>()->StartTask([](bool* r) -> Task {
+        co_await GameLogic::WaitForLaunach();
+        *r = GameLogic::isLunachGame;  // never before the flag
+    }(&resumed));
+
+    GameLunach::Initialize();
+    // The clock is asked on a worker thread in real time: give it real time between frames.
+    ASSERT_TRUE(Runner().RunUntil(
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return !GameObject::Find("GameLunach");
+        },
+        20));
+    Runner().RunFrames(1);
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(GameLogic::isLunachGame);
+    EXPECT_NE(GameLogic::RankingData(), nullptr);
+    EXPECT_THAT(
+        Lines({"GameLunach Initialize ...", "GameLunach Awake ...", "GameLunach StartLunach ...",
+               "LunachGame ...", "GameLunach StartLunach LoadAsync Init Finished ...",
+               "Wait For Init Data Load", "GameImmortal SoundPlayer", "GameImmortal DialogCanvas",
+               "GameImmortal PopupCanvas", "Instantiate GameImmortal",
+               "GameLunach StartLunach Instantiate DontDestroy Object Finish ..."}),
+        ::testing::ElementsAre(
+            "GameLunach Initialize ...", "GameLunach Awake ...", "GameLunach StartLunach ...",
+            "LunachGame ...", "GameLunach StartLunach LoadAsync Init Finished ...",
+            "Wait For Init Data Load", "GameImmortal SoundPlayer", "GameImmortal DialogCanvas",
+            "GameImmortal PopupCanvas", "Instantiate GameImmortal",
+            "GameLunach StartLunach Instantiate DontDestroy Object Finish ..."));
+    for (const char* name : {"SoundPlayer", "DialogCanvas", "PopupCanvas", "GameImmortal"}) {
+        GameObject* o = GameObject::Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_EQ(o->GetScene(), &GetEngine().PersistentScene()) << name;
+    }
+}
+
+TEST_F(StartUpTest, FailedConfigurationFetchKeepsTheTunablesAndSaysWhy) {
+    const int before = GameLogic::ConfigData().BallScore();
+    RemoteConfig::SetFailing(true);
+    GameObject::Create("carrier")->AddComponent<LogicManager>();
+    Runner().RunFrames(3);
+    EXPECT_EQ(GameLogic::ConfigData().BallScore(), before);
+    EXPECT_TRUE(log_.Contains("RemoteConfigCompletedCallback Error ConfigRequestStatus : Failed",
+                              LogType::Error));
+}
+
+TEST_F(StartUpTest, ConfigurationIsFetchedAgainOnlyOnReturnToTheLobby) {
+    SceneManager::RegisterScene("Lobby", [](Scene&) {});
+    SceneManager::RegisterScene("Game", [](Scene&) {});
+    GameObject* carrier = GameObject::Create("carrier");
+    GameObject::DontDestroyOnLoad(carrier);
+    carrier->AddComponent<LogicManager>();
+    Runner().RunFrames(3);
+    auto fetches = [&] {
+        int n = 0;
+        for (const auto& l : log_.Lines())
+            n += l.message.find("config change") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(fetches(), 1);
+    SceneManager::LoadScene("Game");
+    Runner().RunFrames(4);
+    EXPECT_EQ(fetches(), 1);
+    SceneManager::LoadScene("Lobby");
+    Runner().RunFrames(4);
+    EXPECT_EQ(fetches(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class GameBootTest : public EngineTest {};
+
+TEST_F(GameBootTest, OpensTheHighestLevelReachedThatTheBuildHolds) {
+    PlayerPrefs::SetInt(PersistData::HighestLevelKey, 4);
+    EXPECT_EQ(GameBoot::DefaultLevel(), 4);
+    PlayerPrefs::SetInt(PersistData::HighestLevelKey, 500);
+    const int last = GameBoot::DefaultLevel();
+    EXPECT_GE(last, 10);
+    EXPECT_LE(last, Constant::MaxLevel);
+    EXPECT_FALSE(AssetStore::Instance().Locate("Level/" + std::to_string(last)).empty());
+    EXPECT_FALSE(GameBoot::Start(0));
+    EXPECT_TRUE(log_.Contains("Level 0 does not exist", LogType::Error));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Lives, gold and timed rewards: the refill tick, the free gold and the daily ranking reward.
+#include <gmock/gmock.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/ConfigData.h"
+#include "game/core/EngineProxy.h"
+#include "game/core/GameLogic.h"
+#include "game/ranking/RankingDataForDummy.h"
+#include "game/shell/startup/LogicManager.h"
+#include "game/shell/state/PersistData.h"
+#include "game/shell/clock/TimeData.h"
+#include "services/time/TimeSync.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+// A leaderboard service whose average position the test sets.
+class FixedRank : public RankingDataForDummy {
+public:
+    explicit FixedRank(int r) : r_(r) {}
+    int GetAverageRank() override { return r_; }
+
+private:
+    int r_;
+};
+
+class RewardsTest : public EngineTest {
+protected:
+    // The rules run on the synchronised clock; here it is the device's.
+    RewardsTest() { GameLogic::TimeData().SyncTime(TimeSync::DeviceTime()); }
+    int Now() { return GameLogic::TimeData().GetCurrentSeconds(); }
+    void Rank(int r) { GameLogic::SetRankingData(std::make_unique<FixedRank>(r)); }
+};
+
+TEST_F(RewardsTest, LivesRefillAtTheFirstTickAfterTheyAreDue) {
+    PersistData& data = GameLogic::PersistData();
+    ASSERT_TRUE(data.SpendLife(1));
+    ASSERT_EQ(data.Life(), 4);
+    const int interval = GameLogic::ConfigData().FillLifeInteval();
+    int changes = 0;
+    auto c = EngineProxy::OnLifeChange.Subscribe([&] { ++changes; });
+    GameObject::Create("timers")->AddComponent<LogicManager>();
+
+    PlayerPrefs::SetInt(PersistData::FillLifeTimeKey, Now() - interval + 30);  // 30 s to go
+    Runner().RunSeconds(1.2);
+    EXPECT_EQ(data.Life(), 4);
+    PlayerPrefs::SetInt(PersistData::FillLifeTimeKey, Now() - interval - 1);  // due
+    Runner().RunSeconds(1.05);
+    EXPECT_EQ(data.Life(), 5);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(RewardsTest, RankingRewardFollowsTheAveragePositionAndCapsLives) {
+    struct Case {
+        int r, life, gold;
+    };
+    for (Case c :
+         {Case{0, 5, 500}, Case{1, 5, 500}, Case{2, 4, 400}, Case{3, 3, 300}, Case{4, 2, 200},
+          Case{10, 2, 200}, Case{11, 1, 100}, Case{24, 1, 50}, Case{51, 1, 20}, Case{101, 1, 10}}) {
+        Rank(c.r);
+        EXPECT_EQ(GameLogic::GetRankRewardLife(), c.life) << c.r;
+        EXPECT_EQ(GameLogic::GetRankRewardGold(), c.gold) << c.r;
+    }
+    PersistData& data = GameLogic::PersistData();
+    ASSERT_TRUE(data.SpendLife(1));
+    const int gold = data.Gold();
+    Rank(3);
+    GameLogic::RankingReward();
+    EXPECT_EQ(data.Life(), 5);
+    EXPECT_EQ(data.Gold(), gold + 300);
+    EXPECT_NEAR(PlayerPrefs::GetInt(PersistData::RankRewardTimeKey), Now(), 1);
+}
+
+TEST_F(RewardsTest, FreeGoldIsOfferedAtOnceWithoutAStampAndEachVideoGrantsIt) {
+    EXPECT_LT(GameLogic::GetGoldRewardLastTime(), 0);
+    PersistData& data = GameLogic::PersistData();
+    const int gold = data.Gold();
+    int closes = 0;
+    auto c = EngineProxy::OnCloseDialog.Subscribe([&] { ++closes; });
+    GameLogic::RewardGold();
+    GameLogic::RewardGold();
+    EXPECT_EQ(data.Gold(), gold + 200);
+    EXPECT_EQ(closes, 2);
+    EXPECT_NEAR(GameLogic::GetGoldRewardLastTime(), GameLogic::ConfigData().GoldRewardInterval(),
+                1);
+}
+
+TEST_F(RewardsTest, RewardTakenTodayIsAnnouncedAtTheNextTick) {
+    Rank(5);
+    PlayerPrefs::SetInt(PersistData::RankRewardTimeKey, Now());
+    int announced = 0;
+    auto c = EngineProxy::OnRewardStateChange.Subscribe([&] { ++announced; });
+    GameObject::Create("timers")->AddComponent<LogicManager>();
+    Runner().RunSeconds(0.9);
+    EXPECT_EQ(announced, 0);
+    Runner().RunSeconds(0.3);
+    EXPECT_EQ(announced, 1);
+    Runner().RunSeconds(3);
+    EXPECT_EQ(announced, 1);
+}
+
+TEST_F(RewardsTest, StartingALevelClosesTheDialogAndSwitchesToTheGame) {
+    std::vector<std::string> seen;
+    auto a = EngineProxy::OnCloseDialog.Subscribe([&] { seen.push_back("close"); });
+    auto b = EngineProxy::OnSwitchScene.Subscribe([&](const std::string& s) { seen.push_back(s); });
+    GameLogic::StartGame();
+    EXPECT_THAT(seen, ::testing::ElementsAre("close", "Game"));
+}
+
+}  // namespace

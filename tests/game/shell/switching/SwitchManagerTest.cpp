@@ -1,0 +1,158 @@
+// Scene switches: what is loaded for each scene, the order of lock, activation and fades, and
+// the music's reactions to the level and the switch.
+#include "game/shell/switching/SwitchManager.h"
+
+#include <fstream>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "game/core/DataCenter.h"
+#include "game/core/EngineProxy.h"
+#include "game/core/GameAssetTypes.h"
+#include "game/core/GameLogic.h"
+#include "game/core/LevelRuntime.h"
+#include "game/shell/switching/MultitaskParallelism.h"
+#include "game/shell/state/PersistData.h"
+#include "game/shell/startup/PersistentTemplates.h"
+#include "services/analytics/Analytics.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+// A short silent WAV, enough for the music source to hold.
+void WriteWav(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    const uint32_t samples = 4410, bytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
+    out << "data";
+    u32(bytes);
+    out << std::string(bytes, '\0');
+}
+
+class SwitchManagerTest : public EngineTest {
+protected:
+    SwitchManagerTest() {
+        RegisterGameAssetTypes();
+        previousRoots_ = AssetStore::Instance().Roots();
+        WriteWav(music_.Path() / "LevelMusic.wav");
+        WriteWav(music_.Path() / "LobbyMusic.wav");
+        auto roots = previousRoots_;
+        roots.insert(roots.begin(), music_.Path());
+        AssetStore::Instance().SetRoots(roots);
+        SceneManager::RegisterScene("Game", [this](Scene&) {
+            runtimeAtBuild = GameLogic::LevelRuntime();
+            GameObject::Create("GameSceneRoot");
+        });
+        SceneManager::RegisterScene("Lobby", [](Scene&) { GameObject::Create("LobbySceneRoot"); });
+        EnsurePersistentSinks();
+        switcher = GameObject::Find("GameImmortal")->GetComponent<SwitchManager>();
+        Runner().RunFrames(1);
+    }
+    ~SwitchManagerTest() override {
+        AssetStore::Instance().SetRoots(previousRoots_);
+        GameLogic::PersistData().SetMusicOnOff(true);
+    }
+
+    TempDir music_;
+    std::vector<std::filesystem::path> previousRoots_;
+    SwitchManager* switcher;
+    LevelRuntime* runtimeAtBuild = nullptr;
+};
+
+TEST_F(SwitchManagerTest, SwitchToALevelLoadsItsDataBeforeTheSceneWakes) {
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 3);
+    EngineProxy::SwichScene("Game");
+    EXPECT_TRUE(GameLogic::OperationLock());
+    bool sawLockReleasedBeforeFadeIn = false;
+    Runner().RunUntil(
+        [&] {
+            if (GameObject::Find("GameSceneRoot") && !GameLogic::OperationLock()) {
+                sawLockReleasedBeforeFadeIn |= switcher->globalMask->color.a > 0.5f;
+            }
+            return GameObject::Find("GameSceneRoot") &&
+                   !switcher->globalMask->gameObject().ActiveSelf();
+        },
+        5);
+    ASSERT_NE(GameObject::Find("GameSceneRoot"), nullptr);
+    ASSERT_NE(runtimeAtBuild, nullptr);
+    EXPECT_EQ(runtimeAtBuild->StructData().Path(), "Level/3");
+    EXPECT_TRUE(log_.Contains("LoadScene LevelData"));
+    EXPECT_TRUE(log_.Contains("LoadScene DisplayData"));
+    EXPECT_TRUE(log_.Contains("LoadScene AudioClip"));
+    ASSERT_TRUE(switcher->backgroundMusic);
+    EXPECT_EQ(switcher->backgroundMusic->Path(), "LevelMusic");
+    EXPECT_TRUE(switcher->groundMusic->isPlaying());
+    EXPECT_FLOAT_EQ(switcher->groundMusic->volume, 1);
+    EXPECT_TRUE(sawLockReleasedBeforeFadeIn);
+    // The persistent objects outlive the switch.
+    EXPECT_EQ(GameObject::Find("GameImmortal")->GetComponent<SwitchManager>(), switcher);
+}
+
+TEST_F(SwitchManagerTest, LobbyLoadsOnlyItsMusicAndMusicOffStaysSilent) {
+    GameLogic::PersistData().SetMusicOnOff(false);
+    Runner().RunSeconds(0.6);
+    log_.Clear();
+    EngineProxy::SwichScene("Lobby");
+    Runner().RunUntil(
+        [&] { return GameObject::Find("LobbySceneRoot") && !GameLogic::OperationLock(); }, 5);
+    Runner().RunSeconds(0.6);
+    EXPECT_FALSE(log_.Contains("LoadScene LevelData"));
+    EXPECT_EQ(switcher->backgroundMusic->Path(), "LobbyMusic");
+    EXPECT_FALSE(switcher->groundMusic->isPlaying());
+}
+
+TEST_F(SwitchManagerTest, LevelEndPausesTheMusicAndReviveResumesIt) {
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 1);
+    EngineProxy::SwichScene("Game");
+    Runner().RunUntil(
+        [&] {
+            return !switcher->globalMask->gameObject().ActiveSelf() &&
+                   GameObject::Find("GameSceneRoot");
+        },
+        5);
+    LevelRuntime* runtime = GameLogic::LevelRuntime();
+    ASSERT_TRUE(runtime);
+    runtime->SwitchState(GameState::Success);
+    Runner().RunSeconds(0.6);
+    EXPECT_FALSE(switcher->groundMusic->isPlaying());
+    runtime->SwitchState(GameState::Relive);
+    Runner().RunSeconds(0.6);
+    EXPECT_TRUE(switcher->groundMusic->isPlaying());
+    EXPECT_FLOAT_EQ(switcher->groundMusic->volume, 1);
+}
+
+TEST_F(SwitchManagerTest, SpinnerShowsOnlyAfterALockOfMoreThanASecond) {
+    GameObject* indicator = switcher->loading;
+    GameObject* spinner = indicator->GetComponent<Loading>()->loading;
+    GameLogic::SetOperationLock(true);
+    EXPECT_TRUE(indicator->ActiveSelf());
+    Runner().RunSeconds(0.8);
+    EXPECT_FALSE(spinner->ActiveSelf());
+    GameLogic::SetOperationLock(false);
+    EXPECT_FALSE(indicator->ActiveSelf());
+    GameLogic::SetOperationLock(true);
+    Runner().RunSeconds(1.5);
+    EXPECT_TRUE(spinner->ActiveSelf());
+    GameLogic::SetOperationLock(false);
+}
+
+TEST_F(SwitchManagerTest, EmptyParallelRunEndsAtOnce) {
+    auto* runner = switcher->GetComponent<MultitaskParallelism>();
+    bool ended = false;
+    switcher->StartTask([](MultitaskParallelism* r, bool* e) -> Task {
+        co_await r->Execute();
+        *e = true;
+    }(runner, &ended));
+    EXPECT_TRUE(ended);
+}
+
+}  // namespace
