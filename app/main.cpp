@@ -18,6 +18,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/Constant.h"
+#include "game/core/GameLogic.h"
+#include "game/shell/language/LanguageData.h"
 #include "game/shell/startup/GameBoot.h"
 #include "game/shell/startup/LaunchOptions.h"
 #include "services/settings/Settings.h"
@@ -28,7 +30,7 @@ namespace {
 
 void ApplyOptions(const LaunchOptions& o) {
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
-    if (!o.language.empty()) Application::SetSystemLanguage(Application::ParseLanguage(o.language));
+    if (!o.language.empty()) GameLogic::LanguageData().SetLaunchLanguage(o.language);
     if (o.platform == "android") Application::SetPlatform(RuntimePlatform::Android);
     if (o.platform == "ios") Application::SetPlatform(RuntimePlatform::IPhonePlayer);
     if (o.seed) Random::InitState(static_cast<int>(*o.seed));

@@ -21,6 +21,7 @@ struct AppState {
     std::optional<fs::path> dataPath;
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::optional<SystemLanguage> language;
+    std::optional<SystemLanguage> textLanguage;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int targetFrameRate = 60;
     std::string deviceId;
@@ -127,6 +128,13 @@ SystemLanguage Application::GetSystemLanguage() {
 }
 
 void Application::SetSystemLanguage(SystemLanguage language) { State().language = language; }
+
+SystemLanguage Application::TextLanguage() {
+    const AppState& st = State();
+    return st.textLanguage ? *st.textLanguage : GetSystemLanguage();
+}
+
+void Application::SetTextLanguage(SystemLanguage language) { State().textLanguage = language; }
 
 NetworkReachability Application::InternetReachability() { return State().reachability; }
 void Application::SetInternetReachability(NetworkReachability r) { State().reachability = r; }

@@ -44,6 +44,10 @@ public:
     // Reads a locale name ("ja_JP.UTF-8", "zh_TW", "zh-Hant", "ko") or a language name ("Japanese").
     static SystemLanguage ParseLanguage(std::string_view name);
     static const char* LanguageName(SystemLanguage language);
+    // The language the game's texts are shown in, which picks the glyph forms of characters
+    // that several languages share (Han). The system language until the game sets one.
+    static SystemLanguage TextLanguage();
+    static void SetTextLanguage(SystemLanguage language);
 
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability reachability);

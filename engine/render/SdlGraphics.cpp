@@ -104,7 +104,7 @@ struct SdlGraphics::Impl {
         }
         if (kana) return Japanese;
         if (hangul) return Korean;
-        switch (Application::GetSystemLanguage()) {
+        switch (Application::TextLanguage()) {
             case SystemLanguage::Japanese:
                 return Japanese;
             case SystemLanguage::Korean:

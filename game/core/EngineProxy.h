@@ -95,6 +95,8 @@ public:
     static inline Event<const std::string&> OnPopupMessage;
     static inline Event<PlacementType> OnRewardedFinish;
     static inline Event<> OnRewardStateChange;
+    // The language table now holds another language: labels built from it draw themselves again.
+    static inline Event<> OnLanguageChange;
 
     static void ChangeLife() { OnLifeChange.Raise(); }
     static void ChangeGold() { OnGoldChange.Raise(); }
@@ -121,4 +123,5 @@ public:
     static void PopupMessage(const std::string& msg) { OnPopupMessage.Raise(msg); }
     static void RewardedFinish(PlacementType type) { OnRewardedFinish.Raise(type); }
     static void ChangeRewardState() { OnRewardStateChange.Raise(); }
+    static void ChangeLanguage() { OnLanguageChange.Raise(); }
 };

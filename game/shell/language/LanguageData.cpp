@@ -6,7 +6,9 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
+#include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
+#include "game/shell/state/PersistData.h"
 
 namespace {
 
@@ -94,24 +96,77 @@ std::optional<LanguageType> ParseLanguageType(std::string_view text) {
     return std::nullopt;
 }
 
-const char* LanguageData::FileNameFor(SystemLanguage language) {
+std::span<const KnownLanguage> LanguageData::KnownLanguages() {
+    static constexpr KnownLanguage kLanguages[] = {
+        {"en", "English", "default", SystemLanguage::English},
+        {"zh-CN", "简体中文", "zh-cn", SystemLanguage::ChineseSimplified},
+        {"zh-TW", "繁體中文", "zh-tw", SystemLanguage::ChineseTraditional},
+        {"ko", "한국어", "ko", SystemLanguage::Korean},
+        {"ja", "日本語", "ja", SystemLanguage::Japanese},
+    };
+    return kLanguages;
+}
+
+const KnownLanguage* LanguageData::FindLanguage(std::string_view code) {
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            char x = a[i] == '_' ? '-' : a[i];
+            char y = b[i];
+            if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+            if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+            if (x != y) return false;
+        }
+        return true;
+    };
+    for (const KnownLanguage& language : KnownLanguages()) {
+        if (same(code, language.code)) return &language;
+    }
+    return nullptr;
+}
+
+std::string LanguageData::KnownCodes() {
+    std::string out;
+    for (const KnownLanguage& language : KnownLanguages()) {
+        if (!out.empty()) out += ", ";
+        out += language.code;
+    }
+    return out;
+}
+
+const char* LanguageData::CodeFor(SystemLanguage language) {
     switch (language) {
         case SystemLanguage::Chinese:
         case SystemLanguage::ChineseSimplified:
-            return "zh-cn";
+            return "zh-CN";
         case SystemLanguage::ChineseTraditional:
-            return "zh-tw";
+            return "zh-TW";
         case SystemLanguage::Korean:
             return "ko";
         case SystemLanguage::Japanese:
             return "ja";
         default:
-            return "default";
+            return "en";
     }
 }
 
+const char* LanguageData::FileNameFor(SystemLanguage language) {
+    return FindLanguage(CodeFor(language))->fileName;
+}
+
+std::string LanguageData::ChosenLanguage() const {
+    if (const KnownLanguage* launch = FindLanguage(launchCode_)) return launch->code;
+    if (const KnownLanguage* chosen = FindLanguage(GameLogic::PersistData().LanguageCode())) {
+        return chosen->code;
+    }
+    return CodeFor(Application::GetSystemLanguage());
+}
+
 Task LanguageData::LoadLanguageData() {
-    co_await LoadData(FileNameFor(Application::GetSystemLanguage()));
+    const KnownLanguage* language = FindLanguage(ChosenLanguage());
+    co_await LoadData(language->fileName);
+    languageCode_ = language->code;
+    Application::SetTextLanguage(language->textLanguage);
 }
 
 Task LanguageData::LoadData(std::string name) {
@@ -120,6 +175,32 @@ Task LanguageData::LoadData(std::string name) {
     auto text = request->As<TextAsset>();
     if (!text || text->Text().empty()) co_return;
     ParseText(text->Text());
+}
+
+bool LanguageData::SwitchLanguage(std::string_view code) {
+    const KnownLanguage* language = FindLanguage(code);
+    if (!language) {
+        Debug::LogWarning("LanguageData: there is no language {0} (known: {1})", code,
+                          KnownCodes());
+        return false;
+    }
+    if (languageCode_ == language->code) return true;
+    // The file is a few kilobytes: read at once, so the new language shows in this frame.
+    auto text = AssetStore::Instance().Load<TextAsset>(
+        Debug::Format("Language/{0}", language->fileName));
+    LanguageData loaded;
+    if (text) loaded.ParseText(text->Text());
+    if (loaded.descriptionDict.empty()) {
+        Debug::LogError("LanguageData: the texts of {0} could not be read; {1} stays",
+                        language->code,
+                        languageCode_.empty() ? "the current table" : languageCode_);
+        return false;
+    }
+    descriptionDict = std::move(loaded.descriptionDict);
+    languageCode_ = language->code;
+    Application::SetTextLanguage(language->textLanguage);
+    EngineProxy::ChangeLanguage();
+    return true;
 }
 
 void LanguageData::ParseText(const std::string& text) {

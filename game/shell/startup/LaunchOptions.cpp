@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "game/shell/language/LanguageData.h"
+
 namespace {
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -16,6 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args,
                                                   std::string& error) {
     LaunchOptions o;
+    std::string hint;  // what a bad value could have been
     using Flag = std::function<void()>;
     using Valued = std::function<bool(const std::string&)>;
     const std::map<std::string, Flag> flags = {
@@ -28,7 +31,16 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     };
     const std::map<std::string, Valued> valued = {
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--language", [&](const std::string& v) { o.language = v; return !v.empty(); }},
+        {"--language",
+         [&](const std::string& v) {
+             const KnownLanguage* language = LanguageData::FindLanguage(v);
+             if (!language) {
+                 hint = " (known languages: " + LanguageData::KnownCodes() + ")";
+                 return false;
+             }
+             o.language = language->code;
+             return true;
+         }},
         {"--platform",
          [&](const std::string& v) {
              o.platform = v;
@@ -91,7 +103,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             if (!v->second(value)) {
-                error = "bad value for " + arg + ": \"" + value + "\"";
+                error = "bad value for " + arg + ": \"" + value + "\"" + hint;
                 return std::nullopt;
             }
             continue;
@@ -111,7 +123,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --data-dir DIR       keep progress and logs in DIR\n"
            "                       (default: $XDG_DATA_HOME/roost or ~/.local/share/roost)\n"
            "  --language NAME      play in a language: en, zh-CN, zh-TW, ko, ja\n"
-           "                       (default: the system's LC_ALL, LC_MESSAGES or LANG)\n"
+           "                       (default: the one chosen in Settings, else the system's\n"
+           "                       LC_ALL, LC_MESSAGES or LANG)\n"
            "  --platform KIND      behave as on desktop, android or ios (default desktop)\n"
            "  --level N            start straight into level N\n"
            "  --autoplay           let the automated player shoot\n"

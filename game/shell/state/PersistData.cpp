@@ -13,6 +13,7 @@
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingData.h"
 #include "game/shell/clock/TimeData.h"
+#include "game/shell/language/LanguageData.h"
 
 namespace {
 
@@ -46,6 +47,12 @@ PersistData::PersistData() {
     highestLevel = PlayerPrefs::GetInt(HighestLevelKey, 1);
     rescueBats = PlayerPrefs::GetInt(RescueBatsKey, 0);
     LoadLevelStar();
+    // A code this build does not speak (written by a newer one, or by hand) means no choice.
+    const std::string stored = PlayerPrefs::GetString(LanguageKey, "");
+    if (const KnownLanguage* language = LanguageData::FindLanguage(stored)) {
+        languageCode = language->code;
+    }
+    reduceFlashing = PlayerPrefs::GetInt(ReduceFlashingKey, 0) == 1;
 }
 
 void PersistData::AddGold(int count) {
@@ -138,6 +145,30 @@ void PersistData::SetSoundOnOff(bool isOn) {
     if (isOn == isOpenSound) return;
     isOpenSound = isOn;
     PlayerPrefs::SetInt(IsOpenSoundKey, isOn ? 1 : 0);
+}
+
+void PersistData::SetLanguageCode(std::string code) {
+    const KnownLanguage* language = code.empty() ? nullptr : LanguageData::FindLanguage(code);
+    if (!code.empty() && !language) {
+        Debug::LogWarning("PersistData: there is no language {0} (known: {1})", code,
+                          LanguageData::KnownCodes());
+        return;
+    }
+    code = language ? language->code : "";
+    if (code != languageCode) {
+        languageCode = code;
+        PlayerPrefs::SetString(LanguageKey, languageCode);
+        PlayerPrefs::Save();
+    }
+    GameLogic::LanguageData().SwitchLanguage(
+        language ? language->code : LanguageData::CodeFor(Application::GetSystemLanguage()));
+}
+
+void PersistData::SetReduceFlashing(bool isOn) {
+    if (isOn == reduceFlashing) return;
+    reduceFlashing = isOn;
+    PlayerPrefs::SetInt(ReduceFlashingKey, isOn ? 1 : 0);
+    PlayerPrefs::Save();
 }
 
 void PersistData::LoadLevelStar() {

@@ -15,8 +15,11 @@
 //   "FillLifeTime"    game seconds of a life spent from 5        default now
 //   "RewardGoldTime"  game seconds of the last free gold         default 0
 //   "RankRewardTime"  game seconds of the last ranking reward    default 0
+//   "Language"        text: the chosen language's code ("ja")    default empty: the device's
+//   "ReduceFlashing"  1 on, 0 off: light shows as a soft glow    default 0
 
 #include <array>
+#include <string>
 
 #include "game/core/Constant.h"
 
@@ -35,6 +38,8 @@ public:
     static constexpr const char* FillLifeTimeKey = "FillLifeTime";
     static constexpr const char* RewardGoldTimeKey = "RewardGoldTime";
     static constexpr const char* RankRewardTimeKey = "RankRewardTime";
+    static constexpr const char* LanguageKey = "Language";
+    static constexpr const char* ReduceFlashingKey = "ReduceFlashing";
 
     // Reads the stored state; lives are full again when their refill came due while the game
     // was closed.
@@ -69,6 +74,15 @@ public:
     void SetMusicOnOff(bool isOn);
     void SetSoundOnOff(bool isOn);
 
+    // The language the player chose ("ja"); empty for the device's language.
+    const std::string& LanguageCode() const { return languageCode; }
+    // Keeps the choice and switches every text to it at once (empty: back to the device's
+    // language). An unknown code is refused with a warning and changes nothing.
+    void SetLanguageCode(std::string code);
+    // Light shows play as a soft glow instead of filling the play field with colour.
+    bool IsReduceFlashing() const { return reduceFlashing; }
+    void SetReduceFlashing(bool isOn);
+
     // Reads "LevelStar" into the stars of the levels.
     void LoadLevelStar();
     // Writes the stars of all levels as "LevelStar".
@@ -82,4 +96,6 @@ private:
     int rescueBats = 0;
     bool isOpenMuisc = true;
     bool isOpenSound = true;
+    std::string languageCode;
+    bool reduceFlashing = false;
 };

@@ -4,7 +4,9 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
+#include "game/core/GameLogic.h"
 #include "game/shell/language/LanguageData.h"
+#include "game/shell/state/PersistData.h"
 #include "tests/testkit/TestKit.h"
 
 namespace {
@@ -59,6 +61,19 @@ TEST_F(LanguageDataTest, TheSystemLanguageChoosesTheFile) {
     Run(table.LoadLanguageData());
     EXPECT_EQ(table.GetLangugeString(LanguageType::GoldNotEnoughDescription),
               "ゴールドが足りません！");
+}
+
+TEST_F(LanguageDataTest, TheCommandLineWinsOverTheStoredChoiceWhichWinsOverTheDevice) {
+    Application::SetSystemLanguage(SystemLanguage::Japanese);
+    EXPECT_EQ(LanguageData().ChosenLanguage(), "ja");
+    GameLogic::PersistData().SetLanguageCode("ko");
+    EXPECT_EQ(LanguageData().ChosenLanguage(), "ko");
+    LanguageData table;
+    table.SetLaunchLanguage("zh-TW");
+    Run(table.LoadLanguageData());
+    EXPECT_EQ(table.LanguageCode(), "zh-TW");
+    EXPECT_EQ(Application::TextLanguage(), SystemLanguage::ChineseTraditional);
+    EXPECT_EQ(table.GetLangugeString(LanguageType::GoldNotEnoughDescription), "金幣不足！");
 }
 
 TEST_F(LanguageDataTest, LinesFollowTheSplittingRules) {

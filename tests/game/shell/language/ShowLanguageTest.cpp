@@ -1,5 +1,6 @@
 // Labels take their keyed text when first active, unless a later choice already showed one.
 #include "engine/core/GameObject.h"
+#include "game/core/EngineProxy.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/language/LanguageData.h"
@@ -58,6 +59,43 @@ TEST_F(ShowLanguageTest, AChoiceBeforeTheFirstFrameWinsOverTheAuthoredKey) {
     // A key without text keeps what the label shows.
     show->SetLanguageType(LanguageType::ShareGameDescription);
     EXPECT_EQ(text->text, "Could not load");
+}
+
+TEST_F(ShowLanguageTest, PickingAnotherLanguageRedrawsLabelsAtOnce) {
+    int raised = 0;
+    Connection counter = EngineProxy::OnLanguageChange.Subscribe([&] { ++raised; });
+    ASSERT_TRUE(GameLogic::LanguageData().SwitchLanguage("en"));
+    auto [shown, show] = Label(LanguageType::GoldNotEnoughDescription);
+    show->gameObject().SetActive(true);
+    auto [away, awayShow] = Label(LanguageType::GoldNotEnoughDescription);
+    awayShow->gameObject().SetActive(true);
+    Runner().RunFrames(1);
+    awayShow->gameObject().SetActive(false);
+    EXPECT_EQ(shown->text, "Not enough gold!");
+
+    ASSERT_TRUE(GameLogic::LanguageData().SwitchLanguage("ja"));
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(shown->text, "ゴールドが足りません！");  // in the same frame
+    EXPECT_EQ(away->text, "Not enough gold!");
+    awayShow->gameObject().SetActive(true);  // a label that was away catches up when it returns
+    EXPECT_EQ(away->text, "ゴールドが足りません！");
+
+    // The same language again, or one the game does not speak, changes nothing.
+    EXPECT_TRUE(GameLogic::LanguageData().SwitchLanguage("JA"));
+    EXPECT_FALSE(GameLogic::LanguageData().SwitchLanguage("fr"));
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(GameLogic::LanguageData().LanguageCode(), "ja");
+}
+
+TEST_F(ShowLanguageTest, FormatsFillTheirPlaceholdersAndBadOnesShowAsTheyStand) {
+    GameLogic::LanguageData().descriptionDict[LanguageType::GoldPlayDescription] = "Pay {0} gold?";
+    GameLogic::LanguageData().descriptionDict[LanguageType::DevelopmentDescription] = "Odd {3}";
+    auto [text, show] = Label(LanguageType::InvalidDescription);
+    show->SetLanguageType(LanguageType::GoldPlayDescription, {"900"});
+    EXPECT_EQ(text->text, "Pay 900 gold?");
+    show->SetLanguageType(LanguageType::DevelopmentDescription, {"1"});
+    EXPECT_EQ(text->text, "Odd {3}");
+    EXPECT_TRUE(log_.Contains("is not a format", LogType::Warning));
 }
 
 }  // namespace

@@ -27,4 +27,19 @@ TEST(LaunchOptionsTest, RejectsWhatItDoesNotKnow) {
     }
 }
 
+TEST(LaunchOptionsTest, TakesTheKnownLanguagesAndRefusesOthersWithTheList) {
+    std::string error;
+    for (auto [given, code] : {std::pair{"ja", "ja"}, {"zh-CN", "zh-CN"}, {"zh_tw", "zh-TW"},
+                               {"EN", "en"}, {"ko", "ko"}}) {
+        auto o = LaunchOptions::Parse({"--language", given}, error);
+        ASSERT_TRUE(o) << given << ": " << error;
+        EXPECT_EQ(o->language, code);
+    }
+    for (const char* bad : {"fr", "zh", "", "japanese"}) {
+        error.clear();
+        EXPECT_FALSE(LaunchOptions::Parse({std::string("--language=") + bad}, error)) << bad;
+        EXPECT_NE(error.find("en, zh-CN, zh-TW, ko, ja"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

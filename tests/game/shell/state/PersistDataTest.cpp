@@ -77,6 +77,8 @@ TEST_F(PersistDataTest, AFirstLaunchStartsWithTheDefaults) {
         EXPECT_EQ(data.GetLevelStar(level), 0);
     EXPECT_TRUE(data.IsOpenMusic());
     EXPECT_TRUE(data.IsOpenSound());
+    EXPECT_EQ(data.LanguageCode(), "");
+    EXPECT_FALSE(data.IsReduceFlashing());
     EXPECT_EQ(GameLogic::GetFillLifeLastTime(), Interval());
     EXPECT_EQ(&GameLogic::PersistData(), &GameLogic::PersistData());
 }
@@ -265,6 +267,39 @@ TEST_F(PersistDataTest, ValuesSurviveARestartOfTheProcess) {
     EXPECT_FALSE(data.IsOpenMusic());
     EXPECT_FALSE(data.IsOpenSound());
     EXPECT_GT(GameLogic::GetFillLifeLastTime(), 0);
+}
+
+TEST_F(PersistDataTest, TheLanguageAndFlashingChoicesSurviveACrash) {
+    const auto file = DataDir() / "prefs.sqlite";
+    PlayerPrefs::Close();
+    pid_t child = fork();
+    if (child == 0) {
+        PlayerPrefs::Open(file);
+        PersistData data;
+        data.SetLanguageCode("ko");
+        data.SetReduceFlashing(true);
+        _exit(0);  // no orderly exit: the choices were written when they were made
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    PlayerPrefs::Open(file);
+    PersistData data;
+    EXPECT_EQ(data.LanguageCode(), "ko");
+    EXPECT_TRUE(data.IsReduceFlashing());
+
+    // An unknown code changes nothing; empty goes back to the device's language.
+    data.SetLanguageCode("fr");
+    EXPECT_EQ(data.LanguageCode(), "ko");
+    EXPECT_TRUE(log_.Contains("there is no language fr", LogType::Warning));
+    data.SetLanguageCode("");
+    data.SetReduceFlashing(false);
+    EXPECT_EQ(PersistData().LanguageCode(), "");
+    EXPECT_FALSE(PersistData().IsReduceFlashing());
+
+    // A stored code this build does not speak reads as no choice.
+    PlayerPrefs::SetString(PersistData::LanguageKey, "tlh");
+    EXPECT_EQ(PersistData().LanguageCode(), "");
 }
 
 }  // namespace
