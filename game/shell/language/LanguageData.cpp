@@ -76,6 +76,22 @@ const char* LanguageTypeName(LanguageType type) {
             return "CallPlayerBackDescription";
         case LanguageType::ShareGameDescription:
             return "ShareGameDescription";
+        case LanguageType::LevelTitleDescription:
+            return "LevelTitleDescription";
+        case LanguageType::LevelNumberDescription:
+            return "LevelNumberDescription";
+        case LanguageType::SuccessTitleDescription:
+            return "SuccessTitleDescription";
+        case LanguageType::FailureTitleDescription:
+            return "FailureTitleDescription";
+        case LanguageType::PetsWaitingDescription:
+            return "PetsWaitingDescription";
+        case LanguageType::NiceWordDescription:
+            return "NiceWordDescription";
+        case LanguageType::PerfactWordDescription:
+            return "PerfactWordDescription";
+        case LanguageType::ScoreDescription:
+            return "ScoreDescription";
     }
     return "Unknown";
 }

@@ -27,6 +27,14 @@ enum class LanguageType : int32_t {
     NotifyLifeFullDescription = 16,
     CallPlayerBackDescription = 17,
     ShareGameDescription = 18,
+    LevelTitleDescription = 19,    // the level in the top bar; "{0}" is its number
+    LevelNumberDescription = 20,   // the level on the result pages; "{0}" is its number
+    SuccessTitleDescription = 21,  // title of the success page
+    FailureTitleDescription = 22,  // title of the failure page
+    PetsWaitingDescription = 23,   // line of the failure page
+    NiceWordDescription = 24,      // the word of the "Nice" light show
+    PerfactWordDescription = 25,   // the word of the "Perfact" light show
+    ScoreDescription = 26,         // the score on the result pages; "{0}" is the score
 };
 
 // Every key a file may hold, in value order.
@@ -40,7 +48,11 @@ inline constexpr LanguageType kLanguageKeys[] = {
     LanguageType::AlreadyRewardDescription,  LanguageType::LoadErrorDescription,
     LanguageType::DevelopmentDescription,    LanguageType::NotifyGoldRewardDescription,
     LanguageType::NotifyLifeFullDescription, LanguageType::CallPlayerBackDescription,
-    LanguageType::ShareGameDescription,
+    LanguageType::ShareGameDescription,      LanguageType::LevelTitleDescription,
+    LanguageType::LevelNumberDescription,    LanguageType::SuccessTitleDescription,
+    LanguageType::FailureTitleDescription,   LanguageType::PetsWaitingDescription,
+    LanguageType::NiceWordDescription,       LanguageType::PerfactWordDescription,
+    LanguageType::ScoreDescription,
 };
 
 // The member's name ("NotLoginDescription"); "Unknown" for a value outside the list.

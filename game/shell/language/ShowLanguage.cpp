@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
@@ -27,10 +28,15 @@ std::optional<std::string> ShowLanguage::Compose(LanguageType t,
 
 bool ShowLanguage::Show(LanguageType t) {
     Text* label = GetComponent<Text>();
-    if (!label) return false;
+    TextMesh* mesh = label ? nullptr : GetComponent<TextMesh>();
+    if (!label && !mesh) return false;
     std::optional<std::string> text = Compose(t, args);
     if (!text) return false;
-    label->SetText(std::move(*text));
+    if (label) {
+        label->SetText(std::move(*text));
+    } else {
+        mesh->text = std::move(*text);
+    }
     shownLanguage_ = GameLogic::LanguageData().LanguageCode();
     return true;
 }

@@ -2,16 +2,21 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataCenter.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
+#include "game/shell/language/ShowLanguage.h"
 
 void LevelTitle::Start() {
     const int level = GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel);
-    Text* label = GetComponent<Text>();
-    if (label && level > 0) label->SetText(fmt::format("Level {0}", level));
+    ShowLanguage* label = GetComponent<ShowLanguage>();
+    if (label && level > 0) {
+        label->SetLanguageType(LanguageType::LevelTitleDescription, {std::to_string(level)});
+    }
 }
 
 void GoalCount::OnEnable() {

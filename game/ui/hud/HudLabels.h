@@ -4,7 +4,8 @@
 
 #include "engine/core/Component.h"
 
-// "Level 7" on the label of this object, for the level being played.
+// "Level 7" in the player's language on the label of this object (through its ShowLanguage),
+// for the level being played.
 class LevelTitle : public Component {
 public:
     void Start() override;

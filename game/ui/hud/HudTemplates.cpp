@@ -207,6 +207,7 @@ void BuildScorePanel(GameObject& canvas) {
 
     GameObject* level = Element(Hud::NameLevelLabel, *panel, {0, 1}, {44, -16}, {300, 64}, {0, 1});
     Outline(*AddText(*level, "Level", 46, kCream, TextAlign::MiddleLeft), kInk, 3);
+    level->AddComponent<ShowLanguage>();
     level->AddComponent<LevelTitle>();
 
     // The score label sits on the same object as the score bar's driver.
@@ -256,13 +257,15 @@ GameObject* Panel(GameObject& page, Vector2 size, float y = 0) {
     return panel;
 }
 
-GameObject* Ribbon(GameObject& parent, const std::string& title, Vector2 pos, float width) {
+GameObject* Ribbon(GameObject& parent, const std::string& title, LanguageType key, Vector2 pos,
+                   float width) {
     GameObject* ribbon = Element("Ribbon", parent, {0.5f, 1}, pos, {width, 150});
     Image* image = AddImage(*ribbon, "Sprites/UI/Ribbon");
     image->type = Image::Type::Sliced;
     image->borderLeft = image->borderRight = 90;
     GameObject* label = Element("Title", *ribbon, {0.5f, 0.5f}, {0, 12}, {width - 240, 84});
     Outline(*AddText(*label, title, 60, Color::White()), kRibbonInk, 4);
+    Localised(*label, key);
     return ribbon;
 }
 
@@ -289,7 +292,16 @@ GameObject* DelayedButton(GameObject& parent, const char* name, const char* pict
 void PageLevelLabel(GameObject& panel) {
     GameObject* level = Element(Hud::NameLevelLabel, panel, {0.5f, 1}, {0, -150}, {600, 70});
     AddText(*level, "", 50, kBrown);
+    level->AddComponent<ShowLanguage>();
     level->AddComponent<LevelNumber>();
+}
+
+// The attempt's score on a result page.
+void PageScoreLabel(GameObject& panel, float y) {
+    GameObject* score = Element(Hud::NameScoreLabel, panel, {0.5f, 0.5f}, {0, y}, {600, 64});
+    Outline(*AddText(*score, "", 50, Color::White()), kBrown, 4);
+    score->AddComponent<ShowLanguage>();
+    score->AddComponent<LevelScore>();
 }
 
 void BuildTargetStrip(GameObject& canvas, GameUI& ui) {
@@ -314,10 +326,8 @@ void BuildReliveStrip(GameObject& canvas, GameUI& ui) {
     GameObject* page = Stretched(Constant::ReliveStrip, canvas);
     Dimmer(*page);
     GameObject* panel = Panel(*page, {860, 700});
-    GameObject* ribbon = Ribbon(*panel, "", {0, 40}, 940);
-    GameObject* title = Hud::FindBelow(*ribbon, "Title");
-    title->GetComponent<Text>()->text = "Out of balls! Keep playing?";
-    Localised(*title, LanguageType::ReliveGameDescription);
+    Ribbon(*panel, "Out of balls! Keep playing?", LanguageType::ReliveGameDescription, {0, 40},
+           940);
 
     // Five more balls, shown as a ball with the number beside it.
     GameObject* ball = Element("Ball", *panel, {0.5f, 0.5f}, {-90, 90}, {170, 170});
@@ -348,7 +358,7 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
     GameObject* page = Stretched(Constant::SuccessPage, canvas);
     Dimmer(*page);
     GameObject* panel = Panel(*page, {860, 940}, 40);
-    Ribbon(*panel, "Well done!", {0, 50}, 940);
+    Ribbon(*panel, "Well done!", LanguageType::SuccessTitleDescription, {0, 50}, 940);
 
     PageLevelLabel(*panel);
 
@@ -367,7 +377,9 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
         reveal->starList.push_back(earned);
     }
 
-    GameObject* reward = Element("Reward", *panel, {0.5f, 0.5f}, {0, -110}, {420, 110});
+    PageScoreLabel(*panel, -50);
+
+    GameObject* reward = Element("Reward", *panel, {0.5f, 0.5f}, {0, -150}, {420, 110});
     AddPlate(*reward, Color(0.55f, 0.36f, 0.16f, 0.25f));
     GameObject* coin = Element("Coin", *reward, {0, 0.5f}, {20, 0}, {96, 96}, {0, 0.5f});
     AddImage(*coin, "Sprites/UI/Coin");
@@ -388,16 +400,18 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
 void BuildFailurePage(GameObject& canvas, GameUI& ui) {
     GameObject* page = Stretched(Constant::FailurePage, canvas);
     Dimmer(*page);
-    GameObject* panel = Panel(*page, {860, 820}, 20);
-    Ribbon(*panel, "Level failed", {0, 50}, 940);
+    GameObject* panel = Panel(*page, {860, 880}, 20);
+    Ribbon(*panel, "Level failed", LanguageType::FailureTitleDescription, {0, 50}, 940);
 
     PageLevelLabel(*panel);
 
     // A pet still in its bubble: the ones left behind wait for the next try.
-    GameObject* pet = Element("Pet", *panel, {0.5f, 0.5f}, {0, 60}, {250, 250});
+    GameObject* pet = Element("Pet", *panel, {0.5f, 0.5f}, {0, 85}, {230, 230});
     AddImage(*pet, "Sprites/Pet/BLUE");
-    GameObject* line = Element("Waiting", *panel, {0.5f, 0.5f}, {0, -130}, {680, 80});
+    PageScoreLabel(*panel, -65);
+    GameObject* line = Element("Waiting", *panel, {0.5f, 0.5f}, {0, -150}, {680, 80});
     AddText(*line, "The pets are still waiting!", 44, kBrown);
+    Localised(*line, LanguageType::PetsWaitingDescription);
 
     DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-130, 130},
                              150);
@@ -420,10 +434,12 @@ SpriteRenderer* Rays(GameObject& effect, const char* name, float size, float spe
     return sprite;
 }
 
-void Word(GameObject& effect, const char* text, float size, Color color, Color outline) {
+void Word(GameObject& effect, const char* text, LanguageType key, float size, Color color,
+          Color outline) {
     GameObject* word = GameObject::Create("Word", &effect);
     auto* mesh = word->AddComponent<TextMesh>();
     mesh->text = text;
+    Localised(*word, key);
     mesh->characterSize = size;
     mesh->bold = true;
     mesh->color = color;
@@ -453,7 +469,7 @@ void Sparkles(GameObject& effect, int count, float lifetime, float speed) {
 GameObject* BuildNiceEffect(GameObject& effects) {
     GameObject* nice = GameObject::Create(Hud::NameNiceEffect, &effects);
     Rays(*nice, "Rays", 6.0f, 150, Color(1, 1, 1, 0.85f), kEffectOrder);
-    Word(*nice, "Nice!", 1.15f, Color(1, 0.95f, 0.55f, 1), Color(0.42f, 0.18f, 0.02f, 1));
+    Word(*nice, "Nice!", LanguageType::NiceWordDescription, 1.15f, Color(1, 0.95f, 0.55f, 1), Color(0.42f, 0.18f, 0.02f, 1));
     Sparkles(*nice, 18, 0.5f, 6);
     PopIn(*nice, 0.3f, 0.18f);
     nice->SetActive(false);
@@ -469,7 +485,7 @@ GameObject* BuildPerfectEffect(GameObject& effects) {
     glow->SetSprite("Sprites/Effect/BurstFlash");
     glow->SetSize({3.4f, 3.4f});
     glow->sortingOrder = kEffectOrder + 2;
-    Word(*perfect, "Perfect!", 1.25f, Color(1, 0.88f, 0.96f, 1), Color(0.45f, 0.04f, 0.20f, 1));
+    Word(*perfect, "Perfect!", LanguageType::PerfactWordDescription, 1.25f, Color(1, 0.88f, 0.96f, 1), Color(0.45f, 0.04f, 0.20f, 1));
     Sparkles(*perfect, 34, 0.95f, 7.5f);
     PopIn(*perfect, 0.25f, 0.24f);
     perfect->SetActive(false);

@@ -1,7 +1,5 @@
 #include "game/ui/result/ResultLabels.h"
 
-#include <fmt/format.h>
-
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +7,8 @@
 #include "game/core/DataCenter.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
+#include "game/core/PlayerData.h"
+#include "game/shell/language/ShowLanguage.h"
 #include "game/shell/state/PersistData.h"
 
 void LevelReward::Start() {
@@ -20,5 +20,16 @@ void LevelReward::Start() {
 
 void LevelNumber::Start() {
     const int level = GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel);
-    if (Text* label = GetComponent<Text>()) label->SetText(fmt::format("Level:{0}", level));
+    if (ShowLanguage* label = GetComponent<ShowLanguage>()) {
+        label->SetLanguageType(LanguageType::LevelNumberDescription, {std::to_string(level)});
+    }
+}
+
+void LevelScore::Start() {
+    const ::LevelRuntime* runtime = GameLogic::LevelRuntime();
+    ShowLanguage* label = GetComponent<ShowLanguage>();
+    if (label && runtime) {
+        label->SetLanguageType(LanguageType::ScoreDescription,
+                               {std::to_string(runtime->PlayerData().Score())});
+    }
 }

@@ -10,8 +10,16 @@ public:
     void Start() override;
 };
 
-// "Level:7" on the label of this object, for the level that was played.
+// "Level:7" in the player's language on the label of this object (through its ShowLanguage),
+// for the level that was played.
 class LevelNumber : public Component {
+public:
+    void Start() override;
+};
+
+// "Score 1234" in the player's language on the label of this object (through its ShowLanguage):
+// the score of the attempt.
+class LevelScore : public Component {
 public:
     void Start() override;
 };

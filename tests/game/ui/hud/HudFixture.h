@@ -11,6 +11,7 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
+#include "game/shell/language/LanguageData.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tests/game/core/CoreFixtures.h"
 #include "tests/testkit/TestKit.h"
@@ -57,6 +58,7 @@ private:
 class HudOnScreenTest : public HudTest {
 protected:
     GameObject& MakeHud() {
+        GameLogic::LanguageData().SwitchLanguage("en");
         RegisterHudTemplates();
         hud = GameObject::Instantiate(Hud::TemplatePath);
         EXPECT_NE(hud, nullptr);

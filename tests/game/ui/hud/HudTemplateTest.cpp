@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Constant.h"
 #include "game/core/DataCenter.h"
+#include "game/shell/state/PersistData.h"
 #include "game/ui/hud/BallCounter.h"
 #include "game/ui/hud/GamePopup.h"
 #include "game/ui/hud/GameUI.h"
@@ -60,6 +61,25 @@ TEST_F(HudTemplateTest, CountersShowTheLevelAsItGoes) {
     // The goal strip names the level's goal each time it comes up.
     EngineProxy::ShowUI(Constant::TargetStrip);
     EXPECT_EQ(TextOf(Below(Below(root, Constant::TargetStrip), "Count")), "×3");
+}
+
+TEST_F(HudTemplateTest, EveryWordOfTheLevelSpeaksThePickedLanguage) {
+    StartLevel();
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 12);
+    GameObject& root = MakeHud();
+    // The shows and the goal strip come up after the choice, in the next frame.
+    auto words = [&](const char* show) {
+        Below(root, show).SetActive(true);
+        Runner().RunFrames(1);
+        return Below(Below(root, show), "Word").GetComponent<TextMesh>()->text;
+    };
+    GameLogic::PersistData().SetLanguageCode("zh-TW");
+    EXPECT_EQ(TextOf(Below(Below(root, Hud::NameScorePanel), Hud::NameLevelLabel)), "第12關");
+    EXPECT_EQ(words(Hud::NameNiceEffect), "漂亮！");
+    EXPECT_EQ(words(Hud::NamePerfectEffect), "完美！");
+    EngineProxy::ShowUI(Constant::TargetStrip);
+    Runner().RunFrames(1);
+    EXPECT_EQ(TextOf(Below(Below(root, Constant::TargetStrip), "Goal")), "救出所有小動物！");
 }
 
 TEST_F(HudTemplateTest, BallCounterFollowsTheBudgetAndCatchesUpWhenShownAgain) {

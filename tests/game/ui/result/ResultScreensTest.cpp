@@ -254,6 +254,31 @@ TEST_F(ResultScreensTest, TheSuccessPageCreditsItsRewardOnceWhenItComesUp) {
     EXPECT_EQ(TextOf(Below(Below(*hud, Constant::FailurePage), Hud::NameLevelLabel)), "");
 }
 
+TEST_F(ResultScreensTest, BothPagesShowTheScoreAndSpeakThePlayersLanguage) {
+    LevelRuntime& level = StartLevel();
+    level.PlayerData().AddSeries();
+    level.PlayerData().CalculateScore(4);
+    const std::string score = std::to_string(level.PlayerData().Score());
+    ASSERT_NE(score, "0");
+    MakeHud();
+    GameObject& success = Show(Constant::SuccessPage);
+    EXPECT_EQ(TextOf(Below(success, Hud::NameScoreLabel)), "Score " + score);
+    EXPECT_EQ(TextOf(Below(success, "Title")), "Well done!");
+
+    // Picked in the settings while the page is up: every text of it changes in the same frame.
+    GameLogic::PersistData().SetLanguageCode("ja");
+    EXPECT_EQ(TextOf(Below(success, Hud::NameScoreLabel)), "スコア " + score);
+    EXPECT_EQ(TextOf(Below(success, Hud::NameLevelLabel)), "ステージ 7");
+    EXPECT_EQ(TextOf(Below(success, "Title")), "ステージクリア！");
+
+    GameObject& failure = Show(Constant::FailurePage);
+    EXPECT_EQ(TextOf(Below(failure, Hud::NameScoreLabel)), "スコア " + score);
+    EXPECT_EQ(TextOf(Below(failure, "Waiting")), "動物たちがまだ助けを待っています！");
+    GameLogic::PersistData().SetLanguageCode("ko");
+    EXPECT_EQ(TextOf(Below(failure, "Title")), "레벨 실패");
+    EXPECT_EQ(TextOf(Below(failure, Hud::NameLevelLabel)), "레벨 7");
+}
+
 // When each star image of a reveal comes up, in seconds after the page.
 class StarRevealTest : public HudTest {
 protected:
