@@ -3,6 +3,6 @@
 # (./play.sh --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh play
 ./scripts/build.sh build roost
 exec ./build/roost "$@"

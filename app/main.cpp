@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetFolders.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Debug.h"
@@ -47,11 +49,29 @@ Connection AutoplayInEachLevel(const LaunchOptions& o) {
     });
 }
 
+// The game cannot start without its data; say where it was looked for, so that a broken or
+// moved installation is obvious.
+bool GameDataFound() {
+    if (!AssetStore::Instance().Locate("Display").empty()) return true;
+    std::fprintf(stderr,
+                 "roost: the game's data was not found. Looked in:\n%s"
+                 "Reinstall Roost, or start it from the build tree it was built in.\n",
+                 AssetFolders::Describe(AssetFolders::Candidates(AssetFolders::ExecutablePath()))
+                     .c_str());
+    return false;
+}
+
+std::string DataFolder() {
+    const auto& roots = AssetStore::Instance().Roots();
+    return roots.empty() ? std::string("?") : roots.front().string();
+}
+
 int RunHeadless(const LaunchOptions& o) {
     HeadlessRunner runner;
     if (!GameBoot::Start(o.level)) return 2;
     const int frames = o.frames.value_or(600);
-    std::printf("Roost %s: running %d frames headless.\n", Application::Version().c_str(), frames);
+    std::printf("Roost %s: running %d frames headless, data from %s.\n",
+                Application::Version().c_str(), frames, DataFolder().c_str());
     for (int i = 0; i < frames && !runner.GetEngine().QuitRequested(); ++i)
         runner.RunFrames(1);
     return 0;
@@ -108,6 +128,7 @@ int main(int argc, char** argv) {
                      Constant::MaxLevel);
         return 2;
     }
+    if (!GameDataFound()) return 1;
     ApplyOptions(*options);
     Debug::SetConsoleLevel(LogType::Warning);
     int rc = 0;

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Roost needs to build, test and play.
+# Installs the Debian packages Roost needs. Usage: scripts/install-deps.sh [play|test]
+#   play (the default): what building and playing the game takes (./play.sh)
+#   test: that and what the test suites, benchmarks and the package test take (./test.sh, CI)
 # Only missing packages are installed; runs apt-get through sudo when not root.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config ccache git
+set_name=${1:-play}
+play=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libssl-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libbox2d-dev libssl-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libfontconfig-dev
   fonts-dejavu-core fonts-noto-cjk
-  librsvg2-bin fluidsynth fluid-soundfont-gm sox libvorbis-dev
-  xvfb xauth
+  librsvg2-bin fluidsynth fluid-soundfont-gm libvorbis-dev help2man
 )
+test=(
+  libgtest-dev libgmock-dev libbenchmark-dev ccache
+  dpkg-dev appstream
+)
+case "$set_name" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/assets/AssetFolders.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ObjectTemplate.h"
 
@@ -28,9 +29,8 @@ AssetStore& AssetStore::Instance() {
 }
 
 AssetStore::AssetStore() {
-#if defined(ROOST_GENERATED_ASSETS) && defined(ROOST_SOURCE_ASSETS)
-    roots_ = {ROOST_GENERATED_ASSETS, ROOST_SOURCE_ASSETS};
-#endif
+    if (auto layout = AssetFolders::Choose(AssetFolders::Candidates(AssetFolders::ExecutablePath())))
+        roots_ = layout->roots;
     decoders_[".txt"] = [](const std::string&, std::string bytes) -> std::shared_ptr<Asset> {
         return std::make_shared<TextAsset>(std::move(bytes));
     };

@@ -61,8 +61,8 @@ public:
 
     static AssetStore& Instance();
 
-    // Asset folders, searched in order. The default is the generated then the authored folder
-    // of the build, or the folders beside the installed program.
+    // Asset folders, searched in order. The default is the installed data folder beside the
+    // program, else the build tree's generated then authored folder (AssetFolders).
     void SetRoots(std::vector<std::filesystem::path> roots);
     const std::vector<std::filesystem::path>& Roots() const { return roots_; }
 

@@ -1,0 +1,82 @@
+# What `cmake --install build --prefix P` puts where, and the Debian package made from it
+# (`cpack -G DEB` in the build folder):
+#   P/bin/roost                                   the game
+#   P/share/roost/                                its data: authored and generated assets
+#   P/share/applications/org.roostgame.Roost.desktop
+#   P/share/icons/hicolor/NxN/apps/org.roostgame.Roost.png (and scalable/ as SVG)
+#   P/share/metainfo/org.roostgame.Roost.metainfo.xml
+#   P/share/man/man6/roost.6                      from `roost --help` by help2man
+# The game finds P/share/roost from its own location (engine/assets/AssetFolders).
+
+set(ROOST_APP_ID org.roostgame.Roost)
+set(ROOST_ICON_SOURCE "${CMAKE_SOURCE_DIR}/assets-src/art/Icon.svg")
+
+install(TARGETS roost RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(DIRECTORY "${ROOST_SOURCE_ASSETS}/" DESTINATION "${ROOST_INSTALL_DATADIR}")
+install(DIRECTORY "${ROOST_GENERATED_ASSETS}/" DESTINATION "${ROOST_INSTALL_DATADIR}")
+
+install(FILES "${CMAKE_SOURCE_DIR}/desktop/${ROOST_APP_ID}.desktop"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+configure_file("${CMAKE_SOURCE_DIR}/desktop/${ROOST_APP_ID}.metainfo.xml"
+               "${CMAKE_BINARY_DIR}/desktop/${ROOST_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/desktop/${ROOST_APP_ID}.metainfo.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+
+# Icons at the sizes desktops ask for, drawn from the same picture as the window's icon.
+find_program(ROOST_RSVG_CONVERT rsvg-convert)
+if(NOT ROOST_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert was not found: it draws the program's icons. "
+    "Install the Debian package librsvg2-bin (scripts/install-deps.sh installs it).")
+endif()
+set(icon_outputs)
+foreach(size 16 22 24 32 48 64 128 256 512)
+  set(dir "${CMAKE_BINARY_DIR}/desktop/icons/${size}x${size}/apps")
+  set(png "${dir}/${ROOST_APP_ID}.png")
+  add_custom_command(OUTPUT "${png}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
+    COMMAND "${ROOST_RSVG_CONVERT}" --format=png -w ${size} -h ${size} --output "${png}"
+            "${ROOST_ICON_SOURCE}"
+    DEPENDS "${ROOST_ICON_SOURCE}"
+    COMMENT "Drawing the ${size} px icon"
+    VERBATIM)
+  list(APPEND icon_outputs "${png}")
+  install(FILES "${png}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
+endforeach()
+install(FILES "${ROOST_ICON_SOURCE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        RENAME "${ROOST_APP_ID}.svg")
+add_custom_target(roost_icons ALL DEPENDS ${icon_outputs})
+
+# The manual page is the program's own --help, so the two never disagree.
+find_program(ROOST_HELP2MAN help2man)
+if(NOT ROOST_HELP2MAN)
+  message(FATAL_ERROR "help2man was not found: it writes the manual page from roost --help. "
+    "Install the Debian package help2man (scripts/install-deps.sh installs it).")
+endif()
+set(man_page "${CMAKE_BINARY_DIR}/desktop/roost.6")
+add_custom_command(OUTPUT "${man_page}"
+  COMMAND "${ROOST_HELP2MAN}" --no-info --section=6 --source=Roost
+          "--name=ball-shooter puzzle game" --output=${man_page} $<TARGET_FILE:roost>
+  DEPENDS roost
+  COMMENT "Writing the manual page"
+  VERBATIM)
+add_custom_target(roost_man ALL DEPENDS "${man_page}")
+install(FILES "${man_page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+
+# The Debian package. Shared libraries become dependencies through dpkg-shlibdeps; the fonts
+# are looked up through fontconfig at run time, so they are named here.
+set(CPACK_PACKAGE_NAME roost)
+set(CPACK_PACKAGE_VENDOR "The Roost developers")
+set(CPACK_PACKAGE_CONTACT "The Roost developers <roost@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ball-shooter puzzle game with 110 levels")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Aim the launcher, fire coloured balls into the board and clear groups of three or more of\n"
+  "one colour. Free the baby bats trapped in the balls before your balls run out.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fontconfig")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+include(CPack)

@@ -1,0 +1,50 @@
+#include "engine/assets/AssetFolders.h"
+
+namespace fs = std::filesystem;
+
+namespace AssetFolders {
+
+fs::path ExecutablePath() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self;
+}
+
+std::vector<AssetLayout> Candidates(const fs::path& executable) {
+    std::vector<AssetLayout> layouts;
+#ifdef ROOST_INSTALL_DATA_FROM_BIN
+    if (!executable.empty()) {
+        fs::path data = (executable.parent_path() / ROOST_INSTALL_DATA_FROM_BIN).lexically_normal();
+        layouts.push_back({"installed", {data}});
+    }
+#else
+    (void)executable;
+#endif
+#if defined(ROOST_GENERATED_ASSETS) && defined(ROOST_SOURCE_ASSETS)
+    layouts.push_back({"build tree", {ROOST_GENERATED_ASSETS, ROOST_SOURCE_ASSETS}});
+#endif
+    return layouts;
+}
+
+std::optional<AssetLayout> Choose(const std::vector<AssetLayout>& candidates) {
+    for (const AssetLayout& layout : candidates) {
+        bool all = !layout.roots.empty();
+        for (const fs::path& root : layout.roots) {
+            std::error_code ec;
+            all = all && fs::is_directory(root, ec);
+        }
+        if (all) return layout;
+    }
+    return std::nullopt;
+}
+
+std::string Describe(const std::vector<AssetLayout>& candidates) {
+    std::string text;
+    for (const AssetLayout& layout : candidates) {
+        for (const fs::path& root : layout.roots)
+            text += "  " + root.string() + " (" + layout.name + ")\n";
+    }
+    return text;
+}
+
+}  // namespace AssetFolders
