@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Screenshots of a level as a player sees it: at its opening, in mid-play with the aim line, and
-# during a "Nice" light show. Usage: scripts/screenshots.sh [LEVEL] [FOLDER]  (default 3, shots/)
+# Screenshots of a level as a player sees it: at its opening, in mid-play with the aim line,
+# during a "Nice" light show and on its result page. Usage:
+#   scripts/screenshots.sh [LEVEL] [FOLDER] [LANGUAGE]   (default 3, shots/, en)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh build roost_screens
 level=${1:-3}
 out=${2:-shots}
+language=${3:-en}
 # Off screen unless a display is there; no sound card is needed.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEODRIVER=offscreen; fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export SDL_RENDER_VSYNC=0
-./build/tools/screens/roost_screens --level "$level" --out "$out"
+./build/tools/screens/roost_screens --level "$level" --out "$out" --language "$language"

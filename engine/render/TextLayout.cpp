@@ -82,82 +82,144 @@ bool IsNeutral(char32_t c) {
     return IsSpace(c) || (c >= U'0' && c <= U'9') || c == U'%';
 }
 
-// CJK marks that must not start a line, and openers that must not end one.
+// Marks that must not start a line (closing punctuation, small kana, the long vowel mark), and
+// openers that must not end one.
 bool NoBreakBefore(char32_t c) {
     static constexpr std::u32string_view marks =
-        U"、。，．！？：；）」』】〉》〕ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ…,.!?:;)%";
+        U"、。，．！？：；）」』】〉》〕〗〙〛｝］’”〞ー々〻ゝゞヽヾ・…‥〜～"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+        U",.!?:;)]}%";
     return marks.find(c) != std::u32string_view::npos;
 }
 bool NoBreakAfter(char32_t c) {
-    static constexpr std::u32string_view openers = U"（「『【〈《〔(";
+    static constexpr std::u32string_view openers = U"（「『【〈《〔〖〘〚｛［‘“〝([{";
     return openers.find(c) != std::u32string_view::npos;
 }
 
-// Pieces between which a line may wrap: a word with its trailing spaces, or one CJK character
-// with the marks that cling to it.
-std::vector<std::u32string> Tokens(std::u32string_view line) {
-    std::vector<std::u32string> out;
-    std::u32string cur;
-    auto flush = [&] {
-        if (!cur.empty()) out.push_back(std::move(cur));
-        cur.clear();
+bool IsDigit(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９');
+}
+
+// Chinese and Japanese may wrap between any two of these; Korean wraps between words, as Latin.
+bool BreaksBetweenCharacters(char32_t c) {
+    return IsCjk(c) && !IsHangul(c);
+}
+
+// Whether a line may wrap between two characters that touch (no space between them).
+bool BreakBetween(char32_t before, char32_t after) {
+    if (NoBreakBefore(after) || NoBreakAfter(before)) return false;
+    if (!BreaksBetweenCharacters(before) && !BreaksBetweenCharacters(after)) return false;
+    // A number stays with the word it counts ("100ゴールド", "第12关").
+    return !IsDigit(before) && !IsDigit(after);
+}
+
+// A piece between two places where a line may wrap: its characters and the spaces after them,
+// with both widths measured once.
+struct Token {
+    std::u32string_view text;    // without the trailing spaces
+    std::u32string_view spaces;  // the spaces after it
+    float width = 0;
+    float spaceWidth = 0;
+};
+
+std::vector<Token> Tokens(std::u32string_view line, const Measure& measure) {
+    std::vector<Token> out;
+    size_t start = 0, i = 0;
+    auto push = [&](size_t textEnd, size_t end) {
+        Token t;
+        t.text = line.substr(start, textEnd - start);
+        t.spaces = line.substr(textEnd, end - textEnd);
+        t.width = t.text.empty() ? 0 : measure(t.text);
+        t.spaceWidth = t.spaces.empty() ? 0 : measure(t.spaces);
+        out.push_back(t);
+        start = end;
     };
-    for (size_t i = 0; i < line.size(); ++i) {
-        char32_t c = line[i];
-        bool endsWithSpace = !cur.empty() && IsSpace(cur.back());
-        if (IsSpace(c)) {
-            cur.push_back(c);
-        } else if (NoBreakBefore(c)) {
-            if (endsWithSpace) flush();
-            cur.push_back(c);
-        } else if (IsCjk(c)) {
-            if (!cur.empty() && !NoBreakAfter(cur.back())) flush();
-            cur.push_back(c);
-        } else {
-            bool afterCjk = !cur.empty() && IsCjk(cur.back()) && !NoBreakAfter(cur.back());
-            if (endsWithSpace || afterCjk) flush();
-            cur.push_back(c);
-        }
+    while (i < line.size()) {
+        // The characters of one piece, up to a space or a place it may wrap.
+        size_t end = i + 1;
+        while (end < line.size() && !IsSpace(line[end]) && !BreakBetween(line[end - 1], line[end]))
+            ++end;
+        if (IsSpace(line[i])) end = i;  // spaces that open the paragraph stand alone
+        size_t spaces = end;
+        while (spaces < line.size() && IsSpace(line[spaces]))
+            ++spaces;
+        start = i;
+        push(end, spaces);
+        i = spaces;
     }
-    flush();
     return out;
 }
 
-std::u32string_view TrimEnd(std::u32string_view s) {
-    while (!s.empty() && IsSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
+// Cuts pieces wider than the box between their characters, so every piece fits; the cut pieces
+// wrap without a space.
+std::vector<Token> FitTokens(std::vector<Token> tokens, float maxWidth, const Measure& measure) {
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    for (const Token& t : tokens) {
+        if (t.width <= maxWidth || t.text.size() < 2) {
+            out.push_back(t);
+            continue;
+        }
+        size_t from = 0;
+        float width = 0;
+        for (size_t k = 0; k < t.text.size(); ++k) {
+            const float w = measure(t.text.substr(k, 1));
+            if (k > from && width + w > maxWidth) {
+                out.push_back({t.text.substr(from, k - from), {}, width, 0});
+                from = k;
+                width = 0;
+            }
+            width += w;
+        }
+        out.push_back({t.text.substr(from), t.spaces, width, t.spaceWidth});
+    }
+    return out;
+}
+
+// Greedy wrap at `width`: the index of the first piece of each line.
+std::vector<size_t> Wrap(const std::vector<Token>& tokens, float width) {
+    std::vector<size_t> starts{0};
+    float x = 0;  // the line so far, with the spaces of its last piece
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (k > starts.back() && x + t.width > width) {
+            starts.push_back(k);
+            x = 0;
+        }
+        x += t.width + t.spaceWidth;
+    }
+    return starts;
 }
 
 void WrapParagraph(std::u32string_view para, float maxWidth, const Measure& measure,
                    std::vector<Line>& out) {
-    auto emit = [&](std::u32string_view text) {
-        std::u32string_view t = TrimEnd(text);
-        out.push_back({std::u32string(t), measure(t)});
-    };
-    std::u32string line;
-    for (const std::u32string& token : Tokens(para)) {
-        std::u32string candidate = line + token;
-        if (line.empty() || measure(TrimEnd(candidate)) <= maxWidth) {
-            line = std::move(candidate);
-        } else {
-            emit(line);
-            line = token;
+    const std::vector<Token> tokens = FitTokens(Tokens(para, measure), maxWidth, measure);
+    std::vector<size_t> starts = Wrap(tokens, maxWidth);
+    if (starts.size() > 1) {
+        // Balanced lines: the narrowest width that needs no more lines, so a last line never
+        // holds a lone "う！" or "세요!" under a full one.
+        float lo = 0, hi = maxWidth;
+        for (const Token& t : tokens)
+            lo = std::max(lo, t.width);
+        for (int step = 0; step < 24 && hi - lo > 0.5f; ++step) {
+            const float mid = (lo + hi) / 2;
+            (Wrap(tokens, mid).size() <= starts.size() ? hi : lo) = mid;
         }
-        if (measure(TrimEnd(line)) <= maxWidth) continue;
-        // A single word wider than the box is cut between characters.
-        std::u32string piece;
-        for (char32_t c : line) {
-            std::u32string next = piece + c;
-            if (!piece.empty() && measure(TrimEnd(next)) > maxWidth) {
-                emit(piece);
-                next = IsSpace(c) ? std::u32string() : std::u32string(1, c);
-            }
-            piece = std::move(next);
-        }
-        line = std::move(piece);
+        starts = Wrap(tokens, hi);
     }
-    emit(line);  // an empty paragraph is an empty line
+    for (size_t l = 0; l < starts.size(); ++l) {
+        const size_t first = starts[l];
+        const size_t last = l + 1 < starts.size() ? starts[l + 1] : tokens.size();
+        if (first >= last) {
+            out.push_back({});  // an empty paragraph is an empty line
+            continue;
+        }
+        // The pieces are views into the paragraph, side by side; spaces at a wrap are dropped.
+        const char32_t* begin = tokens[first].text.data();
+        const char32_t* end = tokens[last - 1].text.data() + tokens[last - 1].text.size();
+        const std::u32string_view text(begin, static_cast<size_t>(end - begin));
+        out.push_back({std::u32string(text), text.empty() ? 0 : measure(text)});
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Takes three screenshots of a level as a player sees it: the opening (goal strip over the
-// board), mid-play with the aim line held toward the board, and a "Nice" light show, found by
-// letting the automated player play until it scores one.
+// Takes four screenshots of a level as a player sees it: the opening (goal strip over the
+// board), mid-play with the aim line held toward the board, a "Nice" light show, found by
+// letting the automated player play until it scores one, and the result page once the automated
+// player has finished the level.
 //
-//   roost_screens --level 3 --out shots/
+//   roost_screens --level 3 --out shots/ [--language ja]
 //
 // Runs the real window backend; use SDL_VIDEODRIVER=offscreen (or xvfb-run) without a display.
 
@@ -22,14 +23,17 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
+#include "game/core/Constant.h"
 #include "game/scenes/GameScene.h"
+#include "game/shell/language/LanguageData.h"
 #include "game/shell/startup/GameContent.h"
 #include "tools/autoplay/Autoplayer.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: roost_screens [--level N] [--out FOLDER]\n");
+    std::fprintf(stderr, "usage: roost_screens [--level N] [--out FOLDER] [--language %s]\n",
+                 LanguageData::KnownCodes().c_str());
     return 2;
 }
 
@@ -38,12 +42,15 @@ int Usage() {
 int main(int argc, char** argv) {
     int level = 3;
     std::filesystem::path out = "shots";
+    std::string language = "en";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
         } else if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (a == "--language" && i + 1 < argc && LanguageData::FindLanguage(argv[i + 1])) {
+            language = argv[++i];
         } else {
             return Usage();
         }
@@ -69,6 +76,7 @@ int main(int argc, char** argv) {
     backend->Attach(engine);
     RegisterGameContent();
     if (!GameScene::Open(level)) return 1;
+    if (!GameLogic::LanguageData().SwitchLanguage(language)) return 1;
 
     // The window runs on the real clock: waits are in real seconds, not in frames.
     auto seconds = [&](double s) {
@@ -129,6 +137,20 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "roost_screens: no Nice shot in level %d; try another level\n", level);
     }
+
+    // The result page, once its panel and stars have come up.
+    const bool ended = waitFor(
+        [&] {
+            return GameObject::Find(Constant::SuccessPage) ||
+                   GameObject::Find(Constant::FailurePage);
+        },
+        300);
+    if (ended) {
+        seconds(2.5);
+        shot("result.png");
+    } else {
+        std::fprintf(stderr, "roost_screens: level %d did not end in time\n", level);
+    }
     PlayerPrefs::Close();
-    return found ? 0 : 1;
+    return found && ended ? 0 : 1;
 }

@@ -1,4 +1,5 @@
-// Where labels wrap and how a line of mixed scripts is cut into runs for the two font families.
+// Where labels wrap in each script and how a line of mixed scripts is cut into runs for the two
+// font families.
 #include <gtest/gtest.h>
 
 #include "engine/render/TextLayout.h"
@@ -37,15 +38,51 @@ TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsBetweenWords) {
         {"gold for free", 40, {"gold", "for", "free"}},
         // A word wider than the box is cut between characters rather than overflowing.
         {"abcdefgh", 30, {"abc", "def", "gh"}},
-        // Chinese and Japanese wrap between any two characters...
-        {"第一关卡开始", 40, {"第一关卡", "开始"}},
-        // ...but a closing mark never starts a line.
+        // Chinese and Japanese wrap between any two characters, into lines of even length...
+        {"第一关卡开始", 40, {"第一关", "卡开始"}},
+        {"すべての動物を助け出そう！", 120, {"すべての動物を", "助け出そう！"}},
+        // ...but a closing mark never starts a line and an opening one never ends it.
         {"你好。再见", 30, {"你好。", "再见"}},
         {"你好。再见", 20, {"你", "好。", "再见"}},
+        {"あ「いう」", 30, {"あ「い", "う」"}},
+        {"ボールがなくなりました！", 100, {"ボールがなく", "なりました！"}},
         {"レベル 12 クリア", 60, {"レベル 12", "クリア"}},
+        // A number stays with what it counts.
+        {"观看视频，再得5个球", 50, {"观看视频，", "再得5个球"}},
+        // Korean wraps between words only, like English...
+        {"동물 친구들을 모두 구해 주세요!", 120, {"동물 친구들을 모두", "구해 주세요!"}},
+        {"동물 친구들을 모두 구해 주세요!", 50, {"동물", "친구들을", "모두 구해", "주세요!"}},
+        {"골드가 부족해요!", 60, {"골드가", "부족해요!"}},
+        // ...and English lines come out even too.
+        {"Watch a video to get five more balls", 250,
+         {"Watch a video to", "get five more balls"}},
+        // Text in Latin letters inside Japanese keeps its words.
+        {"Roostで遊ぼう", 50, {"Roost", "で遊ぼう"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Lines(c.text, c.width), c.lines) << c.text << " at " << c.width;
+    }
+}
+
+TEST(TextLayoutTest, WrappingMeasuresEachCharacterAFewTimesAtMost) {
+    // Whatever the length, the text is measured in a bounded number of passes: layout time grows
+    // with the text, not with its square.
+    for (const char* unit : {"すべての動物を助け出そう！", "동물 친구들을 모두 구해 주세요! ",
+                             "Rescue all the pets! "}) {
+        for (int copies : {10, 400}) {
+            std::string text;
+            for (int i = 0; i < copies; ++i)
+                text += unit;
+            size_t measured = 0;
+            auto counting = [&](std::u32string_view s) {
+                measured += s.size();
+                return TenEach(s);
+            };
+            const size_t length = DecodeUtf8(text).size();
+            auto lines = BreakLines(text, 300, counting);
+            EXPECT_GT(lines.size(), 1u);
+            EXPECT_LE(measured, 4 * length) << unit << " x" << copies;
+        }
     }
 }
 
