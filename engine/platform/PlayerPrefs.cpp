@@ -1,20 +1,28 @@
 #include "engine/platform/PlayerPrefs.h"
 
-#include <sqlite3.h>
-
-#include <chrono>
 #include <map>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SqliteDatabase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Value = std::variant<int, float, std::string>;
+
+// The layout of the prefs table this version writes; a file that says it is newer, or whose
+// table has other columns, is refused rather than half-used.
+constexpr int64_t kSchemaVersion = 1;
+const std::vector<std::string> kColumns = {"key", "kind", "ival", "fval", "sval"};
+
+// Once the store is open, a save waits this long for another program's lock before it gives
+// up for now (its changes stay pending).
+constexpr std::chrono::milliseconds kSaveBusyWait{1000};
 
 struct Change {
     std::optional<Value> value;  // empty: deleted
@@ -25,38 +33,53 @@ public:
     ~Store() { Close(); }
 
     void EnsureOpen() {
-        if (db_ || failed_) return;
+        if (db_.IsOpen() || failed_) return;
         OpenAt(file_.empty() ? Application::PersistentDataPath() / "prefs.sqlite" : file_);
     }
 
     void OpenAt(const fs::path& file) {
         Close();
         file_ = file;
-        failed_ = false;
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        if (!TryOpen() || !ReadAll()) {
-            SetAside();
-            if (!TryOpen() || !ReadAll()) {
-                Debug::LogError("Preference store {0} cannot be opened; preferences will not be kept",
-                                file_.string());
-                CloseDb();
-                failed_ = true;
-            }
+        switch (TryOpen()) {
+            case Outcome::Ready:
+                return;
+            case Outcome::Damaged:
+                SetAside();
+                if (TryOpen() == Outcome::Ready) return;
+                break;
+            case Outcome::Locked:
+                Debug::LogError(
+                    "Preference store {0} is locked by another program ({1}); it is left as it is "
+                    "and this run's progress will not be kept",
+                    file_.string(), db_.LastError());
+                Fail();
+                return;
+            case Outcome::Refused:
+                Fail();
+                return;
+            case Outcome::Unavailable:
+                break;
         }
+        Debug::LogError("Preference store {0} cannot be opened ({1}); preferences will not be kept",
+                        file_.string(), db_.LastError());
+        Fail();
     }
 
     void Close() {
-        if (db_) Save();
-        CloseDb();
+        if (db_.IsOpen()) Save();
+        db_.Close();
         values_.clear();
         pending_.clear();
         failed_ = false;
+        reported_.clear();
     }
 
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, Change, std::less<>> pending_;
     fs::path file_;
+    std::chrono::milliseconds lockWait_{10000};
 
     void Set(std::string_view key, Value v) {
         EnsureOpen();
@@ -77,115 +100,142 @@ public:
     bool Save() {
         EnsureOpen();
         if (pending_.empty()) return true;
-        if (!db_) return false;
-        if (!Exec("BEGIN IMMEDIATE")) return false;
-        sqlite3_stmt* put = nullptr;
-        sqlite3_stmt* del = nullptr;
-        bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval) VALUES(?,?,?,?,?)",
-                                     -1, &put, nullptr) == SQLITE_OK &&
-                  sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) ==
-                      SQLITE_OK;
-        for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-            const auto& [key, change] = *it;
-            sqlite3_stmt* st = change.value ? put : del;
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            if (change.value) {
-                const Value& v = *change.value;
-                sqlite3_bind_int(st, 2, static_cast<int>(v.index()));
-                if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int64(st, 3, *i);
-                if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(st, 4, *f);
-                if (auto* s = std::get_if<std::string>(&v)) {
-                    sqlite3_bind_text(st, 5, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-                }
+        if (!db_.IsOpen()) return false;
+        if (!WritePending()) {
+            // One line per kind of trouble, not one per save: a full disk would fill the log.
+            if (reported_ != db_.LastError()) {
+                reported_ = db_.LastError();
+                Debug::LogError("Preference store {0}: saving failed ({1}); the changes stay "
+                                "pending and are saved with the next save that can write",
+                                file_.string(), reported_);
             }
-            ok = sqlite3_step(st) == SQLITE_DONE;
-        }
-        sqlite3_finalize(put);
-        sqlite3_finalize(del);
-        if (!ok || !Exec("COMMIT")) {
-            Debug::LogError("Preference store {0}: saving failed ({1}); the changes stay pending",
-                            file_.string(), sqlite3_errmsg(db_));
-            Exec("ROLLBACK");
             return false;
         }
+        // Only a committed save may forget its changes.
         pending_.clear();
+        if (!reported_.empty()) {
+            Debug::Log("Preference store {0}: the pending changes are saved", file_.string());
+            reported_.clear();
+        }
         return true;
     }
 
 private:
-    bool TryOpen() {
-        CloseDb();
-        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            return false;
+    enum class Outcome { Ready, Damaged, Locked, Refused, Unavailable };
+
+    Outcome TryOpen() {
+        values_.clear();
+        if (!db_.Open(file_, lockWait_)) return Outcome::Unavailable;
+        const Outcome outcome = Prepare();
+        if (outcome != Outcome::Ready) {
+            // Keep the fault for the message; closing does not touch it.
+            db_.Close();
+            return outcome;
         }
-        sqlite3_busy_timeout(db_, 2000);
-        return Exec("PRAGMA synchronous=FULL") &&
-               Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
-                    " ival INTEGER, fval REAL, sval TEXT)");
+        db_.Exec("PRAGMA synchronous=FULL");
+        db_.SetBusyWait(kSaveBusyWait);
+        db_.Note(0);
+        return Outcome::Ready;
+    }
+
+    Outcome FaultOutcome() const {
+        switch (db_.LastFault()) {
+            case SqliteFault::Damaged:
+                return Outcome::Damaged;
+            case SqliteFault::Busy:
+                return Outcome::Locked;
+            default:
+                return Outcome::Unavailable;
+        }
+    }
+
+    Outcome Prepare() {
+        if (!db_.QuickCheck()) return FaultOutcome();
+        const std::optional<int64_t> version = db_.UserVersion();
+        if (!version) return FaultOutcome();
+        std::vector<std::string> columns;
+        {
+            SqliteStatement info(db_, "PRAGMA table_info(prefs)");
+            while (info.Next()) columns.push_back(info.Text(1));
+            if (info.Failed()) return FaultOutcome();
+        }
+        if (*version > kSchemaVersion || (!columns.empty() && columns != kColumns)) {
+            Debug::LogError("Preference store {0} has a layout this version does not know "
+                            "(schema {1}); it is left as it is and preferences will not be kept",
+                            file_.string(), *version);
+            return Outcome::Refused;
+        }
+        if (columns.empty()) {
+            SqliteTransaction create(db_);
+            if (!create.Began() ||
+                !db_.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
+                          " ival INTEGER, fval REAL, sval TEXT)") ||
+                !db_.SetUserVersion(kSchemaVersion) || !create.Commit()) {
+                return FaultOutcome();
+            }
+        } else if (*version < kSchemaVersion && !db_.SetUserVersion(kSchemaVersion)) {
+            // Stores of the first releases carry no version; a read-only one still reads.
+            db_.Note(0);
+        }
+        return ReadAll() ? Outcome::Ready : FaultOutcome();
     }
 
     bool ReadAll() {
-        values_.clear();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
-        bool healthy = sqlite3_step(st) == SQLITE_ROW &&
-                       std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-        sqlite3_finalize(st);
-        if (!healthy) return false;
-        if (sqlite3_prepare_v2(db_, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st,
-                               nullptr) != SQLITE_OK) {
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (!k) continue;
-            switch (sqlite3_column_int(st, 1)) {
-                case 0: values_[k] = static_cast<int>(sqlite3_column_int64(st, 2)); break;
-                case 1: values_[k] = static_cast<float>(sqlite3_column_double(st, 3)); break;
-                default: {
-                    const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
-                    values_[k] = std::string(s ? s : "");
-                }
+        SqliteStatement rows(db_, "SELECT key, kind, ival, fval, sval FROM prefs");
+        while (rows.Next()) {
+            if (rows.IsNull(0)) continue;
+            const std::string key = rows.Text(0);
+            switch (rows.Int(1)) {
+                case 0: values_[key] = static_cast<int>(rows.Int(2)); break;
+                case 1: values_[key] = static_cast<float>(rows.Real(3)); break;
+                default: values_[key] = rows.Text(4);
             }
         }
-        sqlite3_finalize(st);
-        return rc == SQLITE_DONE;
+        return !rows.Failed();
+    }
+
+    bool WritePending() {
+        SqliteTransaction save(db_);
+        if (!save.Began()) return false;
+        SqliteStatement put(db_,
+                            "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval)"
+                            " VALUES(?,?,?,?,?)");
+        SqliteStatement del(db_, "DELETE FROM prefs WHERE key = ?");
+        if (!put.Ok() || !del.Ok()) return false;
+        for (const auto& [key, change] : pending_) {
+            SqliteStatement& st = change.value ? put : del;
+            st.Reset();
+            st.Bind(1, key);
+            if (change.value) {
+                const Value& v = *change.value;
+                st.Bind(2, static_cast<int64_t>(v.index()));
+                if (auto* i = std::get_if<int>(&v)) st.Bind(3, static_cast<int64_t>(*i));
+                if (auto* f = std::get_if<float>(&v)) st.Bind(4, static_cast<double>(*f));
+                if (auto* s = std::get_if<std::string>(&v)) st.Bind(5, std::string_view(*s));
+            }
+            if (!st.Run()) return false;
+        }
+        return save.Commit();
     }
 
     void SetAside() {
-        CloseDb();
-        std::error_code ec;
-        if (!fs::exists(file_, ec)) return;
-        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-        fs::path aside = file_;
-        aside += ".damaged-" + std::to_string(stamp);
-        fs::rename(file_, aside, ec);
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            fs::path extra = file_;
-            extra += suffix;
-            fs::remove(extra, ec);
+        db_.Close();
+        if (auto aside = SqliteDatabase::MoveAside(file_)) {
+            Debug::LogError("Preference store {0} is damaged; it was moved to {1} and defaults are used",
+                            file_.string(), aside->string());
         }
-        Debug::LogError("Preference store {0} is damaged; it was moved to {1} and defaults are used",
-                        file_.string(), aside.string());
     }
 
-    bool Exec(const char* sql) {
-        return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    // No store this run: values live in memory and every save reports failure.
+    void Fail() {
+        db_.Close();
+        values_.clear();
+        failed_ = true;
     }
 
-    void CloseDb() {
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-    sqlite3* db_ = nullptr;
+    SqliteDatabase db_;
     bool failed_ = false;
+    std::string reported_;  // the save failure already in the log
 };
 
 Store& TheStore() {
@@ -194,7 +244,6 @@ Store& TheStore() {
 }
 
 }  // namespace
-
 void PlayerPrefs::SetInt(std::string_view key, int value) { TheStore().Set(key, value); }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
@@ -246,4 +295,8 @@ void PlayerPrefs::Close() {
 fs::path PlayerPrefs::FilePath() {
     Store& s = TheStore();
     return s.file_.empty() ? Application::PersistentDataPath() / "prefs.sqlite" : s.file_;
+}
+
+void PlayerPrefs::SetLockWait(std::chrono::milliseconds wait) {
+    TheStore().lockWait_ = wait;
 }

@@ -2,9 +2,13 @@
 // The preference store: named integers, numbers and texts kept between runs in "prefs.sqlite"
 // in the data folder. Values are held in memory; Save() writes every change in one transaction,
 // so a crash or a full disk leaves either the old or the new contents, never a mix. The engine
-// also saves when the application is paused and when it ends. A damaged store is set aside
-// (renamed, with an error line) and replaced by an empty one.
+// also saves when the application is paused and when it ends. A damaged store (one SQLite
+// reports as corrupt or not a database) is set aside under a name of its own, with an error
+// line, and replaced by an empty one. A store that another program holds locked, or whose
+// layout comes from a newer version, is never reset: it is left as it is and the run keeps its
+// values in memory, with one error line.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,4 +34,6 @@ public:
     // Closes the store after saving; the next access reopens it.
     static void Close();
     static std::filesystem::path FilePath();
+    // How long opening waits for another program's lock before leaving the store alone.
+    static void SetLockWait(std::chrono::milliseconds wait);
 };

@@ -1,7 +1,5 @@
 #include "services/games/GamesStore.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -9,45 +7,11 @@
 #include <random>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/SqliteDatabase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// One prepared statement, finalised however the caller leaves.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            Debug::LogError("Games store: cannot prepare a statement: {0}", sqlite3_errmsg(db));
-            stmt_ = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool Ok() const { return stmt_ != nullptr; }
-    Statement& Bind(int i, const std::string& text) {
-        if (stmt_) sqlite3_bind_text(stmt_, i, text.c_str(), -1, SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int i, int64_t value) {
-        if (stmt_) sqlite3_bind_int64(stmt_, i, value);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    bool Run() { return Step() == SQLITE_DONE; }
-    int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
-    std::string Text(int col) const {
-        const unsigned char* t = sqlite3_column_text(stmt_, col);
-        return t ? reinterpret_cast<const char*>(t) : "";
-    }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -120,64 +84,62 @@ const std::vector<GamesStore::HostedBoard>& GamesStore::HostedBoards() {
     return kBoards;
 }
 
-GamesStore::~GamesStore() {
-    Close();
-}
+GamesStore::GamesStore() : db_(std::make_unique<SqliteDatabase>()) {}
 
-void GamesStore::Close() {
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+GamesStore::~GamesStore() = default;
+
+bool GamesStore::IsOpen() const {
+    return db_->IsOpen();
 }
 
 bool GamesStore::Exec(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        Debug::LogError("Games store {0}: {1}", file_.string(), error ? error : "unknown error");
-        sqlite3_free(error);
-        return false;
-    }
-    return true;
+    if (db_->Exec(sql)) return true;
+    Debug::LogError("Games store {0}: {1}", file_.string(), db_->LastError());
+    return false;
 }
 
 bool GamesStore::Open(const fs::path& file) {
-    if (OpenAt(file)) return true;
-    // Set the damaged file aside rather than lose it, and start a fresh field.
-    Close();
-    fs::path aside = file;
-    aside += ".damaged";
+    file_ = file;
     std::error_code ec;
-    fs::rename(file, aside, ec);
-    Debug::LogError("Games store {0} is damaged; set aside as {1}", file.string(), aside.string());
+    fs::create_directories(file.parent_path(), ec);
     if (OpenAt(file)) return true;
-    Close();
-    Debug::LogError("Games store {0} cannot be opened; the games services are unavailable",
-                    file.string());
+    const SqliteFault fault = db_->LastFault();
+    const std::string error = db_->LastError();
+    db_->Close();
+    if (fault == SqliteFault::Busy) {
+        // Somebody else has the file; it is healthy as far as we know, so it stays as it is.
+        Debug::LogError("Games store {0} is locked by another program ({1}); it is left as it is "
+                        "and the games services are unavailable this time",
+                        file.string(), error);
+        return false;
+    }
+    if (fault == SqliteFault::Damaged) {
+        // Set the damaged file aside rather than lose it, and start a fresh field.
+        if (auto aside = SqliteDatabase::MoveAside(file)) {
+            Debug::LogError("Games store {0} is damaged; set aside as {1}", file.string(),
+                            aside->string());
+        }
+        if (OpenAt(file)) return true;
+        db_->Close();
+    }
+    Debug::LogError("Games store {0} cannot be opened ({1}); the games services are unavailable",
+                    file.string(), db_->LastError().empty() ? error : db_->LastError());
     return false;
 }
 
 bool GamesStore::OpenAt(const fs::path& file) {
-    Close();
-    file_ = file;
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (sqlite3_open(file.string().c_str(), &db_) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, 2000);
-    return Prepare() && Seed();
-}
-
-bool GamesStore::Prepare() {
-    Statement check(db_, "PRAGMA quick_check");
-    if (!check.Ok() || check.Step() != SQLITE_ROW || check.Text(0) != "ok") return false;
-    return Exec(kSchema);
+    if (!db_->Open(file, lockWait)) return false;
+    return db_->QuickCheck() && db_->Exec(kSchema) && Seed();
 }
 
 bool GamesStore::Seed() {
     {
-        Statement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
-        if (!seeded.Ok()) return false;
-        if (seeded.Step() == SQLITE_ROW) return true;
+        SqliteStatement seeded(*db_, "SELECT value FROM meta WHERE key = 'seeded'");
+        if (seeded.Next()) return true;
+        if (seeded.Failed()) return false;
     }
-    if (!Exec("BEGIN")) return false;
+    SqliteTransaction seeding(*db_);
+    if (!seeding.Began()) return false;
     bool ok = true;
     std::random_device device;
     std::mt19937_64 idRng(device());
@@ -187,19 +149,19 @@ bool GamesStore::Seed() {
     const int64_t now = NowSeconds();
 
     for (const HostedBoard& b : kBoards) {
-        Statement s(db_, "INSERT INTO boards(id, board, title) VALUES(?, ?, ?)");
+        SqliteStatement s(*db_, "INSERT INTO boards(id, board, title) VALUES(?, ?, ?)");
         ok = ok && s.Bind(1, std::string(b.id))
                        .Bind(2, std::string(b.board))
                        .Bind(3, std::string(b.title))
                        .Run();
     }
     {
-        Statement s(db_, "INSERT INTO players(id, name, state, local) VALUES(?, 'Player', ?, 1)");
+        SqliteStatement s(*db_, "INSERT INTO players(id, name, state, local) VALUES(?, 'Player', ?, 1)");
         ok = ok && s.Bind(1, NewPlayerId(idRng)).Bind(2, int64_t(UserState::Online)).Run();
     }
     for (const char* name : kRivalNames) {
         const std::string id = NewPlayerId(rng);
-        Statement p(db_, "INSERT INTO players(id, name, state, local) VALUES(?, ?, ?, 0)");
+        SqliteStatement p(*db_, "INSERT INTO players(id, name, state, local) VALUES(?, ?, ?, 0)");
         ok = ok && p.Bind(1, id)
                        .Bind(2, std::string(name))
                        .Bind(3, int64_t(StateFromRoll(unit(rng))))
@@ -214,30 +176,26 @@ bool GamesStore::Seed() {
             {"level", level}, {"rescue", rescue}, {"wealth", gold}};
         for (auto [board, value] : values) {
             if (unit(rng) < 0.08) continue;  // some rivals never reached that board
-            Statement s(db_,
+            SqliteStatement s(*db_,
                         "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)");
             ok = ok && s.Bind(1, std::string(board)).Bind(2, id).Bind(3, value).Bind(4, when).Run();
         }
     }
     {
-        Statement s(db_, "INSERT INTO meta(key, value) VALUES('seeded', ?)");
+        SqliteStatement s(*db_, "INSERT INTO meta(key, value) VALUES('seeded', ?)");
         ok = ok && s.Bind(1, std::to_string(now)).Run();
     }
-    if (!ok) {
-        Exec("ROLLBACK");
-        return false;
-    }
-    return Exec("COMMIT");
+    return ok && seeding.Commit();
 }
 
 std::optional<UserProfile> GamesStore::LocalPlayer(const std::string& name) {
-    if (!db_) return std::nullopt;
+    if (!IsOpen()) return std::nullopt;
     if (!name.empty()) {
-        Statement s(db_, "UPDATE players SET name = ? WHERE local = 1");
+        SqliteStatement s(*db_, "UPDATE players SET name = ? WHERE local = 1");
         s.Bind(1, name).Run();
     }
-    Statement s(db_, "SELECT id, name, state FROM players WHERE local = 1");
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    SqliteStatement s(*db_, "SELECT id, name, state FROM players WHERE local = 1");
+    if (!s.Next()) return std::nullopt;
     UserProfile p;
     p.id = s.Text(0);
     p.userName = s.Text(1);
@@ -246,31 +204,31 @@ std::optional<UserProfile> GamesStore::LocalPlayer(const std::string& name) {
 }
 
 std::optional<std::string> GamesStore::BoardOf(const std::string& id) {
-    if (!db_) return std::nullopt;
-    Statement s(db_, "SELECT board FROM boards WHERE id = ?");
-    s.Bind(1, id);
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    if (!IsOpen()) return std::nullopt;
+    SqliteStatement s(*db_, "SELECT board FROM boards WHERE id = ?");
+    s.Bind(1, std::string_view(id));
+    if (!s.Next()) return std::nullopt;
     return s.Text(0);
 }
 
 std::string GamesStore::TitleOf(const std::string& id) {
-    if (!db_) return {};
-    Statement s(db_, "SELECT title FROM boards WHERE id = ?");
-    s.Bind(1, id);
-    return s.Step() == SQLITE_ROW ? s.Text(0) : std::string();
+    if (!IsOpen()) return {};
+    SqliteStatement s(*db_, "SELECT title FROM boards WHERE id = ?");
+    s.Bind(1, std::string_view(id));
+    return s.Next() ? s.Text(0) : std::string();
 }
 
 std::vector<Score> GamesStore::Scores(const std::string& id, Range range) {
     std::vector<Score> out;
     auto board = BoardOf(id);
     if (!board || range.count <= 0) return out;
-    Statement s(db_,
+    SqliteStatement s(*db_,
                 "SELECT player, value, updated,"
                 " (SELECT COUNT(*) FROM scores b WHERE b.board = a.board AND b.value > a.value) + 1"
                 " FROM scores a WHERE board = ? ORDER BY value DESC, updated, player"
                 " LIMIT ? OFFSET ?");
     s.Bind(1, *board).Bind(2, int64_t(range.count)).Bind(3, int64_t(std::max(range.from, 1) - 1));
-    while (s.Step() == SQLITE_ROW) {
+    while (s.Next()) {
         Score score;
         score.leaderboardID = id;
         score.userID = s.Text(0);
@@ -286,12 +244,12 @@ std::vector<Score> GamesStore::Scores(const std::string& id, Range range) {
 std::optional<Score> GamesStore::ScoreOf(const std::string& id, const std::string& userId) {
     auto board = BoardOf(id);
     if (!board) return std::nullopt;
-    Statement s(db_,
+    SqliteStatement s(*db_,
                 "SELECT value, updated,"
                 " (SELECT COUNT(*) FROM scores b WHERE b.board = a.board AND b.value > a.value) + 1"
                 " FROM scores a WHERE board = ? AND player = ?");
     s.Bind(1, *board).Bind(2, userId);
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    if (!s.Next()) return std::nullopt;
     Score score;
     score.leaderboardID = id;
     score.userID = userId;
@@ -305,18 +263,18 @@ std::optional<Score> GamesStore::ScoreOf(const std::string& id, const std::strin
 int GamesStore::PlayerCount(const std::string& id) {
     auto board = BoardOf(id);
     if (!board) return 0;
-    Statement s(db_, "SELECT COUNT(*) FROM scores WHERE board = ?");
+    SqliteStatement s(*db_, "SELECT COUNT(*) FROM scores WHERE board = ?");
     s.Bind(1, *board);
-    return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
+    return s.Next() ? static_cast<int>(s.Int(0)) : 0;
 }
 
 std::vector<UserProfile> GamesStore::Users(const std::vector<std::string>& ids) {
     std::vector<UserProfile> out;
-    if (!db_) return out;
+    if (!IsOpen()) return out;
     for (const std::string& id : ids) {
-        Statement q(db_, "SELECT id, name, state FROM players WHERE id = ?");
+        SqliteStatement q(*db_, "SELECT id, name, state FROM players WHERE id = ?");
         q.Bind(1, id);
-        if (q.Step() != SQLITE_ROW) continue;
+        if (!q.Next()) continue;
         UserProfile p;
         p.id = q.Text(0);
         p.userName = q.Text(1);
@@ -331,7 +289,7 @@ bool GamesStore::Report(const std::string& id, const std::string& userId, int64_
     auto board = BoardOf(id);
     if (!board) return false;
     // The best value stays; a lower report leaves the row and its date alone.
-    Statement s(db_,
+    SqliteStatement s(*db_,
                 "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)"
                 " ON CONFLICT(board, player) DO UPDATE SET value = excluded.value,"
                 " updated = excluded.updated WHERE excluded.value > scores.value");

@@ -5,14 +5,16 @@
 // Every statement is prepared; no outside text is ever spliced into SQL.
 
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "services/games/LeaderboardClient.h"
 
-struct sqlite3;
+class SqliteDatabase;
 
 class GamesStore {
 public:
@@ -25,15 +27,17 @@ public:
     };
     static const std::vector<HostedBoard>& HostedBoards();
 
-    GamesStore() = default;
+    GamesStore();
     GamesStore(const GamesStore&) = delete;
     GamesStore& operator=(const GamesStore&) = delete;
     ~GamesStore();
 
-    // Opens (and seeds, when new) the store. A damaged file is set aside and replaced. False
-    // when no store can be had at all.
+    // Opens (and seeds, when new) the store. A damaged file is set aside and replaced; a locked
+    // one is left alone. False when no store can be had this time.
     bool Open(const std::filesystem::path& file);
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const;
+    // How long opening waits for another program's lock before leaving the store alone.
+    std::chrono::milliseconds lockWait{5000};
 
     // The local player, named `name` when that is not empty.
     std::optional<UserProfile> LocalPlayer(const std::string& name);
@@ -51,11 +55,9 @@ public:
 
 private:
     bool OpenAt(const std::filesystem::path& file);
-    bool Prepare();
     bool Seed();
     bool Exec(const char* sql);
-    void Close();
 
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<SqliteDatabase> db_;
     std::filesystem::path file_;
 };

@@ -3,16 +3,44 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SqliteDatabase.h"
 #include "tests/testkit/TestKit.h"
 
 namespace {
 
 class PlayerPrefsTest : public EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PlayerPrefs::SetLockWait(std::chrono::milliseconds(100));
+    }
+    void TearDown() override {
+        PlayerPrefs::SetLockWait(std::chrono::milliseconds(10000));
+        EngineTest::TearDown();
+    }
     std::filesystem::path File() const { return DataDir() / "prefs.sqlite"; }
+
+    // Another program's connection to the store, as the sqlite3 shell would hold it.
+    struct OtherProgram {
+        explicit OtherProgram(const std::filesystem::path& file) {
+            db.Open(file, std::chrono::milliseconds(0));
+        }
+        bool Run(const char* sql) { return db.Exec(sql); }
+        SqliteDatabase db;
+    };
+
+    int SetAsideCopies() const {
+        int copies = 0;
+        for (auto& e : std::filesystem::directory_iterator(DataDir())) {
+            copies += e.path().filename().string().starts_with("prefs.sqlite.damaged-");
+        }
+        return copies;
+    }
 };
 
 TEST_F(PlayerPrefsTest, KeepsTypedValuesAcrossReopen) {
@@ -96,6 +124,88 @@ TEST_F(PlayerPrefsTest, DamagedStoreIsSetAsideAndDefaultsUsed) {
     EXPECT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Open(File());
     EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 3);
+}
+
+TEST_F(PlayerPrefsTest, EachDamagedStoreKeepsItsOwnSetAsideCopy) {
+    for (int i = 0; i < 3; ++i) {
+        PlayerPrefs::Close();
+        std::ofstream(File(), std::ios::binary) << std::string(4096, static_cast<char>('a' + i));
+        PlayerPrefs::Open(File());
+    }
+    EXPECT_EQ(SetAsideCopies(), 3);
+}
+
+TEST_F(PlayerPrefsTest, ALockedStoreIsLeftAloneNeverReset) {
+    PlayerPrefs::SetInt("Gold", 480);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    {
+        OtherProgram other(File());
+        ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+        PlayerPrefs::Open(File());
+        EXPECT_EQ(PlayerPrefs::GetInt("Gold", -1), -1);  // unreadable for now, not reset
+        PlayerPrefs::SetInt("Gold", 5);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_TRUE(log_.Contains("locked", LogType::Error));
+        EXPECT_FALSE(log_.Contains("damaged"));
+        other.Run("ROLLBACK");
+    }
+    EXPECT_EQ(SetAsideCopies(), 0);
+    PlayerPrefs::Open(File());
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 480);
+}
+
+TEST_F(PlayerPrefsTest, AFailedSaveKeepsItsChangesForTheNextSaveThatCanWrite) {
+    PlayerPrefs::SetInt("Gold", 10);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("Gold", 20);
+    PlayerPrefs::SetInt("Life", 3);
+    {
+        OtherProgram other(File());
+        ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_FALSE(PlayerPrefs::Save());
+        other.Run("ROLLBACK");
+    }
+    EXPECT_EQ(log_.Count(LogType::Error), 1) << "one line per kind of trouble";
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Open(File());
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 20);
+    EXPECT_EQ(PlayerPrefs::GetInt("Life"), 3);
+}
+
+TEST_F(PlayerPrefsTest, AStoreOfANewerLayoutIsRefusedNotReset) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"newer version", "PRAGMA user_version = 7"},
+        {"added NOT NULL column",
+         "DROP TABLE prefs; CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
+         " ival INTEGER, fval REAL, sval TEXT, owner TEXT NOT NULL);"
+         " INSERT INTO prefs VALUES('Gold', 0, 900, NULL, NULL, 'me')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt("Gold", 900);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+        ASSERT_TRUE(OtherProgram(File()).Run(c.sql));
+        log_.Clear();
+        PlayerPrefs::Open(File());
+        EXPECT_TRUE(log_.Contains("layout this version does not know", LogType::Error));
+        PlayerPrefs::SetInt("Gold", 1);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+        EXPECT_EQ(SetAsideCopies(), 0);
+        SqliteDatabase db;
+        ASSERT_TRUE(db.Open(File(), std::chrono::milliseconds(0)));
+        SqliteStatement gold(db, "SELECT ival FROM prefs WHERE key = 'Gold'");
+        ASSERT_TRUE(gold.Next());
+        EXPECT_EQ(gold.Int(0), 900);
+        std::filesystem::remove(File());
+        PlayerPrefs::Open(File());
+    }
 }
 
 TEST_F(PlayerPrefsTest, KeysAreDataNotSql) {

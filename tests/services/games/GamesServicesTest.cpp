@@ -178,7 +178,10 @@ TEST_F(GamesServicesTest, ADamagedStoreIsSetAsideAndReplaced) {
     std::ofstream(DataDir() / "games.sqlite") << "this is not a database, just some bytes........";
     GamesServices games(Options());
     ASSERT_TRUE(SignIn(games));
-    EXPECT_TRUE(std::filesystem::exists(DataDir() / "games.sqlite.damaged"));
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(DataDir()))
+        copies += e.path().filename().string().starts_with("games.sqlite.damaged-");
+    EXPECT_EQ(copies, 1);
     EXPECT_TRUE(log_.Contains("is damaged", LogType::Error));
     auto q = Query(games, kLevelBoard);
     EXPECT_EQ(Load(games, q), true);

@@ -1,0 +1,53 @@
+// The games store keeps every copy it sets aside and leaves a store another program holds alone.
+#include <fstream>
+
+#include "engine/platform/SqliteDatabase.h"
+#include "services/games/GamesStore.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+class GamesStoreTest : public EngineTest {
+protected:
+    std::filesystem::path File() const { return DataDir() / "games.sqlite"; }
+    int SetAsideCopies() const {
+        int copies = 0;
+        for (auto& e : std::filesystem::directory_iterator(DataDir()))
+            copies += e.path().filename().string().starts_with("games.sqlite.damaged-");
+        return copies;
+    }
+};
+
+TEST_F(GamesStoreTest, ALockedStoreIsLeftAloneWithItsScores) {
+    {
+        GamesStore store;
+        ASSERT_TRUE(store.Open(File()));
+        ASSERT_TRUE(store.Report("CgkIu9Sn2bUTEAIQAQ", "me", 77, 1));
+    }
+    SqliteDatabase other;
+    ASSERT_TRUE(other.Open(File(), std::chrono::milliseconds(0)));
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    {
+        GamesStore store;
+        store.lockWait = std::chrono::milliseconds(100);
+        EXPECT_FALSE(store.Open(File()));
+        EXPECT_TRUE(log_.Contains("locked", LogType::Error));
+    }
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(SetAsideCopies(), 0);
+    GamesStore store;
+    ASSERT_TRUE(store.Open(File()));
+    ASSERT_TRUE(store.ScoreOf("CgkIu9Sn2bUTEAIQAQ", "me"));
+    EXPECT_EQ(store.ScoreOf("CgkIu9Sn2bUTEAIQAQ", "me")->value, 77);
+}
+
+TEST_F(GamesStoreTest, EveryDamagedStoreKeepsItsOwnSetAsideCopy) {
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(File(), std::ios::binary) << std::string(2048, static_cast<char>('a' + i));
+        GamesStore store;
+        EXPECT_TRUE(store.Open(File()));
+    }
+    EXPECT_EQ(SetAsideCopies(), 3);
+}
+
+}  // namespace
