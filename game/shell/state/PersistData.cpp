@@ -34,18 +34,26 @@ bool ParseStars(std::string_view piece, int& out) {
     return ec == std::errc() && end == piece.data() + piece.size();
 }
 
+// value + count, stopping at the limit (both are at most the limit and count is positive).
+int Saturated(int value, int count, int limit) {
+    return static_cast<int>(std::min<int64_t>(int64_t{value} + count, limit));
+}
+
 }  // namespace
 
 PersistData::PersistData() {
     levelStar.fill(0);
     isOpenMuisc = PlayerPrefs::GetInt(IsOpenMusicKey, 1) == 1;
     isOpenSound = PlayerPrefs::GetInt(IsOpenSoundKey, 1) == 1;
-    goldNum = PlayerPrefs::GetInt(GoldKey, 0);
+    // The store is outside input too (an edited or older file): every value is brought into range.
+    goldNum = std::clamp(PlayerPrefs::GetInt(GoldKey, 0), 0, MaxGold);
     // The refill may have come due while the game was closed; the store catches up at the next
     // write of "Life".
-    lifeNum = GameLogic::GetFillLifeLastTime() < 0 ? MaxLifeNum : PlayerPrefs::GetInt(LifeKey, 5);
-    highestLevel = PlayerPrefs::GetInt(HighestLevelKey, 1);
-    rescueBats = PlayerPrefs::GetInt(RescueBatsKey, 0);
+    lifeNum = GameLogic::GetFillLifeLastTime() < 0
+                  ? MaxLifeNum
+                  : std::clamp(PlayerPrefs::GetInt(LifeKey, MaxLifeNum), 0, MaxLifeNum);
+    highestLevel = std::clamp(PlayerPrefs::GetInt(HighestLevelKey, 1), 1, Constant::MaxLevel);
+    rescueBats = std::clamp(PlayerPrefs::GetInt(RescueBatsKey, 0), 0, MaxRescueBats);
     LoadLevelStar();
     // A code this build does not speak (written by a newer one, or by hand) means no choice.
     const std::string stored = PlayerPrefs::GetString(LanguageKey, "");
@@ -57,7 +65,7 @@ PersistData::PersistData() {
 
 void PersistData::AddGold(int count) {
     if (count <= 0) return;
-    goldNum += count;
+    goldNum = Saturated(goldNum, count, MaxGold);
     PlayerPrefs::SetInt(GoldKey, goldNum);
     EngineProxy::ChangeGold();
     Report(RankingType::WealthRank, goldNum);
@@ -114,7 +122,7 @@ void PersistData::AddRescueBats(int val) {
         Debug::LogError("AddRescueBats Error {0}", val);
         return;
     }
-    rescueBats += val;
+    rescueBats = Saturated(rescueBats, val, MaxRescueBats);
     Report(RankingType::RescueRank, rescueBats);
     PlayerPrefs::SetInt(RescueBatsKey, rescueBats);
 }
@@ -124,6 +132,7 @@ void PersistData::SetLevelStar(int id, int star) {
         Debug::LogError("SetLevelStar Error Invalid ID {0} {1}", id, star);
         return;
     }
+    star = std::min(star, MaxStar);
     if (star <= levelStar[id - 1]) return;
     levelStar[id - 1] = star;
     SaveStarData();
@@ -182,7 +191,7 @@ void PersistData::LoadLevelStar() {
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         if (piece.empty()) continue;
         int stars = 0;
-        if (ParseStars(piece, stars) && stars > 0) levelStar[index] = stars;
+        if (ParseStars(piece, stars)) levelStar[index] = std::clamp(stars, 0, MaxStar);
         ++index;
     }
 }

@@ -26,6 +26,10 @@
 class PersistData {
 public:
     static constexpr int MaxLifeNum = 5;
+    // Counters stop here instead of wrapping; nine digits still fit every strip of the lobby.
+    static constexpr int MaxGold = 999'999'999;
+    static constexpr int MaxRescueBats = 999'999'999;
+    static constexpr int MaxStar = 3;
 
     // The preference keys, for every part that reads or writes them.
     static constexpr const char* GoldKey = "Gold";
@@ -41,8 +45,8 @@ public:
     static constexpr const char* LanguageKey = "Language";
     static constexpr const char* ReduceFlashingKey = "ReduceFlashing";
 
-    // Reads the stored state; lives are full again when their refill came due while the game
-    // was closed.
+    // Reads the stored state, each value brought into its range; lives are full again when their
+    // refill came due while the game was closed.
     PersistData();
 
     int Life() const { return lifeNum; }
@@ -53,7 +57,7 @@ public:
     bool IsOpenMusic() const { return isOpenMuisc; }
     bool IsOpenSound() const { return isOpenSound; }
 
-    // Nothing for 0 or less.
+    // Nothing for 0 or less; the balance stops at MaxGold.
     void AddGold(int count);
     // False, changing nothing, when the balance is short (or the count is negative).
     bool SpendGold(int count);
@@ -65,7 +69,7 @@ public:
     void AddLife(int count);
     // One more level unlocked, up to the last; reported even at the last.
     void AddHighestLevel();
-    // Adds a won level's rescues; 0 or less is an error and changes nothing.
+    // Adds a won level's rescues, up to MaxRescueBats; 0 or less is an error and changes nothing.
     void AddRescueBats(int val);
     // Keeps the best stars of a level (1 to 110); other ids are an error.
     void SetLevelStar(int id, int star);
@@ -83,7 +87,8 @@ public:
     bool IsReduceFlashing() const { return reduceFlashing; }
     void SetReduceFlashing(bool isOn);
 
-    // Reads "LevelStar" into the stars of the levels.
+    // Reads "LevelStar" into the stars of the levels (0 to 3 each; anything else reads as the
+    // nearest of these, and a piece that is no number as 0).
     void LoadLevelStar();
     // Writes the stars of all levels as "LevelStar".
     void SaveStarData();

@@ -157,7 +157,10 @@ TEST(DataCenterTest, StoresValuesByKeyWithEmptyDefaults) {
     EXPECT_EQ(dc.GetObject<std::string>(DataCenterType::CurrentLevel), "");  // not a string
     dc.SetObject<std::string>(DataCenterType::CurrentLevel, "x");
     EXPECT_EQ(dc.GetInt(DataCenterType::CurrentLevel), 0);
-    EXPECT_EQ(&GameLogic::DataCenter(), &GameLogic::DataCenter());
+    // The registry's carrier keeps a value from one caller to the next (lobby to game scene).
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 9);
+    EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 9);
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 0);
 }
 
 }  // namespace

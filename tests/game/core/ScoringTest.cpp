@@ -108,7 +108,12 @@ TEST_F(ConfigDataTest, ResetConfigFeedsTheScoringRules) {
     EXPECT_EQ(player.Score(), 4 * (10 + 4 + 1));
     EXPECT_EQ(player.Nice(), 1);
     GameLogic::ResetConfig({{"BallScore", 2}, {"NiceRatio", 8}});  // leave the defaults behind
-    EXPECT_EQ(&GameLogic::ConfigData(), &GameLogic::ConfigData());
+    EXPECT_EQ(GameLogic::ConfigData().BallScore(), 2);
+    EXPECT_EQ(GameLogic::ConfigData().NiceRatio(), 8);
+    PlayerData after(10);
+    after.CalculateScore(4);
+    EXPECT_EQ(after.Score(), 4 * (2 + 4));
+    EXPECT_EQ(after.Nice(), 0);
 }
 
 }  // namespace

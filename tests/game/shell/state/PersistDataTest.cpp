@@ -1,6 +1,7 @@
 // The player's lasting state: defaults, guards, events, time stamps, leaderboard reports, the
 // stars text, and what survives a restart.
 #include <sys/wait.h>
+#include <climits>
 #include <unistd.h>
 
 #include "engine/platform/PlayerPrefs.h"
@@ -80,7 +81,49 @@ TEST_F(PersistDataTest, AFirstLaunchStartsWithTheDefaults) {
     EXPECT_EQ(data.LanguageCode(), "");
     EXPECT_FALSE(data.IsReduceFlashing());
     EXPECT_EQ(GameLogic::GetFillLifeLastTime(), Interval());
-    EXPECT_EQ(&GameLogic::PersistData(), &GameLogic::PersistData());
+    // Reading the defaults writes nothing: a store is only ever changed by play.
+    ASSERT_TRUE(PlayerPrefs::Save());
+    for (const char* key : {PersistData::GoldKey, PersistData::LifeKey, PersistData::HighestLevelKey,
+                            PersistData::RescueBatsKey, PersistData::LevelStarKey})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+}
+
+TEST_F(PersistDataTest, CountersSaturateAtTheirLimits) {
+    PlayerPrefs::SetInt(PersistData::GoldKey, PersistData::MaxGold - 10);
+    PlayerPrefs::SetInt(PersistData::RescueBatsKey, PersistData::MaxRescueBats - 1);
+    PersistData data;
+    data.AddGold(INT_MAX);
+    EXPECT_EQ(data.Gold(), PersistData::MaxGold);
+    data.AddGold(28);
+    EXPECT_EQ(data.Gold(), PersistData::MaxGold);
+    data.AddRescueBats(INT_MAX);
+    EXPECT_EQ(data.RescueBats(), PersistData::MaxRescueBats);
+    EXPECT_EQ(PlayerPrefs::GetInt(PersistData::GoldKey), PersistData::MaxGold);
+    EXPECT_EQ(PlayerPrefs::GetInt(PersistData::RescueBatsKey), PersistData::MaxRescueBats);
+}
+
+TEST_F(PersistDataTest, StoredValuesOutsideTheirRangeAreClamped) {
+    struct Case {
+        const char* key;
+        int stored;
+        int (PersistData::*read)() const;
+        int expected;
+    };
+    const Case cases[] = {
+        {PersistData::GoldKey, -2147483630, &PersistData::Gold, 0},
+        {PersistData::GoldKey, INT_MAX, &PersistData::Gold, PersistData::MaxGold},
+        {PersistData::LifeKey, 9, &PersistData::Life, PersistData::MaxLifeNum},
+        {PersistData::LifeKey, -3, &PersistData::Life, 0},
+        {PersistData::HighestLevelKey, 0, &PersistData::HighestLevel, 1},
+        {PersistData::HighestLevelKey, 5000, &PersistData::HighestLevel, Constant::MaxLevel},
+        {PersistData::RescueBatsKey, -1, &PersistData::RescueBats, 0},
+    };
+    // Lives are read from the store only while a refill is running.
+    PlayerPrefs::SetInt(PersistData::FillLifeTimeKey, Now());
+    for (const Case& c : cases) {
+        PlayerPrefs::SetInt(c.key, c.stored);
+        EXPECT_EQ((PersistData().*c.read)(), c.expected) << c.key << " " << c.stored;
+    }
 }
 
 TEST_F(PersistDataTest, SwitchesAreOnOnlyWhenStoredAsExactlyOne) {
@@ -193,6 +236,7 @@ TEST_F(PersistDataTest, StarsKeepTheBestAndRoundTripThroughTheStarsText) {
         {"", {0, 0}},
         {",,,", {0, 0}},
         {"1, 2 ,+3,0,2.5", {1, 2, 3, 0, 0}},
+        {"9,x,-5,99999999999", {3, 0, 0, 0}},  // a level has three stars at most
     };
     for (const Case& c : cases) {
         PlayerPrefs::SetString("LevelStar", c.stored);
