@@ -30,13 +30,14 @@
 
 namespace {
 
-void ApplyOptions(const LaunchOptions& o) {
+// False, with the reason in `error`, when a --set pair is refused.
+bool ApplyOptions(const LaunchOptions& o, std::string& error) {
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
     if (!o.language.empty()) GameLogic::LanguageData().SetLaunchLanguage(o.language);
     if (o.platform == "android") Application::SetPlatform(RuntimePlatform::Android);
     if (o.platform == "ios") Application::SetPlatform(RuntimePlatform::IPhonePlayer);
     if (o.seed) Random::InitState(static_cast<int>(*o.seed));
-    Settings::ApplyOverrides(o.settings);
+    return Settings::ApplyOverrides(o.settings, error);
 }
 
 // With --autoplay in the window, the automated player takes the mouse in every level.
@@ -129,7 +130,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!GameDataFound()) return 1;
-    ApplyOptions(*options);
+    if (!ApplyOptions(*options, error)) {
+        std::fprintf(stderr, "roost: %s\n", error.c_str());
+        return 2;
+    }
     Debug::SetConsoleLevel(LogType::Warning);
     int rc = 0;
     if (options->headless && options->autoplay) {

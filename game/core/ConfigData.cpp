@@ -15,21 +15,32 @@ ConfigData::ConfigData()
       goldRewardInterval(3600) {}
 
 void ConfigData::SetData(const std::map<std::string, int>& rf) {
-    auto take = [&rf](const char* key, int& field) {
-        if (auto it = rf.find(key); it != rf.end()) field = it->second;
+    // A served value outside its range would break a rule of the game (a negative price pays
+    // the player to play, a zero interval refills lives every frame): it is refused and the
+    // field keeps what it had.
+    auto take = [&rf](const char* key, int& field, int min, int max) {
+        if (auto it = rf.find(key); it != rf.end()) {
+            if (it->second >= min && it->second <= max) {
+                field = it->second;
+            } else {
+                Debug::LogWarning("Config {0} = {1} is outside {2} to {3}; {4} is kept", key,
+                                  it->second, min, max, field);
+            }
+        }
         Debug::Log(std::string(key) + ":{0}", field);
     };
+    constexpr int kWeek = 7 * 24 * 3600;
     Debug::Log("------------------------ config change ------------------------");
-    take("BallScore", ballScore);
-    take("SeriesRatio", seriesRatio);
-    take("NiceRatio", niceRatio);
-    take("PerfactRatio", perfactRatio);
-    take("CountRatio", countRatio);
-    take("GoldPlayValue", goldPlayValue);
-    take("FillLifeInteval", fillLifeInteval);
-    take("VideoAdsWeight", adsWeight[AdsEngineType::VideoAds]);
-    take("SlotAdsWeight", adsWeight[AdsEngineType::SlotAds]);
-    take("GoldRewardInterval", goldRewardInterval);
+    take("BallScore", ballScore, 0, 10000);
+    take("SeriesRatio", seriesRatio, 0, 10000);
+    take("NiceRatio", niceRatio, 3, 200);
+    take("PerfactRatio", perfactRatio, 3, 200);
+    take("CountRatio", countRatio, 0, 10000);
+    take("GoldPlayValue", goldPlayValue, 0, 1000000);
+    take("FillLifeInteval", fillLifeInteval, 60, kWeek);
+    take("VideoAdsWeight", adsWeight[AdsEngineType::VideoAds], 0, 1000000);
+    take("SlotAdsWeight", adsWeight[AdsEngineType::SlotAds], 0, 1000000);
+    take("GoldRewardInterval", goldRewardInterval, 60, kWeek);
     Debug::Log(std::string(63, '-'));
 }
 

@@ -22,8 +22,9 @@ public:
     const std::map<AdsEngineType, int>& AdsWeight() const { return adsWeight; }
     int GoldRewardInterval() const { return goldRewardInterval; }
 
-    // Takes the value of each known key of a fetched configuration; a missing key leaves its
-    // field as it is. Logs every field's new value.
+    // Takes the value of each known key of a fetched configuration; a missing key, or a value
+    // outside the key's range (with a warning naming it), leaves its field as it is. Logs every
+    // field's new value.
     void SetData(const std::map<std::string, int>& rf);
 
 private:

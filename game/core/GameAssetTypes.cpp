@@ -114,10 +114,18 @@ std::shared_ptr<LevelData> DecodeLevelData(const std::string& path, const json& 
         }
     }
     if (const json* v = r.Member(doc, "starScore", "starScore"); v && r.Ok()) {
+        // The thresholds of one, two and three stars, each above the one before.
         if (r.Array(*v, "starScore")) {
+            if (v->empty() || v->size() > 3) r.Fail("starScore", "must hold 1 to 3 scores");
             level->starScore.resize(v->size());
+            int64_t floor = 1;
             for (size_t i = 0; i < v->size() && r.Ok(); ++i) {
-                r.Int32((*v)[i], At("starScore", i), level->starScore[i]);
+                int64_t score = 0;
+                if (r.Int((*v)[i], At("starScore", i), floor, std::numeric_limits<int32_t>::max(),
+                          score)) {
+                    level->starScore[i] = static_cast<int32_t>(score);
+                    floor = score + 1;
+                }
             }
         }
     }
@@ -128,7 +136,9 @@ std::shared_ptr<LevelData> DecodeLevelData(const std::string& path, const json& 
                                   " entries, holds " + std::to_string(v->size()));
             }
             for (size_t i = 0; i < v->size() && r.Ok(); ++i) {
-                r.Int32((*v)[i], At("map", i), level->map[i]);
+                int64_t cell = 0;
+                if (r.Int((*v)[i], At("map", i), -1, LevelData::MaxItemIndex, cell))
+                    level->map[i] = static_cast<int32_t>(cell);
             }
         }
     }

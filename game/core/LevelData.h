@@ -4,8 +4,8 @@
 //
 // The board is a staggered grid of MaxRow rows, numbered from 0 at the top; even rows hold
 // maxCol slots, odd rows one less (they are shifted half a slot to the right). The map holds
-// the rows one after the other; a value indexes the display catalogue's Items, a negative
-// value is an empty slot.
+// the rows one after the other; a value indexes the display catalogue's Items (up to
+// MaxItemIndex), -1 is an empty slot.
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +19,8 @@ public:
     static constexpr int maxCol = 10;
     // Entries of map; the grid itself uses the first 475.
     static constexpr int MapSize = 500;
+    // The highest catalogue index a record may name; the catalogue holds far fewer kinds.
+    static constexpr int MaxItemIndex = 255;
 
     TargetType target = TargetType::RescuePets;
     uint8_t limitCount = 100;

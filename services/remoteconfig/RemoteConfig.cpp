@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
@@ -28,8 +30,16 @@ bool ReadServed(std::map<std::string, int>& out) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         file = AssetStore::Instance().Locate("RemoteConfig");
+    if (file.empty()) return false;
+    // A configuration is a few hundred bytes; anything huge is refused before it is read.
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > RemoteConfig::MaxFileBytes) {
+        Debug::LogWarning("RemoteConfig: {0} holds {1} bytes, more than {2}; it is not read",
+                          file.string(), size, RemoteConfig::MaxFileBytes);
+        return false;
+    }
     std::string text;
-    if (file.empty() || !ReadWholeFile(file, text)) return false;
+    if (!ReadWholeFile(file, text)) return false;
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
         Debug::LogWarning("RemoteConfig: {0} holds no \"values\" object", file.string());
@@ -37,11 +47,16 @@ bool ReadServed(std::map<std::string, int>& out) {
     }
     out.clear();
     for (const auto& [key, value] : doc["values"].items()) {
-        if (value.is_number_integer()) {
-            out[key] = value.get<int>();
+        // get<int>() would wrap 99999999999 into 1215752191: check the width first.
+        const bool fits = value.is_number_integer() &&
+                          (value.is_number_unsigned()
+                               ? value.get<uint64_t>() <= uint64_t{INT32_MAX}
+                               : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX);
+        if (fits) {
+            out[key] = static_cast<int>(value.get<int64_t>());
         } else {
-            Debug::LogWarning("RemoteConfig: \"{0}\" in {1} is not an integer; left out", key,
-                              file.string());
+            Debug::LogWarning("RemoteConfig: \"{0}\" in {1} is not a 32-bit integer; left out",
+                              key, file.string());
         }
     }
     return true;

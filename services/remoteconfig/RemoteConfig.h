@@ -4,6 +4,7 @@
 // (so a tester can change tunables without a build), else the authored asset "RemoteConfig".
 // A fetch is answered later on the main loop through FetchCompleted, never inside the call.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct ConfigResponse {
 
 class RemoteConfig {
 public:
+    // A served file larger than this is refused unread.
+    static constexpr uintmax_t MaxFileBytes = 64 * 1024;
+
     static void SetCustomUserId(std::string_view id);
     static const std::string& CustomUserId();
     // Starts a fetch; the answer comes through FetchCompleted.

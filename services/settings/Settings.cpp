@@ -1,6 +1,7 @@
 #include "services/settings/Settings.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -54,7 +55,16 @@ void ReadFile(const fs::path& file, State& st) {
         Entry e;
         if (item.is_object()) {
             e.value = ToText(item.value("value", nlohmann::json()));
-            e.secret = item.value("secret", false);
+            if (auto secret = item.find("secret"); secret != item.end()) {
+                // A flag that is not true or false is a slip in the file; when in doubt the
+                // value is kept out of the log.
+                e.secret = !secret->is_boolean() || secret->get<bool>();
+                if (!secret->is_boolean()) {
+                    Debug::LogError("Settings file {0}: \"secret\" of {1} must be true or false; "
+                                    "the value is treated as secret",
+                                    file.string(), key);
+                }
+            }
         } else {
             e.value = ToText(item);
         }
@@ -97,20 +107,32 @@ std::string Settings::Get(std::string_view key) {
     return v ? *v : std::string();
 }
 
-int Settings::GetInt(std::string_view key, int fallback) {
+int Settings::GetInt(std::string_view key, int fallback, int min, int max) {
     const std::string* v = Find(key);
     if (!v || v->empty()) return fallback;
     int out = 0;
     auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    return ec == std::errc() && end == v->data() + v->size() ? out : fallback;
+    if (ec != std::errc() || end != v->data() + v->size() || out < min || out > max) {
+        Debug::LogWarning("Setting {0} must be a whole number from {1} to {2}; {3} is used",
+                          key, min, max, fallback);
+        return fallback;
+    }
+    return out;
 }
 
-double Settings::GetNumber(std::string_view key, double fallback) {
+double Settings::GetNumber(std::string_view key, double fallback, double min, double max) {
     const std::string* v = Find(key);
     if (!v || v->empty()) return fallback;
     double out = 0;
     auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    return ec == std::errc() && end == v->data() + v->size() ? out : fallback;
+    // NaN fails every comparison, so it is ruled out by name.
+    if (ec != std::errc() || end != v->data() + v->size() || std::isnan(out) || out < min ||
+        out > max) {
+        Debug::LogWarning("Setting {0} must be a number from {1} to {2}; {3} is used", key, min,
+                          max, fallback);
+        return fallback;
+    }
+    return out;
 }
 
 bool Settings::Has(std::string_view key) {
@@ -127,20 +149,26 @@ void Settings::Override(std::string_view key, std::string value) {
     St().overrides[std::string(key)] = std::move(value);
 }
 
-void Settings::ApplyOverrides(const std::vector<std::string>& pairs) {
+bool Settings::ApplyOverrides(const std::vector<std::string>& pairs, std::string& error) {
     State& st = Loaded();
+    // All or nothing: a typo in one pair must not leave the others half-applied.
     for (const std::string& pair : pairs) {
         auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {
-            Debug::LogWarning("Setting override \"{0}\" is not KEY=VALUE; ignored", pair);
-            continue;
+            error = "the setting \"" + pair + "\" is not KEY=VALUE";
+            return false;
         }
-        std::string key = pair.substr(0, eq);
-        if (!st.values.contains(key)) {
-            Debug::LogWarning("Setting {0} is not in the settings file; overridden anyway", key);
+        if (!st.values.contains(std::string_view(pair).substr(0, eq))) {
+            error = "there is no setting " + pair.substr(0, eq) + "; the settings are:";
+            for (const auto& [key, entry] : st.values) error += "\n  " + key;
+            return false;
         }
-        Override(key, pair.substr(eq + 1));
     }
+    for (const std::string& pair : pairs) {
+        auto eq = pair.find('=');
+        Override(pair.substr(0, eq), pair.substr(eq + 1));
+    }
+    return true;
 }
 
 void Settings::LoadFile(const std::string& path) {

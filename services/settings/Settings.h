@@ -14,17 +14,19 @@ class Settings {
 public:
     // The value of a key, or an empty text when neither the file nor an override has it.
     static std::string Get(std::string_view key);
-    // The value read as an integer or a number; `fallback` when absent or not a number.
-    static int GetInt(std::string_view key, int fallback);
-    static double GetNumber(std::string_view key, double fallback);
+    // The value read as an integer or a number; `fallback` when absent, and `fallback` with a
+    // warning naming the key when it is not a number from `min` to `max`.
+    static int GetInt(std::string_view key, int fallback, int min, int max);
+    static double GetNumber(std::string_view key, double fallback, double min, double max);
     static bool Has(std::string_view key);
     static bool IsSecret(std::string_view key);
 
     // Replaces the value of a key for the rest of the process (or until ResetForTests).
     static void Override(std::string_view key, std::string value);
-    // Applies "KEY=VALUE" pairs of the command line; a key the settings file does not know is
-    // applied too, with a warning (a typo should not pass unnoticed).
-    static void ApplyOverrides(const std::vector<std::string>& pairs);
+    // Applies "KEY=VALUE" pairs of the command line. A pair that is not KEY=VALUE or names a key
+    // the settings file does not know is refused (nothing is applied) and `error` says why,
+    // listing the known keys: a typo must not pass unnoticed.
+    static bool ApplyOverrides(const std::vector<std::string>& pairs, std::string& error);
 
     // Reads the settings from this file instead of the asset folders (tools, tests).
     static void LoadFile(const std::string& path);

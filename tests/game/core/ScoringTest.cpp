@@ -1,4 +1,6 @@
 // Scoring of clearing shots, the ball budget and the remote tunables.
+#include <climits>
+
 #include "game/core/ConfigData.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
@@ -98,6 +100,34 @@ TEST_F(ConfigDataTest, MissingKeysKeepTheirValuesAndEveryKeyIsLogged) {
     EXPECT_EQ(config.AdsWeight().at(AdsEngineType::SlotAds), 0);
     EXPECT_EQ(config.AdsWeight().at(AdsEngineType::VideoAds), 100);
     EXPECT_TRUE(log_.Contains("SlotAdsWeight:0"));
+}
+
+TEST_F(ConfigDataTest, ValuesOutsideTheirRangeAreRefusedAndTheFieldKept) {
+    struct Case {
+        const char* key;
+        int value;
+        int (ConfigData::*read)() const;
+        int kept;
+    };
+    const Case cases[] = {
+        {"GoldPlayValue", -100, &ConfigData::GoldPlayValue, 100},
+        {"FillLifeInteval", 0, &ConfigData::FillLifeInteval, 7200},
+        {"FillLifeInteval", -7200, &ConfigData::FillLifeInteval, 7200},
+        {"GoldRewardInterval", INT_MAX, &ConfigData::GoldRewardInterval, 3600},
+        {"BallScore", -2, &ConfigData::BallScore, 2},
+        {"NiceRatio", 0, &ConfigData::NiceRatio, 8},
+    };
+    for (const Case& c : cases) {
+        ConfigData config;
+        log_.Clear();
+        config.SetData({{c.key, c.value}});
+        EXPECT_EQ((config.*c.read)(), c.kept) << c.key << " " << c.value;
+        EXPECT_TRUE(log_.Contains(std::string("Config ") + c.key, LogType::Warning)) << c.key;
+    }
+    ConfigData config;
+    config.SetData({{"VideoAdsWeight", -1}, {"SlotAdsWeight", 50}});
+    EXPECT_EQ(config.AdsWeight().at(AdsEngineType::VideoAds), 100);
+    EXPECT_EQ(config.AdsWeight().at(AdsEngineType::SlotAds), 50);
 }
 
 TEST_F(ConfigDataTest, ResetConfigFeedsTheScoringRules) {

@@ -29,20 +29,47 @@ TEST_F(SettingsTest, TheShippedFileNamesTheServerAndBothPlatformsBoards) {
     EXPECT_EQ(log_.Count(LogType::Error), 0);
 }
 
-TEST_F(SettingsTest, OverridesWinAndUnknownKeysAreWarnedAbout) {
+TEST_F(SettingsTest, OverridesWinAndUnknownKeysAreRefusedWithTheListOfKeys) {
     WriteFile(R"({"_note": "x", "A": {"value": "1", "about": "a"}, "B": 2.5, "C": true})");
-    EXPECT_EQ(Settings::GetInt("A", 0), 1);
-    EXPECT_DOUBLE_EQ(Settings::GetNumber("B", 0), 2.5);
+    EXPECT_EQ(Settings::GetInt("A", 0, 0, 100), 1);
+    EXPECT_DOUBLE_EQ(Settings::GetNumber("B", 0, 0, 100), 2.5);
     EXPECT_EQ(Settings::Get("C"), "1");
     EXPECT_FALSE(Settings::Has("_note"));
-    EXPECT_EQ(Settings::GetInt("Missing", 7), 7);
+    EXPECT_EQ(Settings::GetInt("Missing", 7, 0, 100), 7);
 
-    Settings::ApplyOverrides({"A=12", "Typo=3", "broken"});
-    EXPECT_EQ(Settings::GetInt("A", 0), 12);
-    EXPECT_EQ(Settings::Get("Typo"), "3");
-    EXPECT_TRUE(log_.Contains("Setting Typo is not in the settings file", LogType::Warning));
-    EXPECT_TRUE(log_.Contains("\"broken\" is not KEY=VALUE", LogType::Warning));
-    EXPECT_EQ(Settings::GetInt("A=", 5), 5);
+    std::string error;
+    EXPECT_FALSE(Settings::ApplyOverrides({"A=12", "Typo=3"}, error));
+    EXPECT_EQ(error, "there is no setting Typo; the settings are:\n  A\n  B\n  C");
+    EXPECT_EQ(Settings::GetInt("A", 0, 0, 100), 1) << "a refused line applies nothing";
+    EXPECT_FALSE(Settings::Has("Typo"));
+    EXPECT_FALSE(Settings::ApplyOverrides({"broken"}, error));
+    EXPECT_EQ(error, "the setting \"broken\" is not KEY=VALUE");
+    EXPECT_TRUE(Settings::ApplyOverrides({"A=12", "B=0.5"}, error));
+    EXPECT_EQ(Settings::GetInt("A", 0, 0, 100), 12);
+}
+
+TEST_F(SettingsTest, NumbersOutsideTheirRangeFallBackWithAWarningNamingTheKey) {
+    WriteFile(R"({"N": "99999999999", "Neg": "-3", "Nan": "nan", "Ok": "4", "Word": "four"})");
+    EXPECT_EQ(Settings::GetInt("N", 7, 0, 100), 7);
+    EXPECT_TRUE(log_.Contains("Setting N must be a whole number from 0 to 100", LogType::Warning));
+    EXPECT_DOUBLE_EQ(Settings::GetNumber("Neg", 0.5, 0, 60), 0.5);
+    EXPECT_TRUE(log_.Contains("Setting Neg", LogType::Warning));
+    EXPECT_DOUBLE_EQ(Settings::GetNumber("Nan", 0.5, 0, 60), 0.5);
+    EXPECT_EQ(Settings::GetInt("Word", 1, 0, 9), 1);
+    EXPECT_EQ(Settings::GetInt("Ok", 1, 0, 9), 4);
+    EXPECT_EQ(Settings::GetInt("Missing", 3, 0, 9), 3);
+}
+
+TEST_F(SettingsTest, ASecretFlagThatIsNotTrueOrFalseIsAnErrorNotACrash) {
+    for (const char* text : {R"({"":{"secret":""}})", R"({"K":{"value":"x","secret":1}})",
+                             R"({"K":{"value":"x","secret":[true]}})"}) {
+        SCOPED_TRACE(text);
+        log_.Clear();
+        WriteFile(text);
+        EXPECT_TRUE(Settings::IsSecret(text[2] == 'K' ? "K" : ""));
+        EXPECT_TRUE(log_.Contains(file_, LogType::Error));
+        EXPECT_TRUE(log_.Contains("\"secret\"", LogType::Error));
+    }
 }
 
 TEST_F(SettingsTest, AMalformedFileLeavesDefaultsWithAnError) {
