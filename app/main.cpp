@@ -108,6 +108,8 @@ int RunWindow(const LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The run's log file opens during start-up; it takes what was logged before it.
+    Debug::KeepEarlyLines();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = LaunchOptions::Parse(args, error);
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Debug::SetConsoleLevel(LogType::Warning);
+    Application::QuitOnSignals();
     int rc = 0;
     if (options->headless && options->autoplay) {
         rc = RunAutoplay(*options);

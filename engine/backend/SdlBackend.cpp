@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
@@ -35,6 +36,8 @@ bool VsyncWanted(bool option) {
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::string& error) {
+    // Interrupts are the application's to handle (Application::QuitOnSignals), window or not.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -128,6 +131,26 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     UpdateScreenSize();
 }
 
+namespace {
+std::optional<KeyCode> ToKeyCode(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        default: break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    return std::nullopt;
+}
+}  // namespace
+
 void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
         case SDL_QUIT:
@@ -188,12 +211,16 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
             break;
         }
         case SDL_KEYDOWN:
+        case SDL_KEYUP: {
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11 ||
-                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && (e.key.keysym.sym == SDLK_F11 ||
+                         (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                 SetFullscreen(!fullscreen_);
             }
+            if (auto key = ToKeyCode(e.key.keysym.sym)) Input::QueueKey(*key, down);
             break;
+        }
         default:
             break;
     }

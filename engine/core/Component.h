@@ -7,6 +7,7 @@
 //   FixedUpdate each physics step, Update each frame, LateUpdate after every Update
 //   OnDisable   each time it stops being enabled on an active object (also before destruction)
 //   OnDestroy   once, when the component or its object is destroyed
+// OnApplicationQuit comes before the OnDisable and OnDestroy of the engine's end.
 // Contact notices reach disabled components too; the other callbacks need it enabled.
 
 #include <memory>
@@ -59,6 +60,9 @@ public:
     // Immediate-mode interface pass, after rendering.
     virtual void OnGUI() {}
     virtual void OnApplicationPause(bool) {}
+    // The run is ending (the loop stopped: quit, closed window, interrupt); sent once to every
+    // active component before any object is destroyed.
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class GameObject;

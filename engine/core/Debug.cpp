@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,7 +17,11 @@ struct LogState {
     int nextId = 1;
     LogType consoleLevel = LogType::Error;
     bool delivering = false;
+    bool keepEarly = false;
+    std::vector<Debug::EarlyLine> early;
 };
+
+constexpr size_t kMaxEarlyLines = 4000;
 
 LogState& State() {
     static LogState state;
@@ -52,6 +57,8 @@ void Debug::Write(LogType type, std::string message) {
     if (Importance(type) <= Importance(s.consoleLevel)) {
         std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), message.c_str());
     }
+    if (s.keepEarly && s.early.size() < kMaxEarlyLines)
+        s.early.push_back({type, message, std::chrono::system_clock::now()});
     // A listener that logs would recurse forever; its own lines only reach the console.
     if (s.delivering) return;
     s.delivering = true;
@@ -78,6 +85,19 @@ void Debug::Unsubscribe(int id) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.listeners, [id](const ListenerEntry& e) { return e.id == id; });
+}
+
+void Debug::KeepEarlyLines() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.keepEarly = true;
+}
+
+std::vector<Debug::EarlyLine> Debug::TakeEarlyLines() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.keepEarly = false;
+    return std::exchange(s.early, {});
 }
 
 void Debug::SetConsoleLevel(LogType least) {

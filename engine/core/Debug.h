@@ -4,9 +4,11 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
@@ -43,6 +45,18 @@ public:
 
     // Listeners stay subscribed as long as the returned subscription lives.
     [[nodiscard]] static LogSubscription Subscribe(Listener listener);
+
+    // A line logged before anyone who keeps lines was listening.
+    struct EarlyLine {
+        LogType type;
+        std::string message;
+        std::chrono::system_clock::time_point time;
+    };
+    // Keeps the lines logged from now on (the first few thousand) until TakeEarlyLines, so that
+    // a log file opened later in start-up still holds the whole run.
+    static void KeepEarlyLines();
+    // The kept lines, oldest first; keeping stops.
+    static std::vector<EarlyLine> TakeEarlyLines();
 
     // Lines at or above this importance are echoed to standard error (Error is most important).
     static void SetConsoleLevel(LogType least);

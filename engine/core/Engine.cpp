@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 
 namespace {
 Engine* current = nullptr;
@@ -27,6 +28,12 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+    // The loop has ended: the application quits. Everything still alive hears it before any of
+    // it is destroyed, so lasting data can be written while its writers exist.
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (Component* c = behaviours_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+    }
     // Objects first (their components may still talk to modules), then modules.
     for (Scene* s : LiveScenes()) {
         std::vector<GameObject*> roots = s->RootObjects();
@@ -69,6 +76,8 @@ void Engine::Frame(float realDelta) {
     for (auto& m : modules_) m->AfterGui();
 
     scheduler_.ResumeEndOfFrame();
+    // An interrupt ends the run like a closed window: after a whole frame.
+    if (Application::QuitSignalled()) quitRequested_ = true;
 
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);

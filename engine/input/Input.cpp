@@ -11,7 +11,7 @@ namespace {
 constexpr int kButtons = 3;
 
 struct RawEvent {
-    enum class Kind { Move, Button, Wheel, Touch } kind;
+    enum class Kind { Move, Button, Wheel, Touch, Key } kind;
     Vector2 position;
     int button = 0;
     bool down = false;
@@ -29,6 +29,7 @@ struct InputState {
     Vector2 mouse;
     Vector2 scroll;
     std::array<bool, kButtons> held{}, down{}, up{};
+    std::array<bool, KeyCodeCount> keyHeld{}, keyDown{}, keyUp{};
     std::vector<TrackedTouch> touches;
     std::vector<int64_t> ignoredFingers;  // extra fingers while multi-touch is off
     bool multiTouch = true;
@@ -42,6 +43,25 @@ InputState& S() {
 
 bool ValidButton(int button) {
     return button >= 0 && button < kButtons;
+}
+
+bool ValidKey(KeyCode key) {
+    return static_cast<int>(key) >= 0 && static_cast<int>(key) < KeyCodeCount;
+}
+
+// One edge per frame, as for the buttons; false when this one must wait for the next frame.
+template <size_t N>
+bool ApplyEdge(size_t i, bool pressed, std::array<bool, N>& held, std::array<bool, N>& down,
+               std::array<bool, N>& up) {
+    if (down[i] || up[i]) return false;
+    if (pressed && !held[i]) {
+        held[i] = true;
+        down[i] = true;
+    } else if (!pressed && held[i]) {
+        held[i] = false;
+        up[i] = true;
+    }
+    return true;
 }
 
 TrackedTouch* FindTouch(int64_t device) {
@@ -74,18 +94,10 @@ bool Apply(const RawEvent& e) {
         case RawEvent::Kind::Wheel:
             s.scroll += e.position;
             return true;
-        case RawEvent::Kind::Button: {
-            auto b = static_cast<size_t>(e.button);
-            if (s.down[b] || s.up[b]) return false;
-            if (e.down && !s.held[b]) {
-                s.held[b] = true;
-                s.down[b] = true;
-            } else if (!e.down && s.held[b]) {
-                s.held[b] = false;
-                s.up[b] = true;
-            }
-            return true;
-        }
+        case RawEvent::Kind::Button:
+            return ApplyEdge(static_cast<size_t>(e.button), e.down, s.held, s.down, s.up);
+        case RawEvent::Kind::Key:
+            return ApplyEdge(static_cast<size_t>(e.button), e.down, s.keyHeld, s.keyDown, s.keyUp);
         case RawEvent::Kind::Touch:
             break;
     }
@@ -138,6 +150,15 @@ bool Input::GetMouseButtonUp(int button) {
 }
 bool Input::GetMouseButton(int button) {
     return ValidButton(button) && S().held[button];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return ValidKey(key) && S().keyDown[static_cast<size_t>(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return ValidKey(key) && S().keyUp[static_cast<size_t>(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return ValidKey(key) && S().keyHeld[static_cast<size_t>(key)];
 }
 Vector3 Input::mousePosition() {
     return S().mouse;
@@ -218,6 +239,14 @@ void Input::QueueMouseWheel(Vector2 delta) {
     S().queue.push_back({RawEvent::Kind::Wheel, delta});
 }
 
+void Input::QueueKey(KeyCode key, bool down) {
+    if (!ValidKey(key)) return;
+    RawEvent e{RawEvent::Kind::Key, {}};
+    e.button = static_cast<int>(key);
+    e.down = down;
+    S().queue.push_back(e);
+}
+
 void Input::QueueTouch(int64_t deviceFinger, TouchPhase phase, Vector2 screenPosition) {
     RawEvent e{RawEvent::Kind::Touch, screenPosition};
     e.finger = deviceFinger;
@@ -233,6 +262,8 @@ void Input::Sample() {
     InputState& s = S();
     s.down.fill(false);
     s.up.fill(false);
+    s.keyDown.fill(false);
+    s.keyUp.fill(false);
     s.scroll = {};
     std::erase_if(s.touches, [](const TrackedTouch& t) { return Finished(t.touch.phase); });
     for (TrackedTouch& t : s.touches) {

@@ -17,6 +17,14 @@
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Keys of a desktop keyboard the game and its developer tools may ask for.
+enum class KeyCode {
+    Escape, Return, Space, Backspace, Tab,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::F12) + 1;
+
 struct Touch {
     // Small number that stays with the finger while it is down; the lowest free one is given.
     int fingerId = 0;
@@ -40,6 +48,11 @@ public:
     // z is 0.
     static Vector3 mousePosition();
     static Vector2 mouseScrollDelta();
+
+    // Keyboard keys, sampled like the mouse buttons: a press belongs to one frame.
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool GetKey(KeyCode key);
 
     static int touchCount();
     // Touches in the order they began; an index out of range logs an error and returns a
@@ -71,6 +84,7 @@ public:
     static void QueueMouseMove(Vector2 screenPosition);
     static void QueueMouseButton(int button, bool down);
     static void QueueMouseWheel(Vector2 delta);
+    static void QueueKey(KeyCode key, bool down);
     // `deviceFinger` is the device's own finger id; phase Began, Moved, Ended or Canceled.
     static void QueueTouch(int64_t deviceFinger, TouchPhase phase, Vector2 screenPosition);
     // A window pixel (origin top left, y down) as a screen point.

@@ -3,6 +3,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -17,6 +19,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int sig) { quitSignal = sig; }
+
 struct AppState {
     std::optional<fs::path> dataPath;
     RuntimePlatform platform = RuntimePlatform::Desktop;
@@ -154,7 +160,24 @@ void Application::Quit() {
     if (Engine* e = Engine::Current()) e->Quit();
 }
 
+void Application::QuitOnSignals() {
+    quitSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // The handler goes after one signal: a second one is not waited for, so a stuck loop can
+    // still be interrupted.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool Application::QuitSignalled() { return quitSignal != 0; }
+
 void Application::ResetForTests() {
+    quitSignal = 0;
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     AppState& st = State();
     st = AppState{};
 }

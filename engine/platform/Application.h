@@ -60,6 +60,11 @@ public:
 
     // Asks the loop to end after this frame.
     static void Quit();
+    // From now on SIGINT and SIGTERM end the loop after the frame in progress, as a normal quit
+    // does (lasting data is saved, the log file flushed); a second one ends the process at once.
+    static void QuitOnSignals();
+    // Whether such a signal has arrived (the engine quits at the end of the frame).
+    static bool QuitSignalled();
     // Forgets values set by tests and the command line.
     static void ResetForTests();
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/diagnostics/LogWriter.h"
 #include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/startup/LogicManager.h"
 #include "game/shell/switching/MultitaskParallelism.h"
@@ -104,9 +105,11 @@ void BuildPopupCanvas(GameObject& root) {
     message->popupText = text;
 }
 
-// The carrier of the long-lived components: the configuration and sign-in manager, and the
-// scene switcher with its mask, music and loading indicator.
+// The carrier of the long-lived components: the log file, the configuration and sign-in
+// manager, and the scene switcher with its mask, music and loading indicator.
 void BuildGameImmortal(GameObject& root) {
+    // First, so that the log file holds what the others say when they wake.
+    root.AddComponent<LogWriter>();
     auto* canvas = root.AddComponent<Canvas>();
     canvas->sortingOrder = 300;  // over dialogs and messages: a switch darkens everything
     Stretched(root);

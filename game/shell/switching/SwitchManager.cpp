@@ -71,6 +71,10 @@ void SwitchManager::OnApplicationPause(bool paused) {
     Analytics::FlushEvents();
 }
 
+void SwitchManager::OnApplicationQuit() {
+    Analytics::FlushEvents();
+}
+
 void SwitchManager::LoadSceneCallback(const std::string& sceneName) {
     StartTask(SwitchScene(sceneName, OperationLockLevel()));
 }

@@ -45,6 +45,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnApplicationPause(bool paused) override;
+    // A quit writes the usage events that a pause would have written.
+    void OnApplicationQuit() override;
 
 private:
     MultitaskParallelism* Runner();

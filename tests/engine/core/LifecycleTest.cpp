@@ -1,10 +1,13 @@
 // The lifecycle order of components and objects is a contract the game relies on.
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
 #include "tests/testkit/TestKit.h"
 
 namespace {
@@ -22,6 +25,7 @@ public:
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationQuit() override { Note("OnApplicationQuit"); }
 
 private:
     void Note(const char* what) {
@@ -74,6 +78,32 @@ TEST_F(LifecycleTest, DeactivationFollowsHierarchyAndDestructionTakesChildren) {
     EXPECT_FALSE(childRef);
     EXPECT_THAT(events, ElementsAre("p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update",
                                     "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, TheEndOfTheLoopIsAQuitHeardByAllBeforeAnythingIsDestroyed) {
+    GameObject::Create("a")->AddComponent<Recorder>("a");
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<Recorder>("b");
+    GameObject::DontDestroyOnLoad(b);
+    GameObject* asleep = GameObject::Create("z");
+    asleep->AddComponent<Recorder>("z");
+    asleep->SetActive(false);
+    Runner().RunFrames(1);
+    events.clear();
+    runner_.reset();
+    EXPECT_THAT(events, ElementsAre("a.OnApplicationQuit", "b.OnApplicationQuit", "a.OnDisable",
+                                    "a.OnDestroy", "z.OnDestroy", "b.OnDisable", "b.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, AnInterruptEndsTheLoopAfterTheFrameInProgress) {
+    Application::QuitOnSignals();
+    std::raise(SIGTERM);
+    EXPECT_TRUE(Application::QuitSignalled());
+    EXPECT_FALSE(GetEngine().QuitRequested());
+    Runner().RunFrames(1);
+    EXPECT_TRUE(GetEngine().QuitRequested());
+    Application::ResetForTests();  // the handler went with the signal; the flag goes too
+    EXPECT_FALSE(Application::QuitSignalled());
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {

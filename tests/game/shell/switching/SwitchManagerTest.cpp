@@ -130,6 +130,16 @@ TEST_F(SwitchManagerTest, LevelEndPausesTheMusicAndReviveResumesIt) {
     EXPECT_FLOAT_EQ(switcher->groundMusic->volume, 1);
 }
 
+TEST_F(SwitchManagerTest, UsageEventsAreWrittenWhenTheGameQuits) {
+    Analytics::Reset();
+    Analytics::LevelStart(4);
+    runner_.reset();  // the loop ends: the application quits
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(DataDir() / "analytics.jsonl", text));
+    EXPECT_NE(text.find(R"("event":"level_start")"), std::string::npos);
+    EXPECT_TRUE(Analytics::Pending().empty());
+}
+
 TEST_F(SwitchManagerTest, SpinnerShowsOnlyAfterALockOfMoreThanASecond) {
     GameObject* indicator = switcher->loading;
     GameObject* spinner = indicator->GetComponent<Loading>()->loading;
