@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
+
 std::vector<Light2D*>& Light2D::Registry() {
     static std::vector<Light2D*> lights;
     return lights;
@@ -27,4 +29,29 @@ Color Light2D::Combined() {
         any = true;
     }
     return any ? sum : Color::White();
+}
+
+void Light2D::FadeTo(Color target, float targetIntensity, float seconds) {
+    if (seconds <= 0) {
+        color = target;
+        intensity = targetIntensity;
+        fadeSeconds_ = 0;
+        return;
+    }
+    fromColor_ = color;
+    fromIntensity_ = intensity;
+    toColor_ = target;
+    toIntensity_ = targetIntensity;
+    fadeSeconds_ = seconds;
+    fadeElapsed_ = 0;
+}
+
+void Light2D::Update() {
+    if (fadeSeconds_ <= 0) return;
+    fadeElapsed_ += Time::DeltaTime();
+    const float t = std::clamp(fadeElapsed_ / fadeSeconds_, 0.f, 1.f);
+    const float eased = t * t * (3 - 2 * t);
+    color = Color::Lerp(fromColor_, toColor_, eased);
+    intensity = fromIntensity_ + (toIntensity_ - fromIntensity_) * eased;
+    if (t >= 1) fadeSeconds_ = 0;
 }

@@ -3,7 +3,7 @@
 // letting the automated player play until it scores one, and the result page once the automated
 // player has finished the level.
 //
-//   roost_screens --level 3 --out shots/ [--language ja]
+//   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing]
 //
 // Runs the real window backend; use SDL_VIDEODRIVER=offscreen (or xvfb-run) without a display.
 
@@ -26,13 +26,16 @@
 #include "game/core/Constant.h"
 #include "game/scenes/GameScene.h"
 #include "game/shell/language/LanguageData.h"
+#include "game/shell/state/PersistData.h"
 #include "game/shell/startup/GameContent.h"
 #include "tools/autoplay/Autoplayer.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: roost_screens [--level N] [--out FOLDER] [--language %s]\n",
+    std::fprintf(stderr,
+                 "usage: roost_screens [--level N] [--out FOLDER] [--language %s] "
+                 "[--reduce-flashing]\n",
                  LanguageData::KnownCodes().c_str());
     return 2;
 }
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
     int level = 3;
     std::filesystem::path out = "shots";
     std::string language = "en";
+    bool reduceFlashing = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) {
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--language" && i + 1 < argc && LanguageData::FindLanguage(argv[i + 1])) {
             language = argv[++i];
+        } else if (a == "--reduce-flashing") {
+            reduceFlashing = true;
         } else {
             return Usage();
         }
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
     RegisterGameContent();
     if (!GameScene::Open(level)) return 1;
     if (!GameLogic::LanguageData().SwitchLanguage(language)) return 1;
+    GameLogic::PersistData().SetReduceFlashing(reduceFlashing);
 
     // The window runs on the real clock: waits are in real seconds, not in frames.
     auto seconds = [&](double s) {

@@ -1,11 +1,14 @@
 #include "game/ui/hud/GamePopup.h"
 
+#include <algorithm>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleBurst.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
+#include "game/shell/state/PersistData.h"
 
 namespace {
 
@@ -17,6 +20,16 @@ constexpr Color kWhite(1, 1, 1, 1);
 
 // Where a show stands: a little above the middle of the view, over the board.
 constexpr float kAboveMiddle = 1.2f;
+
+// The soft glow: a little of each colour over white, a little brighter than plain, reached
+// over at most this many seconds.
+constexpr float kSoftTint = 0.3f;
+constexpr float kSoftBrightening = 0.2f;
+constexpr double kSoftEase = 0.15;
+
+Color Soften(Color color) {
+    return Color::Lerp(kWhite, color, kSoftTint);
+}
 
 void Hide(const Ref<GameObject>& effect) {
     if (GameObject* o = effect.Get()) o->SetActive(false);
@@ -72,6 +85,10 @@ Task GamePopup::PopupPerfactEffect() {
 
 Task GamePopup::PlayShow(SoundType sound, Ref<GameObject> effect, float intensity,
                          std::span<const LightStep> steps) {
+    if (GameLogic::PersistData().IsReduceFlashing()) {
+        co_await PlaySoftShow(sound, effect, intensity, steps);
+        co_return;
+    }
     EngineProxy::PlaySound(sound, 0);
     SetLight(steps.front().color, intensity);
     ShowEffect(effect.Get());
@@ -83,6 +100,19 @@ Task GamePopup::PlayShow(SoundType sound, Ref<GameObject> effect, float intensit
     SetLight(kWhite, 1);
 }
 
+Task GamePopup::PlaySoftShow(SoundType sound, Ref<GameObject> effect, float intensity,
+                             std::span<const LightStep> steps) {
+    EngineProxy::PlaySound(sound, 0);
+    ShowEffect(effect.Get());
+    const float glow = 1 + (intensity - 1) * kSoftBrightening;
+    for (const LightStep& step : steps) {
+        FadeLight(Soften(step.color), glow, static_cast<float>(std::min(step.hold, kSoftEase)));
+        co_await WaitForSeconds(step.hold);
+    }
+    Hide(effect);
+    FadeLight(kWhite, 1, static_cast<float>(kSoftEase));
+}
+
 Light2D* GamePopup::Light() {
     if (!light) {
         if (GameObject* o = GameObject::Find(LightName)) light = o->GetComponent<Light2D>();
@@ -91,14 +121,15 @@ Light2D* GamePopup::Light() {
 }
 
 void GamePopup::SetLight(Color color) {
-    if (Light2D* l = Light()) l->color = color;
+    if (Light2D* l = Light()) l->FadeTo(color, l->intensity, 0);
 }
 
 void GamePopup::SetLight(Color color, float intensity) {
-    if (Light2D* l = Light()) {
-        l->color = color;
-        l->intensity = intensity;
-    }
+    FadeLight(color, intensity, 0);
+}
+
+void GamePopup::FadeLight(Color color, float intensity, float seconds) {
+    if (Light2D* l = Light()) l->FadeTo(color, intensity, seconds);
 }
 
 void GamePopup::ShowEffect(GameObject* effect) {

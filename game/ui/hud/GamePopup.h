@@ -2,7 +2,8 @@
 // The light shows of "Nice" and "Perfact" shots. The shows announced during a shot wait in a
 // queue and play one after the other once the shot settles (the level enters Result): each
 // flashes the play field's light through its colours and shows its effect with a burst of
-// particles.
+// particles. With "reduce flashing" on (Settings) the light only glows softly in paler colours
+// and eases from one to the next, instead of filling the field with solid colour.
 
 #include <deque>
 #include <span>
@@ -53,9 +54,13 @@ private:
     // plain white light again.
     Task PlayShow(SoundType sound, Ref<GameObject> effect, float intensity,
                   std::span<const LightStep> steps);
+    // The same show as a soft glow.
+    Task PlaySoftShow(SoundType sound, Ref<GameObject> effect, float intensity,
+                      std::span<const LightStep> steps);
     Light2D* Light();
     void SetLight(Color color);
     void SetLight(Color color, float intensity);
+    void FadeLight(Color color, float intensity, float seconds);
     // Shows the effect in the middle of the view and starts its particles.
     void ShowEffect(GameObject* effect);
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
 #include "game/ui/hud/GamePopup.h"
+#include "game/shell/state/PersistData.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tests/game/ui/hud/HudFixture.h"
 
@@ -119,6 +120,47 @@ TEST_F(GamePopupTest, StatesOtherThanResultPlayNothing) {
     Runner().RunSeconds(0.6);
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(popup->effectTypeQueue.size(), 1u);
+}
+
+TEST_F(GamePopupTest, WithReduceFlashingTheShowsGlowSoftlyInsteadOfFillingTheField) {
+    GameLogic::PersistData().SetReduceFlashing(true);  // switched on during the level
+    EngineProxy::PopupEffect(PopupType::Nice);
+    EngineProxy::PopupEffect(PopupType::Perfact);
+    Settle();
+    // Frame by frame: the field keeps its own colours (no channel put out, none far above
+    // plain), the light moves a little at a time, and it still shows the colours of the show.
+    Color last = light->color * light->intensity;
+    float greenest = 0, reddest = 0, biggestStep = 0, dimmest = 1, brightest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        Runner().RunFrames(1);
+        const Color lit = light->color * light->intensity;
+        for (float c : {lit.r, lit.g, lit.b}) {
+            dimmest = std::min(dimmest, c);
+            brightest = std::max(brightest, c);
+        }
+        for (float d : {lit.r - last.r, lit.g - last.g, lit.b - last.b})
+            biggestStep = std::max(biggestStep, std::abs(d));
+        greenest = std::max(greenest, lit.g - lit.r);
+        reddest = std::max(reddest, lit.r - lit.g);
+        last = lit;
+    }
+    EXPECT_GT(dimmest, 0.65f);
+    EXPECT_LT(brightest, 1.4f);
+    EXPECT_LT(biggestStep, 0.1f);
+    EXPECT_GT(greenest, 0.2f);
+    EXPECT_GT(reddest, 0.2f);
+    ExpectLight(Color::White(), 1, "after the shows");
+    // The sounds and effects are those of the full shows, at the same beat.
+    ASSERT_THAT(SoundTypes(), ElementsAre(SoundType::NiceEffect, SoundType::PerfactEffect));
+    EXPECT_NEAR(sounds[1].second, 0.5, 0.05);
+    EXPECT_FALSE(popup->perfectEffect->ActiveSelf());
+
+    // Off again: the next show flashes as before.
+    GameLogic::PersistData().SetReduceFlashing(false);
+    EngineProxy::PopupEffect(PopupType::Nice);
+    Runtime().SwitchState(GameState::Playing);
+    Runtime().SwitchState(GameState::Result);
+    ExpectLight(Color(0, 1, 0), 2, "at once");
 }
 
 }  // namespace
