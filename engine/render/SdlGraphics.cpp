@@ -12,19 +12,35 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/TextLayout.h"
 
 namespace {
 
 using textlayout::Script;
 
-constexpr const char* LatinRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* LatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* CjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr const char* CjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-
-// Faces of the Noto CJK collection: each draws Han characters the way its readers expect.
+// The CJK faces: each draws Han characters the way its readers expect.
 enum CjkFace { Japanese = 0, Korean = 1, SimplifiedChinese = 2, TraditionalChinese = 3 };
+
+// The family and language asked of fontconfig for a script (and a CJK face).
+struct FontWish {
+    const char* family;
+    const char* language;
+};
+
+FontWish WishFor(Script script, int cjkFace) {
+    if (script == Script::Latin) return {"DejaVu Sans", "en"};
+    switch (cjkFace) {
+        case Japanese:
+            return {"Noto Sans CJK JP", "ja"};
+        case Korean:
+            return {"Noto Sans CJK KR", "ko"};
+        case TraditionalChinese:
+            return {"Noto Sans CJK TC", "zh-tw"};
+        default:
+            return {"Noto Sans CJK SC", "zh-cn"};
+    }
+}
 
 // Point size of a font for a line of `size` pixels: DejaVu's glyph box is then about 0.93 of
 // the line, leaving room between lines.
@@ -68,7 +84,8 @@ struct TextTexture {
 struct SdlGraphics::Impl {
     SDL_Renderer* renderer;
     std::unordered_map<void*, Texture*> textures;
-    std::map<std::tuple<const char*, int, int>, TTF_Font*> fonts;
+    std::map<std::tuple<std::string, bool>, std::optional<FontFile>> faces;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::map<std::string, bool> missingFontReported;
     std::unordered_map<std::string, TextTexture> textCache;
     std::unordered_map<std::string, Vector2> measureCache;
@@ -76,22 +93,44 @@ struct SdlGraphics::Impl {
     bool clippedAway = false;  // the innermost clip is empty
     uint64_t frame = 0;
 
-    TTF_Font* Font(Script script, int cjkFace, bool bold, int points) {
-        const char* file = script == Script::Latin ? (bold ? LatinBold : LatinRegular)
-                                                   : (bold ? CjkBold : CjkRegular);
-        int index = script == Script::Latin ? 0 : cjkFace;
-        auto key = std::make_tuple(file, index, points);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        TTF_Font* font = TTF_OpenFontIndex(file, points, index);
-        if (!font && bold) return Font(script, cjkFace, false, points);
-        if (!font) {
-            if (!missingFontReported[file]) {
-                missingFontReported[file] = true;
-                Debug::LogError("Font {0} could not be opened: {1}", file, TTF_GetError());
+    // The installed face for a script, found once; a missing family falls back with a warning.
+    const FontFile* Face(Script script, int cjkFace, bool bold) {
+        const FontWish wish = WishFor(script, script == Script::Latin ? 0 : cjkFace);
+        auto key = std::make_tuple(std::string(wish.family), bold);
+        if (auto it = faces.find(key); it != faces.end()) return it->second ? &*it->second : nullptr;
+        std::optional<FontFile>& face = faces[key];
+        face = FontLookup::Find(wish.family, wish.language, bold);
+        if (!face) {
+            if (!missingFontReported[wish.family]) {
+                missingFontReported[wish.family] = true;
+                Debug::LogError("No font was found for {0} ({1}): fontconfig knows none",
+                                wish.family, wish.language);
             }
-            // The other family still draws Latin letters and digits.
-            if (script == Script::Cjk) return Font(Script::Latin, 0, false, points);
+            return nullptr;
         }
+        if (face->family != wish.family && !missingFontReported[wish.family]) {
+            missingFontReported[wish.family] = true;
+            Debug::LogWarning("Font {0} is not installed; {1} text is drawn with {2}", wish.family,
+                              wish.language, face->family);
+        }
+        return &*face;
+    }
+
+    TTF_Font* Font(Script script, int cjkFace, bool bold, int points) {
+        const FontFile* face = Face(script, cjkFace, bold);
+        if (!face) {
+            // The other family still draws Latin letters and digits.
+            return script == Script::Cjk ? Font(Script::Latin, 0, bold, points) : nullptr;
+        }
+        auto key = std::make_tuple(face->path, face->index, points);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        TTF_Font* font = TTF_OpenFontIndex(face->path.c_str(), points, face->index);
+        if (!font && bold) return Font(script, cjkFace, false, points);
+        if (!font && !missingFontReported[face->path]) {
+            missingFontReported[face->path] = true;
+            Debug::LogError("Font {0} could not be opened: {1}", face->path, TTF_GetError());
+        }
+        if (!font && script == Script::Cjk) return Font(Script::Latin, 0, false, points);
         fonts[key] = font;
         return font;
     }
