@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "engine/assets/AssetStore.h"
@@ -24,6 +27,19 @@ constexpr int MostChannels = 256;
 // The silent fallback is reported once per run, however often the device is opened.
 bool silenceReported = false;
 
+// ALSA prints its reasons straight to the console when a machine has no sound card (eight lines
+// before SDL gives up on it). The game says once that it runs without sound; the reasons go to
+// the log.
+void AlsaToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Debug::Log("ALSA {0}:{1} ({2}) {3}{4}", file ? file : "?", line, function ? function : "?", text,
+               err ? std::string(": ") + snd_strerror(err) : std::string());
+}
+
 bool OpenMixer() {
     return Mix_OpenAudio(MixFrequency, AUDIO_S16SYS, 2, MixChunkSize) == 0;
 }
@@ -41,6 +57,7 @@ AudioModule::AudioModule(bool openDevice) {
     if (!openDevice) return;
 
     std::string why;
+    snd_lib_error_set_handler(AlsaToLog);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
     } else {
@@ -169,6 +186,17 @@ void AudioModule::SetPaused(AudioSource& source, bool paused) {
         if (v.source != &source || v.paused == paused) continue;
         v.paused = paused;
         if (v.channel >= 0) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+    }
+}
+
+void AudioModule::OnApplicationPause(bool paused) {
+    for (const Voice& v : voices_) {
+        if (v.channel < 0) continue;
+        if (paused) {
+            Mix_Pause(v.channel);
+        } else if (!v.paused) {
+            Mix_Resume(v.channel);
+        }
     }
 }
 

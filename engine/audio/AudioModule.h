@@ -34,6 +34,9 @@ public:
     float PlayingVolume(const AudioSource& source) const;
 
     void AfterGui() override;
+    // In the background every playing voice holds; coming back resumes those the game had not
+    // paused itself.
+    void OnApplicationPause(bool paused) override;
 
     // Lets the next silent start warn again.
     static void ForgetSilenceReportedForTests();

@@ -1,12 +1,15 @@
 #include "engine/backend/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -26,6 +29,12 @@ private:
 };
 
 namespace {
+
+// The finger the mouse stands for on the phone platforms; real devices number theirs from 0.
+constexpr int64_t MouseFinger = std::numeric_limits<int64_t>::min();
+
+// How long a frame waits for the next event while the window is in the background.
+constexpr int BackgroundWaitMs = 100;
 
 bool VsyncWanted(bool option) {
     const char* env = std::getenv("SDL_RENDER_VSYNC");
@@ -66,6 +75,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
         return nullptr;
     }
     SDL_SetWindowMinimumSize(b->window_, 180, 320);
+    b->icon_ = options.icon;
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (VsyncWanted(options.vsync)) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, rendererFlags);
@@ -103,6 +113,8 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::Attach(Engine& engine) {
     engine.AddModule<SdlPresenter>(*this);
+    // The picture decoder is installed with the engine's modules, so the icon loads now.
+    if (!icon_.empty()) SetIcon(icon_);
 }
 
 Vector2 SdlBackend::PixelDensity() const {
@@ -119,6 +131,40 @@ void SdlBackend::UpdateScreenSize() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     // A minimised window reports nothing useful; the screen keeps its last size.
     if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
+}
+
+void SdlBackend::SetIcon(const std::string& asset) {
+    const std::filesystem::path file = AssetStore::Instance().Locate(asset);
+    SDL_Surface* picture = file.empty() ? nullptr : IMG_Load(file.c_str());
+    if (!picture) {
+        Debug::LogWarning("The window icon {0} could not be loaded: {1}", asset,
+                          file.empty() ? std::string("not in the asset folders") : IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, picture);
+    SDL_FreeSurface(picture);
+}
+
+void SdlBackend::UpdateBackground(Engine& engine) {
+    const bool background = focusLost_ || minimised_;
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    Debug::Log(background ? "The window went to the background: the game pauses"
+                          : "The window came back: the game resumes");
+    engine.NotifyApplicationPause(background);
+    // The first frame back counts as one frame, not as the time spent away.
+    lastFrame_ = 0;
+}
+
+void SdlBackend::QueuePointerButton(int button, bool down, Vector2 at) {
+    // Phones have no mouse: there the primary button is a finger, so touch play can be tried.
+    if (Application::IsMobilePlatform()) {
+        if (button == 0) Input::QueueTouch(MouseFinger, down ? TouchPhase::Began : TouchPhase::Ended, at);
+        return;
+    }
+    // The press lands where the button went down, even without a motion event first.
+    Input::QueueMouseMove(at);
+    Input::QueueMouseButton(button, down);
 }
 
 void SdlBackend::SetFullscreen(bool fullscreen) {
@@ -163,10 +209,20 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
                     UpdateScreenSize();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    engine.NotifyApplicationPause(true);
+                    minimised_ = true;
+                    UpdateBackground(engine);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
-                    engine.NotifyApplicationPause(false);
+                    minimised_ = false;
+                    UpdateBackground(engine);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusLost_ = true;
+                    UpdateBackground(engine);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusLost_ = false;
+                    UpdateBackground(engine);
                     break;
                 default:
                     break;
@@ -175,8 +231,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the touch itself comes as well
             const Vector2 k = PixelDensity();
-            Input::QueueMouseMove(Input::FromWindowPixels(static_cast<float>(e.motion.x) * k.x,
-                                                          static_cast<float>(e.motion.y) * k.y));
+            const Vector2 at = Input::FromWindowPixels(static_cast<float>(e.motion.x) * k.x,
+                                                       static_cast<float>(e.motion.y) * k.y);
+            Input::QueueMouseMove(at);
+            if (Application::IsMobilePlatform() && (e.motion.state & SDL_BUTTON_LMASK))
+                Input::QueueTouch(MouseFinger, TouchPhase::Moved, at);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -188,10 +247,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
                                                                       : -1;
             if (button < 0) break;
             const Vector2 k = PixelDensity();
-            // The press lands where the button went down, even without a motion event first.
-            Input::QueueMouseMove(Input::FromWindowPixels(static_cast<float>(e.button.x) * k.x,
-                                                          static_cast<float>(e.button.y) * k.y));
-            Input::QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            QueuePointerButton(button, e.type == SDL_MOUSEBUTTONDOWN,
+                               Input::FromWindowPixels(static_cast<float>(e.button.x) * k.x,
+                                                       static_cast<float>(e.button.y) * k.y));
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -241,6 +299,11 @@ bool SdlBackend::RunFrame(Engine& engine) {
     while (SDL_PollEvent(&e))
         HandleEvent(e, engine);
     if (quit_) return false;
+    if (inBackground_) {
+        // Nothing moves in the background; wait for the window to come back instead of drawing.
+        if (SDL_WaitEventTimeout(&e, BackgroundWaitMs)) HandleEvent(e, engine);
+        return !quit_;
+    }
 
     const uint64_t now = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

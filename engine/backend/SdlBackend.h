@@ -29,6 +29,8 @@ struct WindowOptions {
     // Waits for the display's refresh when presenting; SDL_RENDER_VSYNC=0 turns it off.
     bool vsync = true;
     std::string title = "Roost";
+    // Asset path of the window's icon picture; empty for none.
+    std::string icon = "Icon";
 };
 
 class SdlBackend {
@@ -39,8 +41,8 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Adds the module that presents each frame after the interface pass. Call after the other
-    // modules are installed, so that it runs last.
+    // Adds the module that presents each frame after the interface pass, and sets the window's
+    // icon. Call after the other modules are installed, so that it runs last.
     void Attach(Engine& engine);
 
     // Runs frames until the window is closed, the game quits, or `frames` frames have run. With
@@ -60,6 +62,9 @@ public:
     // Renderer output pixels per window point (2 on a doubled display).
     Vector2 PixelDensity() const;
     void SetFullscreen(bool fullscreen);
+    // True while the window is in the background (it lost the focus or was minimised): no
+    // frames run and the sound holds, as an app on a phone does.
+    bool InBackground() const { return inBackground_; }
 
 private:
     friend class SdlPresenter;
@@ -67,6 +72,9 @@ private:
     void Present();
     void HandleEvent(const SDL_Event& event, Engine& engine);
     void UpdateScreenSize();
+    void SetIcon(const std::string& asset);
+    void UpdateBackground(Engine& engine);
+    void QueuePointerButton(int button, bool down, Vector2 at);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -76,4 +84,8 @@ private:
     std::string screenshotFile_;
     bool screenshotOk_ = false;
     uint64_t lastFrame_ = 0;
+    std::string icon_;
+    bool focusLost_ = false;
+    bool minimised_ = false;
+    bool inBackground_ = false;
 };

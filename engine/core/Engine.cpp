@@ -223,4 +223,5 @@ void Engine::NotifyApplicationPause(bool paused) {
     for (size_t i = 0; i < count; ++i) {
         if (Component* c = behaviours_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
     }
+    for (auto& m : modules_) m->OnApplicationPause(paused);
 }

@@ -77,7 +77,7 @@ public:
     // Requests the application to close at the end of the frame.
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
-    // Tells every component that the application was paused or resumed.
+    // Tells every component, then every module, that the application was paused or resumed.
     void NotifyApplicationPause(bool paused);
 
     uint64_t NextSerial() { return ++serial_; }

@@ -7,6 +7,8 @@
 //   Render                                               after destruction, before OnGUI
 //   AfterGui                                             after the immediate-mode pass
 //   OnObjectDestroyed                                    for each object as it goes away
+//   OnApplicationPause                                   the program went to the background
+//                                                        (true) or came back (false)
 
 class GameObject;
 
@@ -20,4 +22,5 @@ public:
     virtual void Render() {}
     virtual void AfterGui() {}
     virtual void OnObjectDestroyed(GameObject&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 };

@@ -106,7 +106,9 @@ uint64_t TimeSync::DeviceTime() {
 
 uint64_t TimeSync::TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server) {
     if (answer) return *answer;
-    Debug::LogWarning("Can not get net time From {0}", server);
+    // Running on the device clock is the designed fallback (offline, or a blocked port): a line
+    // in the log, not a warning on the console of every run.
+    Debug::Log("Can not get net time From {0}", server);
     return DeviceTime();
 }
 

@@ -13,8 +13,10 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SdlGraphics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -237,6 +239,78 @@ TEST_F(SdlBackendTest, WindowEventsReachInputAsScreenPoints) {
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(270, 720));
+}
+
+// Records the pause notices it is given.
+class PauseRecorder : public Component {
+public:
+    std::vector<bool> notices;
+    void OnApplicationPause(bool paused) override { notices.push_back(paused); }
+};
+
+TEST_F(SdlBackendTest, TheGamePausesWhileTheWindowIsInTheBackground) {
+    ASSERT_TRUE(backend_);
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<PauseRecorder>();
+    backend_->RunFrame(*engine_);
+    auto windowEvent = [&](Uint8 kind) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(backend_->Window());
+        e.window.event = kind;
+        SDL_PushEvent(&e);
+        backend_->RunFrame(*engine_);
+    };
+    const int64_t before = Time::FrameCount();
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(backend_->InBackground());
+    EXPECT_EQ(Time::FrameCount(), before) << "no frame runs in the background";
+    // Minimised as well, then restored while still without the focus: still paused, told once.
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(backend_->InBackground());
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(backend_->InBackground());
+    EXPECT_EQ(Time::FrameCount(), before + 1);
+    EXPECT_EQ(recorder->notices, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SdlBackendTest, OnThePhonePlatformsTheMouseIsAFinger) {
+    ASSERT_TRUE(backend_);
+    Application::SetPlatform(RuntimePlatform::Android);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    backend_->RunFrame(*engine_);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 760));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 150;
+    e.motion.y = 200;
+    e.motion.state = SDL_BUTTON_LMASK;
+    SDL_PushEvent(&e);
+    backend_->RunFrame(*engine_);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(50, 0));
+
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 150;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    backend_->RunFrame(*engine_);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Application::SetPlatform(RuntimePlatform::Desktop);
 }
 
 class PressCounter : public Component {
