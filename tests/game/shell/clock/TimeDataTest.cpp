@@ -115,7 +115,7 @@ TEST_F(TimeDataTest, ExchangeSendsAClientRequestAndReadsTheTransmitStamp) {
     }
 }
 
-TEST_F(TimeDataTest, FailedExchangesFallBackToTheDeviceClockWithAWarning) {
+TEST_F(TimeDataTest, FailedExchangesFallBackToTheDeviceClockWithALogLine) {
     struct Case {
         const char* what;
         std::vector<uint8_t> reply;  // empty: the responder stays silent
