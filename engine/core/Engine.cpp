@@ -5,6 +5,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 
@@ -24,6 +25,7 @@ Engine::Engine()
     persistentScene_->loaded_ = true;
     previous_ = current;
     current = this;
+    AddFrameStartHook([] { MainThread::RunPending(); });
     AddFrameStartHook([] { AssetStore::Instance().Deliver(); });
 }
 
@@ -42,6 +44,7 @@ Engine::~Engine() {
     activeScene_.reset();
     persistentScene_.reset();
     modules_.clear();
+    MainThread::DropPending();
     current = previous_;
 }
 

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 
@@ -235,4 +236,9 @@ std::string SystemInfo::OperatingSystem() {
     utsname u{};
     if (uname(&u) != 0) return "Linux";
     return std::string(u.sysname) + " " + u.release;
+}
+
+bool Application::IsBatchMode() {
+    Engine* engine = Engine::Current();
+    return !engine || engine->GetModule<HeadlessBackend>() != nullptr;
 }

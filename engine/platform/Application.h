@@ -58,6 +58,10 @@ public:
 
     static std::string Version();
 
+    // True when the current engine runs without a window (tests, tools, benchmarks): nobody is
+    // there to watch or press anything.
+    static bool IsBatchMode();
+
     // Asks the loop to end after this frame.
     static void Quit();
     // From now on SIGINT and SIGTERM end the loop after the frame in progress, as a normal quit

@@ -36,3 +36,11 @@ const char* PlacementTypeName(PlacementType type) {
                                                       "RankReward", "ReliveGame"};
     return NameIn(names, static_cast<int32_t>(type));
 }
+
+PlacementType ParsePlacementType(std::string_view name) {
+    for (PlacementType t : {PlacementType::RewardGold, PlacementType::VideoPlay,
+                            PlacementType::RankReward, PlacementType::ReliveGame}) {
+        if (name == PlacementTypeName(t)) return t;
+    }
+    return PlacementType::Invalid;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/core/Event.h"
 
@@ -54,6 +55,8 @@ const char* PopupTypeName(PopupType type);
 const char* DialogTypeName(DialogType type);
 const char* SoundTypeName(SoundType type);
 const char* PlacementTypeName(PlacementType type);
+// The member named exactly `name` ("ReliveGame"); Invalid for any other text.
+PlacementType ParsePlacementType(std::string_view name);
 
 class EngineProxy {
 public:

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/diagnostics/LogWriter.h"
 #include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/startup/LogicManager.h"
@@ -106,7 +107,7 @@ void BuildPopupCanvas(GameObject& root) {
 }
 
 // The carrier of the long-lived components: the log file, the configuration and sign-in
-// manager, and the scene switcher with its mask, music and loading indicator.
+// manager, the scene switcher with its mask, music and loading indicator, and the ad manager.
 void BuildGameImmortal(GameObject& root) {
     // First, so that the log file holds what the others say when they wake.
     root.AddComponent<LogWriter>();
@@ -141,6 +142,7 @@ void BuildGameImmortal(GameObject& root) {
 
     root.AddComponent<LogicManager>();
     root.AddComponent<MultitaskParallelism>();
+    root.AddComponent<AdsManager>();
     auto* switcher = root.AddComponent<SwitchManager>();
     switcher->globalMask = mask;
     switcher->groundMusic = music;

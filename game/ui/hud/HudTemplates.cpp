@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsLoader.h"
 #include "game/core/Constant.h"
 #include "game/shell/language/LanguageType.h"
 #include "game/shell/language/ShowLanguage.h"
@@ -344,6 +345,9 @@ void BuildReliveStrip(GameObject& canvas, GameUI& ui) {
     face->type = Image::Type::Sliced;
     face->borderLeft = face->borderRight = 60;
     relive->AddComponent<Button>();
+    relive->AddComponent<DelayClick>();
+    // The strip's appearance starts loading the revive video; a watched one gives the balls.
+    relive->AddComponent<AdsLoader>()->type = PlacementType::ReliveGame;
     GameObject* video = Element("Video", *relive, {0.5f, 0.5f}, {-70, 6}, {110, 110});
     AddImage(*video, "Sprites/UI/Video");
     GameObject* five = Element("Label", *relive, {0.5f, 0.5f}, {70, 6}, {150, 100});

@@ -1,0 +1,45 @@
+#include "engine/core/MainThread.h"
+
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+std::mutex mutex;
+std::vector<std::function<void()>> pending;
+std::thread::id mainId = std::this_thread::get_id();
+}  // namespace
+
+void MainThread::Post(std::function<void()> work) {
+    if (!work) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    pending.push_back(std::move(work));
+}
+
+bool MainThread::IsCurrent() {
+    return std::this_thread::get_id() == mainId;
+}
+
+size_t MainThread::PendingCount() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return pending.size();
+}
+
+void MainThread::RunPending() {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        due.swap(pending);
+    }
+    // Work may post more; that waits for the next frame.
+    for (auto& work : due) work();
+}
+
+void MainThread::DropPending() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        dropped.swap(pending);
+    }
+}
