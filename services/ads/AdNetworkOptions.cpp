@@ -22,21 +22,22 @@ AdViewer ParseViewer(const std::string& network, const std::string& text) {
     return AdViewer::Watch;
 }
 
-float NonNegative(double value) {
-    return static_cast<float>(std::max(0.0, value));
-}
 }  // namespace
 
 AdNetworkOptions AdNetworkOptions::FromSettings(const std::string& network) {
+    // An hour bounds every time: a longer one is a typo, not a test.
+    constexpr double kLongest = 3600;
     AdNetworkOptions o;
-    o.fillRate = std::clamp(Settings::GetNumber(network + ".FillRate", o.fillRate), 0.0, 1.0);
-    o.loadLatency = NonNegative(Settings::GetNumber(network + ".LoadLatency", o.loadLatency));
+    o.fillRate = Settings::GetNumber(network + ".FillRate", o.fillRate, 0, 1);
+    o.loadLatency = Settings::GetNumber(network + ".LoadLatency", o.loadLatency, 0, kLongest);
     o.failure = ParseFailure(network, Settings::Get(network + ".Failure"));
     o.viewer = ParseViewer(network, Settings::Get(network + ".Viewer"));
-    o.videoSeconds = NonNegative(Settings::GetNumber("Ads.VideoSeconds", o.videoSeconds));
-    o.skippableAfter = std::min(
-        o.videoSeconds, NonNegative(Settings::GetNumber("Ads.SkippableAfter", o.skippableAfter)));
-    o.headlessSeconds = NonNegative(Settings::GetNumber("Ads.HeadlessSeconds", o.headlessSeconds));
+    o.videoSeconds = static_cast<float>(
+        Settings::GetNumber("Ads.VideoSeconds", o.videoSeconds, 0, kLongest));
+    o.skippableAfter = std::min(o.videoSeconds, static_cast<float>(Settings::GetNumber(
+                                                    "Ads.SkippableAfter", o.skippableAfter, 0, kLongest)));
+    o.headlessSeconds = static_cast<float>(
+        Settings::GetNumber("Ads.HeadlessSeconds", o.headlessSeconds, 0, kLongest));
     return o;
 }
 
