@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/LayerMask.h"
@@ -211,6 +212,20 @@ void Ball::FixedUpdate() {
     } else if (m < MinSpeed && m / MinSpeed != 0) {
         body->SetVelocity(v / (m / MinSpeed));
     }
+    stepFrom_ = body->Position();
+    stepVelocity_ = body->Velocity();
+}
+
+Vector2 Ball::WhereTopWasMet() const {
+    // The physics lets the ball slide along the border for the rest of the step it met it in;
+    // the ball stops where its path reached the border line (less its own radius) instead.
+    const Vector2 here = transform().Position().XY();
+    const LevelRuntime* level = Level();
+    if (!level || stepVelocity_.y <= 0) return here;
+    const float y = level->MapRegion().Top() - LauncherRadius;
+    const float t = (y - stepFrom_.y) / stepVelocity_.y;
+    if (t < 0 || t > Time::FixedDeltaTime()) return here;
+    return {stepFrom_.x + stepVelocity_.x * t, y};
 }
 
 void Ball::StopBall() {
@@ -270,7 +285,42 @@ Dummy* Ball::NearestFreeBeyond(const std::vector<Dummy*>& candidate) const {
 Task Ball::PullToMap(std::vector<Dummy*> candidate) {
     snapping_ = true;
     co_await WaitForFixedUpdate();
+    co_await SnapInto(std::move(candidate));
+}
 
+Task Ball::SettleAfterContact() {
+    snapping_ = true;
+    co_await WaitForFixedUpdate();
+    gatheringContacts_ = false;
+
+    // The nearest grid ball overlapped in the step of the stop decides; the first reported of
+    // equally near ones.
+    const Vector2 here = transform().Position().XY();
+    Ball* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const Ref<Ball>& contact : stopContacts_) {
+        Ball* b = contact.Get();
+        if (!b || !b->gameObject().CompareTag(Constant::TagFixedBall)) continue;
+        const float d = Vector2::Distance(b->transform().Position().XY(), here);
+        if (!nearest || d < nearestDistance - 1e-5f) {
+            nearest = b;
+            nearestDistance = d;
+        }
+    }
+    stopContacts_.clear();
+    LevelRuntime* level = Level();
+    if (nearest && nearest->ballType == ItemTypes::Devour) {
+        snapping_ = false;
+        co_await BeDevour(nearest->transform().Position());
+    } else if (nearest && nearest->square) {
+        co_await SnapInto(nearest->square->GetSquaresAround(1));
+    } else if (level) {
+        co_await SnapInto(level->GetFristRow());
+    }
+}
+
+Task Ball::SnapInto(std::vector<Dummy*> candidate) {
+    snapping_ = true;
     const Vector3 here = transform().Position();
     // Distances are compared at a tenth of a millimetre, so that slots equally near but for
     // rounding keep the candidates' order, as the neighbour order promises.
@@ -353,12 +403,21 @@ void Ball::StartThrow() {
 // ---------------------------------------------------------------------------------------------
 // Contacts
 
+void Ball::StopAtContact(Ball* touched) {
+    if (touched) stopContacts_.push_back(touched);
+    if (gatheringContacts_) return;
+    StopBall();
+    gatheringContacts_ = true;
+    StartTask(SettleAfterContact());
+}
+
 void Ball::OnCollisionEnter2D(const Collision2D& collision) {
     GameObject& other = collision.gameObject();
     Debug::Log("OnCollisionEnter2D {0} {1}", gameObject().Name(), other.Name());
     if (currentState == BallState::Fly && other.Name() == Constant::NameTopBorder) {
-        StopBall();
-        if (LevelRuntime* level = Level()) StartTask(PullToMap(level->GetFristRow()));
+        const Vector2 met = WhereTopWasMet();
+        transform().SetPosition({met.x, met.y, transform().Position().z});
+        StopAtContact(nullptr);
     }
 }
 
@@ -366,26 +425,19 @@ void Ball::OnTriggerEnter2D(Collider2D& other) {
     GameObject& otherObject = other.gameObject();
     Debug::Log("OnTriggerEnter2D {0} {1}", gameObject().Name(), otherObject.Name());
     Ball* otherBall = otherObject.GetComponent<Ball>();
-    if (currentState == BallState::Fly) {
+    // The contacts of the step in which the ball stops are all taken in before it settles, so
+    // that where it goes does not hang on the order the physics reports them in.
+    if (currentState == BallState::Fly || gatheringContacts_) {
         if (otherObject.CompareTag(Constant::TagFixedBall)) {
-            if (otherBall && otherBall->ballType != ItemTypes::Destory) {
-                StopBall();
-                if (otherBall->ballType == ItemTypes::Devour) {
-                    StartTask(BeDevour(otherObject.transform().Position()));
-                } else if (otherBall->square) {
-                    StartTask(PullToMap(otherBall->square->GetSquaresAround(1)));
-                } else if (LevelRuntime* level = Level()) {
-                    // A grid ball without a slot cannot happen on a built board; settle by the
-                    // top row rather than leave the turn hanging.
-                    StartTask(PullToMap(level->GetFristRow()));
-                }
-            }
+            if (otherBall && otherBall->ballType != ItemTypes::Destory) StopAtContact(otherBall);
             // A Destory ball lets the flight go on; it removes itself below.
-        } else {
+        } else if (currentState == BallState::Fly) {
             Debug::LogWarning("other.gameObject.tag {0}", otherObject.Tag());
         }
     }
-    if (currentState == BallState::Map && otherBall && otherBall->currentState == BallState::Fly &&
+    // A Destory ball pops for a ball in flight, and for one that stops in the step it is met.
+    if (currentState == BallState::Map && otherBall &&
+        (otherBall->currentState == BallState::Fly || otherBall->gatheringContacts_) &&
         ballType == ItemTypes::Destory) {
         QuietDestory();
     }

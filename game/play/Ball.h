@@ -134,6 +134,16 @@ private:
     void DestroyBody();
     // Frees the slot the ball occupies (the ball stays linked to it).
     void LeaveSquare();
+    // A flying ball meets a grid ball (or the top border, with none): it stops, and the contacts
+    // of this physics step are gathered before it settles.
+    void StopAtContact(Ball* touched);
+    // Where the flight's path reached the top border in the step that met it.
+    Vector2 WhereTopWasMet() const;
+    // Frame task: after the step of the stop, the nearest grid ball met decides: a Devour
+    // swallows the ball, any other gives its neighbouring slots; the top row when none was met.
+    Task SettleAfterContact();
+    // The snap itself, without the wait for the next physics step.
+    Task SnapInto(std::vector<Dummy*> candidate);
     // The shot test of a released pointer at a screen point.
     void TryShoot(Vector3 screenPoint);
     Task IdleLoop();
@@ -156,4 +166,10 @@ private:
     bool idleRunning_ = false;
     // A snap is under way and has not yet switched the level to Result.
     bool snapping_ = false;
+    // The ball has stopped and is taking in the rest of its step's contacts.
+    bool gatheringContacts_ = false;
+    std::vector<Ref<Ball>> stopContacts_;
+    // The body's place and velocity as the current physics step began.
+    Vector2 stepFrom_;
+    Vector2 stepVelocity_;
 };

@@ -1,14 +1,13 @@
 #include "game/play/DrawLine.h"
 
+#include <algorithm>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameLogic.h"
@@ -17,7 +16,6 @@
 
 namespace {
 constexpr const char* kDotTemplate = "Prefabs/AimDot";
-constexpr float kMaxAngle = 60;
 constexpr float kFirstSpacing = 1 / 1.5f;
 constexpr float kSecondSpacing = 0.5f;
 
@@ -42,8 +40,7 @@ void RegisterAimLineTemplates() {
 
 void DrawLine::Awake() {
     const Vector3 here = transform().Position();
-    waypoints[0] = {here.x, here.y};
-    waypoints[1] = waypoints[0] + Vector2{0, 5};
+    waypoints = {here.XY(), here.XY() + Vector2{0, 5}};
     if (!pointer) pointer = ObjectTemplate::Find(kDotTemplate);
     GeneratePoints();
     GeneratePositionsPoints();
@@ -55,7 +52,7 @@ void DrawLine::GeneratePoints() {
         Debug::LogError("DrawLine: the dot template {0} is missing", kDotTemplate);
         return;
     }
-    for (GameObject*& dot : pointers) {
+    for (Ref<GameObject>& dot : pointers) {
         dot = GameObject::Instantiate(*pointer, transform().Position(), transform().Rotation(),
                                       &transform());
     }
@@ -70,40 +67,55 @@ Color DrawLine::GetShootBallColor() const {
 }
 
 void DrawLine::HidePoints() {
-    for (GameObject* dot : pointers) {
-        if (SpriteRenderer* s = Sprite(dot)) s->SetEnabled(false);
+    placed_ = 0;
+    for (const Ref<GameObject>& dot : pointers) {
+        if (SpriteRenderer* s = Sprite(dot.Get())) s->SetEnabled(false);
     }
 }
 
 void DrawLine::GeneratePositionsPoints() {
     const Color color = GetShootBallColor();
     HidePoints();
-    const Vector2 first = waypoints[1] - waypoints[0];
-    const Vector2 second = waypoints[2] - waypoints[1];
-    const float firstLength = first.Magnitude();
-    const float secondLength = second.Magnitude();
-    const Vector2 firstDir = first.Normalized();
-    const Vector2 secondDir = second.Normalized();
-
-    bool onSecond = false;
-    int k = 0;
+    if (waypoints.empty()) return;
+    // Dots every 2/3 of a unit to the first corner, every half unit after it; each corner gets
+    // two (the last of one segment and the first of the next), and a dot that would stand past
+    // the end of a bounced line stays hidden.
+    // A line longer than the dots can cover at those spacings spreads them out, so that it
+    // still reaches where the ball will rest.
+    float units = 0;
+    for (size_t j = 0; j + 1 < waypoints.size(); ++j) {
+        units += Vector2::Distance(waypoints[j], waypoints[j + 1]) /
+                 (j == 0 ? kFirstSpacing : kSecondSpacing);
+    }
+    const int corners = static_cast<int>(waypoints.size()) - 2;
+    const float room = static_cast<float>(PointCount - 2 - 2 * corners);
+    const float stretch = room > 0 ? std::max(1.f, units / room) : 1.f;
+    size_t segment = 0;
+    int k = 0;  // dots placed before the current segment began
     LinePoint* previous = nullptr;
     for (int i = 0; i < PointCount; ++i) {
-        Vector2 at;
-        if (!onSecond) {
-            const float c = static_cast<float>(i) * kFirstSpacing;
-            at = waypoints[0] + firstDir * c;
-            ++k;
-            if (c >= firstLength) {
-                at = waypoints[1];
-                onSecond = true;
+        Vector2 at = waypoints.back();
+        bool last = false;
+        if (segment + 1 < waypoints.size()) {
+            const Vector2 from = waypoints[segment];
+            const Vector2 to = waypoints[segment + 1];
+            const float length = Vector2::Distance(from, to);
+            const float spacing = (segment == 0 ? kFirstSpacing : kSecondSpacing) * stretch;
+            const float c = static_cast<float>(i - k) * spacing;
+            if (c < length) {
+                at = from + (to - from).Normalized() * c;
+            } else if (segment == 0 || segment + 2 < waypoints.size()) {
+                at = to;
+                ++segment;
+                k = i + 1;
+                last = segment + 1 == waypoints.size();
+            } else {
+                break;  // this dot and the rest stay hidden
             }
         } else {
-            const float c = static_cast<float>(i - k) * kSecondSpacing;
-            if (c >= secondLength) break;  // this dot and the rest stay hidden
-            at = waypoints[1] + secondDir * c;
+            break;
         }
-        GameObject* dot = pointers[static_cast<size_t>(i)];
+        GameObject* dot = pointers[static_cast<size_t>(i)].Get();
         if (!dot) continue;
         dot->transform().SetPosition({at.x, at.y, dot->transform().Position().z});
         if (SpriteRenderer* s = Sprite(dot)) {
@@ -117,41 +129,45 @@ void DrawLine::GeneratePositionsPoints() {
         }
         if (previous) previous->nextPoint = at;
         previous = point;
+        placed_ = i + 1;
+        if (last) break;
     }
 }
 
 void DrawLine::DrawPoints() {
     LevelRuntime* runtime = GameLogic::LevelRuntime();
-    if (!runtime || runtime->State() != GameState::Playing || !runtime->ShootBall()) return;
+    if (!runtime || runtime->State() != GameState::Playing) return;
+    Ball* ball = runtime->ShootBall().Get();
     Camera* camera = Camera::main();
-    if (!camera) return;
-    const Vector3 world = camera->ScreenToWorldPoint(PointerPosition());
-    const Vector2 p{world.x, world.y};
+    if (!ball || !camera) return;
+    const Vector2 p = camera->ScreenToWorldPoint(PointerPosition()).XY();
+    const Vector2 start = ball->transform().Position().XY();
 
-    if (Vector2::Angle(p - waypoints[0], Vector2{0, 1}) > kMaxAngle) {
+    // The same limit as the shot's, from the same place.
+    if (!Ball::IsShotAngleAllowed(start, p)) {
         HidePoints();
         return;
     }
-    if (SameVector(p, lastMousePos)) return;  // held still: the dots keep flowing
-
-    const Vector2 u = (p - waypoints[0]).Normalized();
-    for (const RaycastHit2D& hit : Physics2D::LinecastAll(waypoints[0], waypoints[0] + u * 50)) {
-        waypoints[1] = hit.point;
-        const int layer = hit.collider->gameObject().Layer();
-        if (layer == LayerMask::Border) {
-            const Vector2 d = (waypoints[1] - waypoints[0]).Normalized();
-            const Vector2 r{-d.x, d.y};
-            RaycastHit2D behind =
-                Physics2D::Raycast(waypoints[1], r, 10, LayerMask::GetMask({"Ball"}));
-            waypoints[2] = behind ? behind.point : waypoints[1] + r;
-            break;
-        }
-        if (layer == LayerMask::Ball) {
-            waypoints[2] = hit.point;
-            break;
-        }
-    }
     lastMousePos = p;
+
+    // Traced again every frame: the board may change under a pointer held still.
+    const FlightBoard board = FlightBoard::FromLevel(*runtime);
+    path = TraceFlight(board, start, p);
+    std::vector<Vector2> corners{start};
+    corners.insert(corners.end(), path.bounces.begin(), path.bounces.end());
+    switch (path.end) {
+        case FlightEnd::Settled:
+            corners.push_back(board.slots[static_cast<size_t>(path.slot)].pos);
+            break;
+        case FlightEnd::Swallowed:
+            corners.push_back(board.slots[static_cast<size_t>(path.touched)].ball);
+            break;
+        case FlightEnd::Lost:
+            corners.push_back(path.stop);
+            break;
+    }
+    if (placed_ > 0 && corners == waypoints) return;  // the same path: the dots keep flowing
+    waypoints = std::move(corners);
     GeneratePositionsPoints();
 }
 
@@ -194,7 +210,9 @@ void DrawLine::Update() {
 }
 
 void LinePoint::Awake() {
-    const Vector2 start = DrawLine::waypoints[0];
+    const DrawLine* line = gameObject().GetComponentInParent<DrawLine>();
+    if (!line || line->Waypoints().empty()) return;
+    const Vector2 start = line->Waypoints().front();
     transform().SetPosition({start.x, start.y, transform().Position().z});
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // The aim line: while the pointer is held on the play field, 15 dots in the colour of the loaded
-// ball show where the shot goes, straight to the first thing in its way and, off a side border,
-// on along the mirrored direction to the first ball behind the bounce. The dots flow away from
-// the launcher. The line only predicts; the shot itself belongs to the ball.
+// ball show the path the shot will take: the fired ball's own circle traced the way the physics
+// moves it, off the side borders, through soap bubbles, to the slot it will snap into (or the
+// black hole that will swallow it). The dots flow away from the launcher. The line only
+// predicts; the shot itself belongs to the ball.
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/play/FlightPath.h"
 
 class GameObject;
 class ObjectTemplate;
@@ -18,17 +22,25 @@ public:
     static constexpr int PointCount = 15;
 
     bool draw = false;
-    // [0] the start (this object), [1] the first hit, [2] the end after the bounce. Shared.
-    static inline std::array<Vector2, 3> waypoints{};
     // One dot: a sprite renderer and a LinePoint.
     std::shared_ptr<ObjectTemplate> pointer;
-    std::array<GameObject*, PointCount> pointers{};
+    std::array<Ref<GameObject>, PointCount> pointers{};
     Vector2 lastMousePos;
+
+    // The line's corners: the start (the loaded ball), every bounce, and the end where the ball
+    // will rest.
+    const std::vector<Vector2>& Waypoints() const { return waypoints; }
+    // The flight the line shows, as last traced.
+    const FlightPath& Path() const { return path; }
+    // Dots placed on the line now (0 while it is hidden); the one on the end and the first of
+    // the two on a bounce flow nowhere and hide themselves once drawn.
+    int PlacedPoints() const { return placed_; }
 
     void GeneratePoints();
     void GeneratePositionsPoints();
     void HidePoints();
     Color GetShootBallColor() const;
+    // Traces the shot toward the pointer and places the dots when the path changed.
     void DrawPoints();
 
     void Awake() override;
@@ -39,6 +51,11 @@ private:
     bool PointerPressed() const;
     bool PointerReleased() const;
     Vector3 PointerPosition() const;
+
+    std::vector<Vector2> waypoints;
+    FlightPath path;
+    // Dots standing on the current waypoints (none whenever they are hidden).
+    int placed_ = 0;
 };
 
 class LinePoint : public Component {

@@ -8,33 +8,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"  // Ball.h holds a Ref to a body
-#include "game/board/GameMap.h"
 #include "game/core/Constant.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
 #include "game/play/Shooter.h"
-#include "tools/autoplay/BoardSnapshot.h"
 
 namespace {
-
-constexpr float FlyingBallRadius = 0.21f;
 
 Vector2 ToScreen(Vector3 world) {
     Camera* camera = Camera::main();
     if (!camera) return world.XY();
     return camera->WorldToScreenPoint(world).XY();
-}
-
-// The inner face of a side border, from the box the scene placed.
-float InnerFace(const GameObject* border, float fallback, float side) {
-    if (!border) return fallback;
-    const auto* box = border->GetComponent<BoxCollider2D>();
-    const float half = box ? box->Size().x * border->transform().LossyScale().x / 2 : 1;
-    return border->transform().Position().x - side * half;
 }
 
 }  // namespace
@@ -95,20 +82,7 @@ bool Autoplayer::ReadyToShoot() const {
 }
 
 autoplay::BoardModel Autoplayer::Snapshot() const {
-    const LevelRuntime& runtime = *GameLogic::LevelRuntime();
-    autoplay::BoardModel board = autoplay::MakeGridModel(runtime);
-    autoplay::FillFromBalls(board, runtime);
-    const MapRegionData& region = runtime.MapRegion();
-    // The physics keeps a thin skin around boxes; the ball turns that much before the face.
-    constexpr float skin = 0.01f;
-    const GameMap* map = nullptr;
-    if (GameObject* object = GameObject::Find("GameMap")) map = object->GetComponent<GameMap>();
-    const float left = InnerFace(map ? map->leftBorder.Get() : nullptr, region.Left() + 1, -1);
-    const float right = InnerFace(map ? map->rightBorder.Get() : nullptr, region.Right() - 1, 1);
-    board.leftStop = left + FlyingBallRadius + skin;
-    board.rightStop = right - FlyingBallRadius - skin;
-    board.topStop = region.Top() - FlyingBallRadius - skin;
-    return board;
+    return FlightBoard::FromLevel(*GameLogic::LevelRuntime());
 }
 
 Task Autoplayer::Tap(Vector3 world) {

@@ -18,7 +18,7 @@ public:
     float skill = 1;
     uint32_t seed = 1;
     // How far above the shooting ball the pointer is released along the aim.
-    float aimReach = 6;
+    float aimReach = autoplay::AimReach;
 
     // What the player has seen of the level.
     bool Finished() const { return finished_; }

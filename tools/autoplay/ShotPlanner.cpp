@@ -20,56 +20,8 @@ constexpr double LostPenalty = 1000;
 // Aims that reach the same slot over a wider range are safer against small aiming errors.
 constexpr double WidthWeight = 2;
 
-constexpr int MaxSteps = 4000;
-
-float Sqr(float v) {
-    return v * v;
-}
-
 // Per-slot scratch flags on the stack: the planner tries hundreds of aims a shot.
 using Flags = std::array<char, BoardModel::MaxSlots>;
-
-// The occupied slot whose trigger the ball touches, nearest first; -1 when none.
-int TouchedSlot(const BoardModel& board, const Flags& gone, Vector2 pos) {
-    if (board.slots.empty() || board.rowStart.size() < 2) return -1;
-    const float y0 = board.slots[0].pos.y;
-    const float rowStep = board.slots[0].pos.y - board.slots[board.rowStart[1]].pos.y;
-    const int rows = static_cast<int>(board.rowStart.size());
-    const int centre = static_cast<int>(std::lround((y0 - pos.y) / rowStep));
-    const float limit = Sqr(board.contactDistance);
-    int best = -1;
-    float bestDist = std::numeric_limits<float>::max();
-    for (int r = std::max(0, centre - 1); r <= std::min(rows - 1, centre + 1); ++r) {
-        const int end = r + 1 < rows ? board.rowStart[r + 1] : static_cast<int>(board.slots.size());
-        for (int i = board.rowStart[r]; i < end; ++i) {
-            const PlanSlot& s = board.slots[i];
-            if (!s.occupied || gone[i]) continue;
-            const float d = (s.pos - pos).SqrMagnitude();
-            if (d < limit && d < bestDist) {
-                bestDist = d;
-                best = i;
-            }
-        }
-    }
-    return best;
-}
-
-// The nearest free slot of the candidates to the stop point; the first of equally near ones.
-template <typename Slots>
-int NearestFree(const BoardModel& board, const Flags& taken, const Slots& candidates,
-                Vector2 stop) {
-    int best = -1;
-    float bestDist = std::numeric_limits<float>::max();
-    for (int i : candidates) {
-        if (taken[i]) continue;
-        const float d = (board.slots[i].pos - stop).SqrMagnitude();
-        if (d < bestDist) {
-            bestDist = d;
-            best = i;
-        }
-    }
-    return best;
-}
 
 Flags Occupancy(const BoardModel& board) {
     Flags taken{};
@@ -78,27 +30,7 @@ Flags Occupancy(const BoardModel& board) {
     return taken;
 }
 
-// Chooses the slot a stopped ball snaps into: the nearest free candidate, else the nearest
-// free slot anywhere (the game then widens the search so that the turn always ends).
-template <typename Slots>
-int SnapSlot(const BoardModel& board, const Flags& taken, const Slots& candidates, Vector2 stop) {
-    int slot = NearestFree(board, taken, candidates, stop);
-    if (slot >= 0) return slot;
-    std::vector<int> all(board.slots.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = static_cast<int>(i);
-    return NearestFree(board, taken, all, stop);
-}
-
 }  // namespace
-
-int BoardModel::SlotAt(int row, int col) const {
-    if (row < 0 || row >= static_cast<int>(rowStart.size()) || col < 0) return -1;
-    const int end = row + 1 < static_cast<int>(rowStart.size()) ? rowStart[row + 1]
-                                                                : static_cast<int>(slots.size());
-    const int i = rowStart[row] + col;
-    return i < end ? i : -1;
-}
 
 bool ColorsMatch(ItemColor a, ItemColor b) {
     if (a == ItemColor::ANY || b == ItemColor::ANY) return true;
@@ -106,84 +38,7 @@ bool ColorsMatch(ItemColor a, ItemColor b) {
 }
 
 ShotPath TraceShot(const BoardModel& board, Vector2 start, Vector2 direction) {
-    ShotPath path;
-    Vector2 dir = direction.Normalized();
-    if (dir.SqrMagnitude() == 0 || board.slots.empty() ||
-        board.slots.size() > BoardModel::MaxSlots) {
-        return path;
-    }
-    Flags gone{};
-    const float stepLength = board.speed * board.step;
-    Vector2 pos = start;
-
-    // A notice that is still on its way: what was touched, and in how many steps it arrives.
-    int pendingSlot = -1;
-    bool pendingTop = false;
-    int pendingIn = 0;
-
-    for (int n = 0; n < MaxSteps; ++n) {
-        // One physics step: straight on, or up to a side border and turned back there (the
-        // physics stops a ball at the time of impact and the rest of the step is lost).
-        Vector2 next = pos + dir * stepLength;
-        if (next.x < board.leftStop && dir.x < 0) {
-            pos = pos + dir * ((board.leftStop - pos.x) / dir.x);
-            dir.x = -dir.x;
-            ++path.bounces;
-        } else if (next.x > board.rightStop && dir.x > 0) {
-            pos = pos + dir * ((board.rightStop - pos.x) / dir.x);
-            dir.x = -dir.x;
-            ++path.bounces;
-        } else if (next.y > board.topStop && dir.y > 0) {
-            pos = pos + dir * ((board.topStop - pos.y) / dir.y);
-            if (pendingSlot < 0 && !pendingTop) {
-                pendingTop = true;
-                pendingIn = board.contactLagSteps;
-            }
-            dir = {0, 0};  // held against the border until the notice stops it
-        } else {
-            pos = next;
-        }
-
-        if (pendingSlot < 0 && !pendingTop) {
-            // Pass-through balls vanish as soon as they are touched; the flight goes on.
-            for (int touched = TouchedSlot(board, gone, pos); touched >= 0;
-                 touched = TouchedSlot(board, gone, pos)) {
-                if (board.slots[touched].type != ItemTypes::Destory) {
-                    pendingSlot = touched;
-                    pendingIn = board.contactLagSteps;
-                    break;
-                }
-                gone[touched] = 1;
-                path.passedDestory.push_back(touched);
-            }
-        }
-
-        if (pendingSlot < 0 && !pendingTop) continue;
-        if (pendingIn-- > 0) continue;
-
-        path.stop = pos;
-        Flags taken = Occupancy(board);
-        for (int g : path.passedDestory)
-            taken[g] = 0;
-        if (pendingTop) {
-            std::vector<int> firstRow;
-            const int end = board.rowStart.size() > 1 ? board.rowStart[1]
-                                                      : static_cast<int>(board.slots.size());
-            for (int i = 0; i < end; ++i)
-                firstRow.push_back(i);
-            path.slot = SnapSlot(board, taken, firstRow, pos);
-        } else if (board.slots[pendingSlot].type == ItemTypes::Devour) {
-            path.end = ShotEnd::Swallowed;
-            return path;
-        } else {
-            const PlanSlot& hit = board.slots[pendingSlot];
-            std::vector<int> around(hit.near.begin(), hit.near.begin() + hit.nearCount);
-            path.slot = SnapSlot(board, taken, around, pos);
-        }
-        path.end = path.slot >= 0 ? ShotEnd::Settled : ShotEnd::Lost;
-        return path;
-    }
-    return path;
+    return TraceFlight(board, start, start + direction.Normalized() * AimReach);
 }
 
 ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor color) {

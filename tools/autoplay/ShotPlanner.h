@@ -1,8 +1,7 @@
 #pragma once
-// The automated player's judgement: a copy of the board as it stands, where a shot along a
-// direction would settle (the flying ball's circle stepped forward the way the physics moves it,
-// bounced off the side borders and stopped by the first grid ball or the top border), and what
-// settling there would bring (group cleared, balls cut loose, pets freed, colours left).
+// The automated player's judgement: where a shot along a direction would settle (the game's own
+// foreseen flight, the one the aim line draws), and what settling there would bring (group
+// cleared, balls cut loose, pets freed, colours left).
 //
 // Everything here works on plain copies, so the planner can try a hundred aims per shot
 // without touching the running level.
@@ -15,50 +14,18 @@
 
 #include "engine/core/Math.h"
 #include "game/core/ItemColor.h"
+#include "game/play/FlightPath.h"
 
 namespace autoplay {
 
-// One slot of the board copy.
-struct PlanSlot {
-    int row = 0;
-    int col = 0;
-    Vector2 pos;  // world position of a ball in the slot
-    bool occupied = false;
-    ItemColor color = ItemColor::NONE;
-    ItemTypes type = ItemTypes::Simple;
-    std::array<int16_t, 6> near{};  // neighbouring slots, in the grid's neighbour order
-    int nearCount = 0;
-};
+// The planner judges aims on the same foreseen flight that the aim line shows.
+using BoardModel = FlightBoard;
+using PlanSlot = FlightSlot;
+using ShotPath = FlightPath;
+using ShotEnd = FlightEnd;
 
-// The board, the borders and the flight constants as the physics sees them.
-struct BoardModel {
-    // Room for the whole grid (475 slots) in the planner's scratch space.
-    static constexpr size_t MaxSlots = 512;
-
-    std::vector<PlanSlot> slots;    // map order: row by row from the top, each from the left
-    std::vector<int> rowStart;      // index of each row's first slot
-    float topStop = 0;              // a flying ball's centre y at which it meets the top border
-    float leftStop = -4;            // smallest centre x the side borders allow
-    float rightStop = 4;            // largest centre x
-    float contactDistance = 0.63f;  // centre distance at which a grid ball's trigger is touched
-    float speed = 15;               // flight speed after the launch step
-    float step = 0.02f;             // physics step
-    // Physics steps between the overlap and its notice (0 when notices belong to their step).
-    int contactLagSteps = 0;
-
-    int SlotAt(int row, int col) const;
-};
-
-enum class ShotEnd { Settled, Swallowed, Lost };
-
-// Where a shot ends.
-struct ShotPath {
-    ShotEnd end = ShotEnd::Lost;
-    int slot = -1;                   // the slot it settles in
-    Vector2 stop;                    // where the ball stopped before it snapped
-    std::vector<int> passedDestory;  // pass-through balls it removes on the way
-    int bounces = 0;
-};
+// How far along an aim the planner lets go of the pointer (the launch push depends on it).
+constexpr float AimReach = 6;
 
 // What settling a ball of a colour in a slot brings about.
 struct ShotOutcome {
@@ -74,7 +41,8 @@ struct ShotOutcome {
     double score = 0;
 };
 
-// Follows a shot from `start` along `direction` (need not be unit length).
+// Follows a shot from `start` along `direction` (need not be unit length), let go AimReach
+// along it.
 ShotPath TraceShot(const BoardModel& board, Vector2 start, Vector2 direction);
 
 // The result of settling `color` in `slot` of `board` (after removing `passedDestory`).

@@ -1,153 +1,155 @@
-// The aim line: where its dots stand for a straight shot, a bounce, and aims beyond the limit.
+// The aim line: where its dots stand for a straight shot and a bounce, what it shows at the top
+// border, beyond the angle limit, for a fresh press where the last one ended, and held still.
 #include "game/play/DrawLine.h"
 
-#include "engine/camera/Camera.h"
-#include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/core/GameLogic.h"
-#include "game/core/LevelRuntime.h"
-#include "game/play/Ball.h"
-#include "game/play/PlayTemplates.h"
-#include "tests/game/core/CoreFixtures.h"
-#include "tests/testkit/TestKit.h"
+#include "game/core/Dummy.h"
+#include "tests/game/play/PlayFixture.h"
 
 namespace {
 
-class DrawLineTest : public EngineTest {
+class DrawLineTest : public PlayTest {
 protected:
     DrawLineTest() {
-        RegisterPlayTemplates();
         RegisterAimLineTemplates();
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform().SetPosition({0, 3, -10});
-        camera = cam->AddComponent<Camera>();
-        camera->orthographicSize = 8;
-
-        auto catalogue = corefix::Catalogue();
-        catalogue->ColorInfos.push_back({ItemColor::RED, Color(1, 0, 0, 1)});
-        GameLogic::CreateLevelRuntime(corefix::Level({{corefix::kRed}}), catalogue);
-        runtime = GameLogic::LevelRuntime();
-        runtime->SwitchState(GameState::Playing);
-
-        // The loaded ball sits where the line starts, as in the launcher.
-        GameObject* shooter = GameObject::Instantiate("Prefabs/Ball", {0, 0, 0});
-        Ball* ball = shooter->GetComponent<Ball>();
-        ball->SetupBall(true, &runtime->DisplayData().Items[corefix::kRed]);
-        ball->BecomeShoot();
-        runtime->SetShootBall(Ref<Ball>(ball));
-
-        line = GameObject::Create("DrawLine")->AddComponent<DrawLine>();
+        MakeLevel();
+        shooting = Load(Red, start3);
+        GameObject* lineObject = GameObject::Create("DrawLine");
+        lineObject->transform().SetPosition(start3);
+        line = lineObject->AddComponent<DrawLine>();
         Runner().RunFrames(1);
     }
 
-    void AddBall(Vector2 at) {
-        GameObject* b = GameObject::Create("board ball");
-        b->SetLayer(LayerMask::Ball);
-        b->transform().SetPosition({at.x, at.y, 0});
-        b->AddComponent<CircleCollider2D>()->SetRadius(0.21f);
-    }
-    void AddBorder(float x) {
-        GameObject* b = GameObject::Create("border");
-        b->SetLayer(LayerMask::Border);
-        b->transform().SetPosition({x + (x > 0 ? 0.5f : -0.5f), 3, 0});
-        b->AddComponent<BoxCollider2D>()->SetSize({1, 20});
-    }
-    // Holds the pointer on a world point for one frame.
-    void Aim(Vector2 world, bool press) {
-        Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
-        Input::QueueMouseMove({screen.x, screen.y});
+    // Moves the pointer to a world point (pressing it when asked) and runs a frame.
+    void Aim(Vector2 world, bool press = false) {
+        Input::QueueMouseMove(ToScreen(world).XY());
         if (press) Input::QueueMouseButton(0, true);
         Runner().RunFrames(1);
     }
-    // Distances from the start of the dots that show, in order, straight after placing.
-    std::vector<Vector2> Shown() {
+    void Release() {
+        Input::QueueMouseButton(0, false);
+        Runner().RunFrames(1);
+    }
+    Vector2 Toward(float degrees, float reach = 4) const {
+        const float rad = degrees * Mathf::Deg2Rad;
+        return start + Vector2(-std::sin(rad), std::cos(rad)) * reach;
+    }
+    // Where the dots of the line were placed, in order.
+    std::vector<Vector2> Shown() const {
         std::vector<Vector2> out;
-        for (GameObject* dot : line->pointers) {
-            auto* point = dot->GetComponent<LinePoint>();
-            if (dot->GetComponent<SpriteRenderer>()->Enabled()) out.push_back(point->startPoint);
-        }
+        for (int i = 0; i < line->PlacedPoints(); ++i)
+            out.push_back(line->pointers[static_cast<size_t>(i)]->GetComponent<LinePoint>()->startPoint);
         return out;
     }
 
-    Camera* camera;
-    LevelRuntime* runtime;
-    DrawLine* line;
+    const Vector3 start3{0, -9, 0};
+    const Vector2 start{0, -9};
+    Ball* shooting = nullptr;
+    DrawLine* line = nullptr;
 };
 
-TEST_F(DrawLineTest, StraightUpAtABallFourUnitsAway) {
-    AddBall({0, 4.21f});
-    Aim({0, 3}, true);
+TEST_F(DrawLineTest, StraightUpEndsOnTheSlotTheBallWillTake) {
+    // A ball right above, 4 rows down: the shot touches it from below and takes the slot under.
+    Ball* above = Place(4, 4, Blue);
+    Aim(start + Vector2{0.0f, 3}, true);
     ASSERT_TRUE(line->draw);
-    EXPECT_NEAR(DrawLine::waypoints[1].y, 4, 1e-3);
-    // Dots every 2/3 up to the last below 4, then the hit point; placed as they were set, the
-    // hit dot hides itself on its next frame (it flows nowhere).
-    std::vector<float> expected{0, 2 / 3.f, 4 / 3.f, 2, 8 / 3.f, 10 / 3.f, 4};
-    const auto& points = line->pointers;
-    for (size_t i = 0; i < points.size(); ++i) {
-        auto* p = points[i]->GetComponent<LinePoint>();
-        if (i < expected.size()) {
-            EXPECT_NEAR(p->startPoint.y, expected[i], 1e-3) << i;
-            EXPECT_NEAR(p->startPoint.x, 0, 1e-3);
+    ASSERT_EQ(line->Path().end, FlightEnd::Settled);
+    const Dummy* slot = Level().Squares()[static_cast<size_t>(line->Path().slot)].get();
+    EXPECT_EQ(slot->Row(), 5);
+    EXPECT_EQ(line->Waypoints().size(), 2u);
+    EXPECT_LT(Vector2::Distance(line->Waypoints().back(), slot->GetBallPosition().XY()), 1e-4f);
+    EXPECT_LT(line->Path().stop.y, above->transform().Position().y);
+    // Dots every 2/3 of a unit up the line, the last on its end.
+    const std::vector<Vector2> dots = Shown();
+    const float length = Vector2::Distance(start, line->Waypoints().back());
+    ASSERT_EQ(dots.size(), static_cast<size_t>(std::ceil(length * 1.5f)) + 1);
+    for (size_t i = 0; i + 1 < dots.size(); ++i)
+        EXPECT_NEAR(Vector2::Distance(dots[i], start), i / 1.5f, 1e-3) << i;
+    EXPECT_EQ(dots.back(), line->Waypoints().back());
+    const Color red = shooting->GetShowColor();
+    EXPECT_EQ(line->pointers[0]->GetComponent<SpriteRenderer>()->color, red);
+}
+
+TEST_F(DrawLineTest, ABankShotTurnsAtTheWallAndEndsAtTheSlot) {
+    // A low row open at its left end: a steep shot meets the wall first, then the row.
+    for (int col = 2; col < 10; ++col) Place(8, col, Yellow);
+    Aim(Toward(59.5f), true);
+    ASSERT_EQ(line->Path().end, FlightEnd::Settled);
+    ASSERT_EQ(line->Waypoints().size(), 3u);
+    const Vector2 bounce = line->Waypoints()[1];
+    // The ball's centre turns a ball's radius before the wall's face (at -4).
+    EXPECT_NEAR(bounce.x, -4 + 0.21f, 1e-3);
+    // 2/3 apart to the bounce, two dots on it, then half a unit apart.
+    const std::vector<Vector2> dots = Shown();
+    const float first = Vector2::Distance(start, bounce);
+    const size_t onFirst = static_cast<size_t>(std::ceil(first * 1.5f));
+    ASSERT_GT(dots.size(), onFirst + 2);
+    EXPECT_EQ(dots[onFirst], bounce);
+    EXPECT_EQ(dots[onFirst + 1], bounce);
+    EXPECT_NEAR(Vector2::Distance(dots[onFirst + 2], bounce), 0.5f, 1e-3);
+    EXPECT_LT(Vector2::Distance(dots.back(), line->Waypoints().back()), 0.5f + 1e-3f);
+}
+
+TEST_F(DrawLineTest, ALongLineSpreadsItsDotsToReachItsEnd) {
+    for (int col = 0; col < 10; ++col) Place(0, col, Yellow);
+    Aim(Toward(35), true);
+    ASSERT_EQ(line->Waypoints().size(), 3u);
+    const std::vector<Vector2> dots = Shown();
+    EXPECT_GE(dots.size(), static_cast<size_t>(DrawLine::PointCount - 3));
+    EXPECT_LT(Vector2::Distance(dots.back(), line->Waypoints().back()), 1.f);
+}
+
+TEST_F(DrawLineTest, NoDotStandsAboveTheTopBorder) {
+    // An empty board: the ball flies to the top border and settles in row 0.
+    for (float degrees : {0.f, 20.f, -33.f}) {
+        Aim(Toward(degrees), true);
+        ASSERT_EQ(line->Path().end, FlightEnd::Settled) << degrees;
+        EXPECT_EQ(Level().Squares()[static_cast<size_t>(line->Path().slot)]->Row(), 0);
+        for (const Ref<GameObject>& dot : line->pointers) {
+            EXPECT_LE(dot->transform().Position().y, Level().MapRegion().Top() - Dummy::R + 1e-3f)
+                << degrees;
         }
+        Release();
     }
-    EXPECT_EQ(points[7]->GetComponent<SpriteRenderer>()->Enabled(), false);
-    auto* sprite = points[0]->GetComponent<SpriteRenderer>();
-    EXPECT_FLOAT_EQ(sprite->color.r, 1);
-    EXPECT_FLOAT_EQ(sprite->color.g, 0);
-}
-
-TEST_F(DrawLineTest, BounceOffABorderToABallBehindIt) {
-    // Aim at 45 degrees to a wall 3 units along the line; a ball 2 units along the mirrored path.
-    const float s = std::sqrt(0.5f);
-    const Vector2 hit{3 * s, 3 * s};
-    AddBorder(hit.x);
-    const Vector2 r{-s, s};
-    AddBall(hit + r * (2 + 0.21f));
-    Aim(hit * 0.5f, true);
-    ASSERT_NEAR(DrawLine::waypoints[1].x, hit.x, 1e-3);
-    ASSERT_NEAR(Vector2::Distance(DrawLine::waypoints[2], DrawLine::waypoints[1]), 2, 1e-3);
-    std::vector<float> along;
-    for (GameObject* dot : line->pointers) {
-        Vector2 at = dot->GetComponent<LinePoint>()->startPoint;
-        along.push_back(at.Magnitude() <= 3.0001f
-                            ? at.Magnitude()
-                            : 3 + Vector2::Distance(at, DrawLine::waypoints[1]));
-    }
-    // 0, 2/3, 4/3, 2, 8/3, the bounce twice, then 0.5, 1 and 1.5 past it; the dot that would
-    // stand on the ball and the ones after it stay hidden.
-    std::vector<float> expected{0, 2 / 3.f, 4 / 3.f, 2, 8 / 3.f, 3, 3, 3.5f, 4, 4.5f};
-    for (size_t i = expected.size(); i < line->pointers.size(); ++i) {
-        EXPECT_FALSE(line->pointers[i]->GetComponent<SpriteRenderer>()->Enabled()) << i;
-    }
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(along[i], expected[i], 1e-3) << i;
-}
-
-TEST_F(DrawLineTest, BounceWithNothingBehindIsOneUnitLong) {
-    const float s = std::sqrt(0.5f);
-    AddBorder(3 * s);
-    Aim({s, s}, true);
-    EXPECT_NEAR(Vector2::Distance(DrawLine::waypoints[2], DrawLine::waypoints[1]), 1, 1e-3);
 }
 
 TEST_F(DrawLineTest, AimsBeyondSixtyDegreesHideTheLine) {
-    AddBall({0, 4.21f});
-    Aim({0, 3}, true);
+    Place(4, 4, Blue);
+    Aim(Toward(0), true);
     EXPECT_FALSE(Shown().empty());
-    const float a = 61 * 3.14159265f / 180;
-    Aim({std::sin(a) * 3, std::cos(a) * 3}, false);
+    Aim(Toward(61));
     EXPECT_TRUE(Shown().empty());
-    Aim({0.5f, 3}, false);
+    Aim(Toward(-10));
     EXPECT_FALSE(Shown().empty());
-    Input::QueueMouseButton(0, false);
-    Runner().RunFrames(1);
+    Release();
     EXPECT_FALSE(line->draw);
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(DrawLineTest, AFreshPressWhereTheLastOneEndedShowsTheLine) {
+    Place(4, 4, Blue);
+    Aim(Toward(12), true);
+    const std::vector<Vector2> before = Shown();
+    ASSERT_FALSE(before.empty());
+    // The release fires; the next ball comes up and is aimed from exactly the same spot.
+    Release();
+    ASSERT_TRUE(Shown().empty());
+    ASSERT_TRUE(RunUntilState(GameState::Result));
+    Load(Red, start3);
+    Aim(Toward(12), true);
+    EXPECT_FALSE(Shown().empty());
+}
+
+TEST_F(DrawLineTest, HeldStillTheDotsFlowFromWhereTheyWerePlaced) {
+    Place(4, 4, Blue);
+    Aim(Toward(5), true);
+    const std::vector<Vector2> placed = Shown();
+    GameObject* second = line->pointers[1].Get();
+    const Vector3 at = second->transform().Position();
+    Runner().RunFrames(3);
+    EXPECT_EQ(Shown(), placed);
+    ASSERT_GT(placed.size(), 3u);
+    EXPECT_NE(second->transform().Position(), at);
 }
 
 }  // namespace

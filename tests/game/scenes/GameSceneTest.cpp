@@ -86,16 +86,20 @@ TEST_F(GameSceneDressingTest, AimLineStartsAtTheLoadedBallAndTheOwlStandsBeside)
     StartLevel(Level(StripedRows(6)));
     ASSERT_TRUE(RunUntilState(GameState::Playing, 10));
     const Vector3 shooting = Runtime().ShootBall()->transform().Position();
-    EXPECT_NEAR(DrawLine::waypoints[0].x, shooting.x, 1e-3);
-    EXPECT_NEAR(DrawLine::waypoints[0].y, shooting.y, 1e-3);
+    const DrawLine* line = Find("DrawLine").GetComponent<DrawLine>();
+    EXPECT_NEAR(line->transform().Position().x, shooting.x, 1e-3);
+    EXPECT_NEAR(line->transform().Position().y, shooting.y, 1e-3);
 
-    // Holding the pointer toward the board shows the dots.
+    // Holding the pointer toward the board shows the dots, from the loaded ball on.
     const Vector3 aim = Camera::main()->WorldToScreenPoint(shooting + Vector3{0.3f, 3, 0});
     Input::QueueMouseMove({aim.x, aim.y});
     Input::QueueMouseButton(0, true);
     Runner().RunFrames(3);
+    ASSERT_FALSE(line->Waypoints().empty());
+    EXPECT_NEAR(line->Waypoints().front().x, shooting.x, 1e-3);
+    EXPECT_NEAR(line->Waypoints().front().y, shooting.y, 1e-3);
     int shown = 0;
-    for (GameObject* dot : Find("DrawLine").GetComponent<DrawLine>()->pointers) {
+    for (const Ref<GameObject>& dot : line->pointers) {
         shown += dot->GetComponent<SpriteRenderer>()->Enabled();
     }
     EXPECT_GT(shown, 3);

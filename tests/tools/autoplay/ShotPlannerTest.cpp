@@ -6,7 +6,6 @@
 
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
-#include "tools/autoplay/BoardSnapshot.h"
 #include "tools/autoplay/ShotPlanner.h"
 
 namespace autoplay {
@@ -16,7 +15,7 @@ class ShotPlannerTest : public ::testing::Test {
 protected:
     ShotPlannerTest() : runtime_(std::make_shared<LevelData>(), std::make_shared<DisplayData>()) {
         runtime_.CreateLogicDummy();
-        board_ = MakeGridModel(runtime_);
+        board_ = FlightBoard::GridOf(runtime_);
         // The scene's borders: inner faces at +-4 and the top border at y 0, a ball of 0.21.
         board_.leftStop = -3.79f;
         board_.rightStop = 3.79f;
@@ -41,14 +40,14 @@ TEST_F(ShotPlannerTest, StraightUpOnAnEmptyBoardTakesATopSlotBesideTheAim) {
     ASSERT_EQ(path.end, ShotEnd::Settled);
     EXPECT_EQ(board_.slots[path.slot].row, 0);
     EXPECT_NEAR(std::fabs(board_.slots[path.slot].pos.x), 0.42f, 1e-4);
-    EXPECT_EQ(path.bounces, 0);
+    EXPECT_TRUE(path.bounces.empty());
 }
 
 TEST_F(ShotPlannerTest, ASideBorderTurnsTheBallBack) {
     const float rad = 40 * Mathf::Deg2Rad;
     ShotPath path = TraceShot(board_, start_, {-std::sin(rad), std::cos(rad)});
     ASSERT_EQ(path.end, ShotEnd::Settled);
-    EXPECT_EQ(path.bounces, 1);
+    EXPECT_EQ(path.bounces.size(), 1u);
     // A mirror reflection: it meets the top where the straight line, folded at the border, does.
     const float straightX = -std::tan(rad) * (board_.topStop - start_.y);
     const float foldedX = 2 * board_.leftStop - straightX;

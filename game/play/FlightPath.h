@@ -1,0 +1,72 @@
+#pragma once
+// The flight of a fired ball, foreseen: the ball's own circle stepped forward the way the physics
+// moves it (a tiny launch step, then a held speed), turned back at the side borders, passing
+// through Destory balls, and stopped by the first grid ball or the top border it touches; then
+// the slot the snap will choose. The aim line draws this path and the automated player judges
+// aims with it, so both see what the shot will really do.
+//
+// Everything works on a plain copy of the board, so a trace costs a few microseconds and can be
+// run every frame or hundreds of times a shot.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/core/ItemColor.h"
+
+class LevelRuntime;
+
+// One slot of the board copy.
+struct FlightSlot {
+    int row = 0;
+    int col = 0;
+    Vector2 pos;   // where a ball settles in the slot
+    Vector2 ball;  // where the ball in it stands now (its collider), when occupied
+    bool occupied = false;
+    ItemColor color = ItemColor::NONE;
+    ItemTypes type = ItemTypes::Simple;
+    std::array<int16_t, 6> near{};  // neighbouring slots, in the grid's neighbour order
+    int nearCount = 0;
+};
+
+// The board, the borders and the flight constants as the physics sees them.
+struct FlightBoard {
+    // Room for the whole grid (475 slots) in the trace's scratch space.
+    static constexpr size_t MaxSlots = 512;
+
+    std::vector<FlightSlot> slots;  // map order: row by row from the top, each from the left
+    std::vector<int> rowStart;      // index of each row's first slot
+    float topStop = 0;              // the flying ball's centre y at which it meets the top border
+    float leftStop = -4;            // smallest centre x the side borders allow
+    float rightStop = 4;            // largest centre x
+    float contactDistance = 0.63f;  // centre distance at which a grid ball's trigger is touched
+    float speed = 15;               // flight speed from the second physics step on
+    float step = 0.02f;             // physics step
+
+    int SlotAt(int row, int col) const;
+
+    // The running level's grid, balls and borders as they stand now.
+    static FlightBoard FromLevel(const LevelRuntime& runtime);
+    // The grid of the runtime with its geometry and neighbours, every slot free.
+    static FlightBoard GridOf(const LevelRuntime& runtime);
+    // Marks the slots that hold a ball now, with where it stands and what it shows.
+    void FillFromBalls(const LevelRuntime& runtime);
+    // The side and top borders as the scene has placed them.
+    void PlaceBorders(const LevelRuntime& runtime);
+};
+
+enum class FlightEnd { Settled, Swallowed, Lost };
+
+// Where a shot goes and ends.
+struct FlightPath {
+    FlightEnd end = FlightEnd::Lost;
+    int slot = -1;                   // the slot it settles in
+    int touched = -1;                // the grid ball that stopped it (-1: the top border)
+    Vector2 stop;                    // where the ball stopped before it snapped
+    std::vector<Vector2> bounces;    // where it turned at a side border, in order
+    std::vector<int> passedDestory;  // pass-through balls it removes on the way
+};
+
+// Follows a shot of the ball at `start` fired toward the world point `aim`.
+FlightPath TraceFlight(const FlightBoard& board, Vector2 start, Vector2 aim);

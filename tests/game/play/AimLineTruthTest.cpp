@@ -1,0 +1,144 @@
+// The aim line tells the truth: for a table of aims on real boards, the slot the line ends on is
+// the slot the fired ball takes (or the black hole the line ends in swallows it).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/input/Input.h"
+#include "game/core/Dummy.h"
+#include "game/play/DrawLine.h"
+#include "tests/game/board/BoardFixture.h"
+
+namespace boardfix {
+namespace {
+
+constexpr int kDevour = 25, kDestory = 26;
+
+struct Landing {
+    bool swallowed = false;
+    int row = -1;
+    int col = -1;
+    bool operator==(const Landing&) const = default;
+};
+
+std::string Describe(const Landing& l) {
+    return l.swallowed ? "swallowed" : fmt::format("slot {},{}", l.row, l.col);
+}
+
+class AimLineTruthTest : public BoardTest {
+protected:
+    // Loads the board afresh, holds the pointer at `degrees` from straight up (positive to the
+    // left), reads where the line ends, lets go and follows the fired ball to where it ends.
+    void Compare(const std::shared_ptr<LevelData>& level, float degrees, const std::string& what) {
+        StartLevel(level);
+        ASSERT_TRUE(RunUntilState(GameState::Playing, 20)) << what;
+        Ref<Ball> ball = Runtime().ShootBall();
+        ASSERT_TRUE(ball);
+        const float rad = degrees * Mathf::Deg2Rad;
+        const Vector3 from = ball->transform().Position();
+        const Vector3 aim = from + Vector3(-std::sin(rad), std::cos(rad), 0) * 5;
+        const Vector3 screen = Camera::main()->WorldToScreenPoint(aim);
+        Input::QueueMouseMove({screen.x, screen.y});
+        Input::QueueMouseButton(0, true);
+        Runner().RunFrames(1);
+
+        const DrawLine* line = GameObject::Find("DrawLine")->GetComponent<DrawLine>();
+        const FlightPath& path = line->Path();
+        Landing foreseen;
+        if (path.end == FlightEnd::Swallowed) {
+            foreseen.swallowed = true;
+        } else {
+            ASSERT_EQ(path.end, FlightEnd::Settled) << what;
+            foreseen.row = Runtime().Squares()[static_cast<size_t>(path.slot)]->Row();
+            foreseen.col = Runtime().Squares()[static_cast<size_t>(path.slot)]->Col();
+            // The line ends where the ball will rest.
+            const Vector2 end = Runtime().GetSquare(foreseen.row, foreseen.col)->GetBallPosition().XY();
+            EXPECT_LT(Vector2::Distance(line->Waypoints().back(), end), 1e-4f) << what;
+        }
+
+        Input::QueueMouseButton(0, false);
+        Landing landed;
+        ASSERT_TRUE(Runner().RunUntil(
+            [&] {
+                if (ball && ball->square) {
+                    landed.row = ball->square->Row();
+                    landed.col = ball->square->Col();
+                    return true;
+                }
+                // Gone or on its way out without a slot: swallowed.
+                landed.swallowed = !ball || ball->gameObject().CompareTag(Constant::TagInvalid);
+                return landed.swallowed;
+            },
+            10))
+            << what;
+        EXPECT_EQ(Describe(foreseen), Describe(landed)) << what;
+        ++compared;
+    }
+
+    std::shared_ptr<LevelData> Authored(int number) {
+        auto level = AssetStore::Instance().Load<LevelData>("Level/" + std::to_string(number));
+        EXPECT_TRUE(level) << number;
+        return level;
+    }
+
+    int compared = 0;
+};
+
+// Every aim across the launcher's range on authored boards: open boards, deep ones, stones,
+// soap bubbles and black holes.
+TEST_F(AimLineTruthTest, TheLineEndsWhereTheBallLandsOnRealBoards) {
+    for (int number : {1, 10, 24, 47}) {
+        const auto level = Authored(number);
+        ASSERT_TRUE(level);
+        for (float degrees = -59.5f; degrees <= 59.5f; degrees += 1.5f) {
+            Compare(level, degrees, fmt::format("level {} at {} degrees", number, degrees));
+        }
+    }
+    EXPECT_GE(compared, 4 * 80);
+}
+
+// Boards made for one kind of shot each.
+TEST_F(AimLineTruthTest, TheLineEndsWhereTheBallLandsForEachKindOfShot) {
+    const int y = kYellow, g = kGreen, _ = -1;
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> rows;
+        float degrees;
+    };
+    const std::vector<std::vector<int>> stripes = StripedRows(5);
+    const Case cases[] = {
+        {"straight up into the middle", stripes, 0},
+        {"slightly left", stripes, 7.5f},
+        {"bank off the left wall", stripes, 52},
+        {"bank off the right wall", stripes, -52},
+        {"steep bank off the left wall", stripes, 59.5f},
+        {"steep bank off the right wall", stripes, -59.5f},
+        // A gap two slots wide in the lower rows: the ball's circle must fit through it.
+        {"through a gap",
+         {std::vector<int>(10, y), std::vector<int>(9, g), {y, y, y, y, _, _, y, y, y, y},
+          {g, g, g, _, _, g, g, g, g}},
+         0},
+        {"grazing the edge of a gap",
+         {std::vector<int>(10, y), std::vector<int>(9, g), {y, y, y, y, _, _, y, y, y, y},
+          {g, g, g, _, _, g, g, g, g}},
+         4},
+        // Soap bubbles in the way: the ball flies through them.
+        {"past a soap bubble",
+         {std::vector<int>(10, y), std::vector<int>(9, g),
+          {y, y, y, y, kDestory, kDestory, y, y, y, y}},
+         0},
+        {"through bubbles off a wall",
+         {std::vector<int>(10, y), {g, g, g, g, g, g, kDestory, kDestory, kDestory}}, -40},
+        // A black hole swallows the ball.
+        {"at a black hole", {std::vector<int>(10, y), {g, g, g, g, kDevour, g, g, g, g}}, 0},
+        {"beside a black hole", {std::vector<int>(10, y), {g, g, g, g, kDevour, g, g, g, g}}, 9},
+    };
+    for (const Case& c : cases) Compare(Level(c.rows), c.degrees, c.what);
+}
+
+}  // namespace
+}  // namespace boardfix
