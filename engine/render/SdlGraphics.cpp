@@ -185,6 +185,8 @@ struct SdlGraphics::Impl {
         key += style.bold ? 'b' : 'r';
         key += std::to_string(std::lround(maxWidth));
         key += std::to_string(static_cast<int>(style.align));
+        // Han characters take the forms of the language shown, which the player may change.
+        key += static_cast<char>('a' + static_cast<int>(Application::TextLanguage()));
         return key;
     }
 
