@@ -16,7 +16,8 @@ public:
     LanguageType type = LanguageType::InvalidDescription;
     // Still to take the text when first active; cleared once SetLanguageType has shown one.
     bool startSet = true;
-    // Values for the "{0}", "{1}" ... of a text that is a format ("Level {0}").
+    // Values for the "{0}", "{1}" ... of a text that is a format ("Level {0}"). Without a text
+    // in the table the label's authored text serves as the format.
     std::vector<std::string> args;
 
     void Start() override;
@@ -40,4 +41,6 @@ private:
     // The language of the text on the label, to catch up after a switch while inactive.
     std::string shownLanguage_;
     bool started_ = false;
+    // The label's own text, before the table's replaced it.
+    std::optional<std::string> authored_;
 };

@@ -14,7 +14,7 @@
 void LevelTitle::Start() {
     const int level = GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel);
     ShowLanguage* label = GetComponent<ShowLanguage>();
-    if (label && level > 0) {
+    if (label) {
         label->SetLanguageType(LanguageType::LevelTitleDescription, {std::to_string(level)});
     }
 }

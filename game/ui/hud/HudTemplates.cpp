@@ -127,7 +127,8 @@ void Outline(Text& text, Color color, float width) {
     text.outlineWidth = width;
 }
 
-// A text of the language table, with its English text until the table is loaded.
+// A text of the language table, with its English text until the table is loaded (or when it
+// could not be).
 void Localised(GameObject& o, LanguageType key) {
     o.AddComponent<ShowLanguage>()->type = key;
 }
@@ -207,7 +208,7 @@ void BuildScorePanel(GameObject& canvas) {
     AddPlate(*panel, kPlate);
 
     GameObject* level = Element(Hud::NameLevelLabel, *panel, {0, 1}, {44, -16}, {300, 64}, {0, 1});
-    Outline(*AddText(*level, "Level", 46, kCream, TextAlign::MiddleLeft), kInk, 3);
+    Outline(*AddText(*level, "Level {0}", 46, kCream, TextAlign::MiddleLeft), kInk, 3);
     level->AddComponent<ShowLanguage>();
     level->AddComponent<LevelTitle>();
 
@@ -292,7 +293,7 @@ GameObject* DelayedButton(GameObject& parent, const char* name, const char* pict
 // The level's number on a result page.
 void PageLevelLabel(GameObject& panel) {
     GameObject* level = Element(Hud::NameLevelLabel, panel, {0.5f, 1}, {0, -150}, {600, 70});
-    AddText(*level, "", 50, kBrown);
+    AddText(*level, "Level:{0}", 50, kBrown);
     level->AddComponent<ShowLanguage>();
     level->AddComponent<LevelNumber>();
 }
@@ -300,7 +301,7 @@ void PageLevelLabel(GameObject& panel) {
 // The attempt's score on a result page.
 void PageScoreLabel(GameObject& panel, float y) {
     GameObject* score = Element(Hud::NameScoreLabel, panel, {0.5f, 0.5f}, {0, y}, {600, 64});
-    Outline(*AddText(*score, "", 50, Color::White()), kBrown, 4);
+    Outline(*AddText(*score, "Score {0}", 50, Color::White()), kBrown, 4);
     score->AddComponent<ShowLanguage>();
     score->AddComponent<LevelScore>();
 }

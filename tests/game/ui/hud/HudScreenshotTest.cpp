@@ -13,6 +13,7 @@
 
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
+#include "engine/animation/ClipAnimation.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
@@ -125,7 +126,13 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
     BuildField();
     EngineProxy::ShowUI(Constant::TargetStrip);
     {
-        Shot opening(Take("hud-opening", 30));
+        // The window runs on the real clock: on a busy machine 30 frames can outlast the strip's
+        // 2 s, so the picture is taken once its sweep has ended.
+        GameObject* strip = Hud::FindBelow(*GameObject::Find(Hud::NameRoot), Constant::TargetStrip);
+        ASSERT_NE(strip, nullptr);
+        window_.Run(2);
+        window_.RunUntil([&] { return !strip->GetComponent<ClipAnimation>()->IsPlaying(); }, 5);
+        Shot opening(Take("hud-opening", 1));
         ASSERT_TRUE(opening.Ok());
         // The goal strip's ribbon across the middle of the upper field.
         EXPECT_GT(opening.Count(60, 330, 480, 420, [](Rgb p) { return p.r > 190 && p.g < 90; }),

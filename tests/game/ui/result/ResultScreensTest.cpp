@@ -251,7 +251,9 @@ TEST_F(ResultScreensTest, TheSuccessPageCreditsItsRewardOnceWhenItComesUp) {
     page.SetActive(false);
     Show(Constant::SuccessPage);
     EXPECT_EQ(GameLogic::PersistData().Gold(), before + 30);
-    EXPECT_EQ(TextOf(Below(Below(*hud, Constant::FailurePage), Hud::NameLevelLabel)), "");
+    // The failure page never came up: its label still holds its authored format.
+    EXPECT_EQ(TextOf(Below(Below(*hud, Constant::FailurePage), Hud::NameLevelLabel)),
+              "Level:{0}");
 }
 
 TEST_F(ResultScreensTest, BothPagesShowTheScoreAndSpeakThePlayersLanguage) {
@@ -277,6 +279,19 @@ TEST_F(ResultScreensTest, BothPagesShowTheScoreAndSpeakThePlayersLanguage) {
     GameLogic::PersistData().SetLanguageCode("ko");
     EXPECT_EQ(TextOf(Below(failure, "Title")), "레벨 실패");
     EXPECT_EQ(TextOf(Below(failure, Hud::NameLevelLabel)), "레벨 7");
+}
+
+TEST_F(ResultScreensTest, WithoutTheLanguageTableThePagesStillShowTheirNumbers) {
+    LevelRuntime& level = StartLevel();
+    level.PlayerData().AddSeries();
+    level.PlayerData().CalculateScore(4);
+    MakeHud();
+    GameLogic::LanguageData().descriptionDict.clear();  // the file could not be read
+    GameObject& success = Show(Constant::SuccessPage);
+    EXPECT_EQ(TextOf(Below(success, Hud::NameLevelLabel)), "Level:7");
+    EXPECT_EQ(TextOf(Below(success, Hud::NameScoreLabel)),
+              "Score " + std::to_string(level.PlayerData().Score()));
+    EXPECT_EQ(TextOf(Below(success, "Title")), "Well done!");
 }
 
 // When each star image of a reveal comes up, in seconds after the page.
