@@ -16,6 +16,7 @@
 #include "engine/animation/ClipAnimation.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -165,7 +166,11 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
     EngineProxy::PopupEffect(PopupType::Nice);
     level.SwitchState(GameState::Result);
     {
-        Shot nice(Take("hud-nice", 4));
+        // Once the word has popped in, well inside the half second of the show whatever the
+        // frame rate.
+        const float start = Time::GameTime();
+        window_.RunUntil([&] { return Time::GameTime() - start >= 0.12f; }, 5);
+        Shot nice(Take("hud-nice", 1));
         ASSERT_TRUE(nice.Ok());
         // The field under the show's light (green, yellow or blue: one channel is put out),
         // and the word of the show over it.
