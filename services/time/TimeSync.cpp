@@ -1,12 +1,15 @@
 #include "services/time/TimeSync.h"
 
 #include <netdb.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <random>
 #include <charconv>
 #include <cstring>
 
@@ -16,7 +19,12 @@
 namespace {
 
 constexpr size_t kPacketSize = 48;
+constexpr size_t kOriginateOffset = 24;
 constexpr size_t kTransmitOffset = 40;
+constexpr uint64_t kDayMs = 86400ULL * 1000;
+// How far a believable answer may lie from the last synchronisation (a player may stay away
+// for years) or, without one, from a clock the player set wrong.
+constexpr uint64_t kYearsMs = 5 * 366 * kDayMs;
 // Seconds from 1900-01-01 (the time stamps' era) to 1970-01-01 (the device clock's epoch).
 constexpr int64_t kSeconds1900To1970 = 2208988800LL;
 
@@ -76,25 +84,76 @@ std::optional<uint64_t> TimeSync::Exchange(const std::string& server,
 
     SocketGuard sock{socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)};
     if (sock.fd < 0) return std::nullopt;
-    timeval tv{};
-    tv.tv_sec = timeout.count() / 1000;
-    tv.tv_usec = (timeout.count() % 1000) * 1000;
-    if (setsockopt(sock.fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv)) != 0) return std::nullopt;
     // Connecting a datagram socket also makes it drop datagrams from anyone but the server.
     if (connect(sock.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         return std::nullopt;
     }
 
-    std::array<uint8_t, kPacketSize> packet{};
-    packet[0] = 0x1B;  // leap indicator 0, version 3, mode 3 (client)
-    if (send(sock.fd, packet.data(), packet.size(), 0) != static_cast<ssize_t>(packet.size())) {
+    std::array<uint8_t, kPacketSize> request{};
+    request[0] = 0x1B;  // leap indicator 0, version 3, mode 3 (client)
+    // Our transmit stamp comes back as the reply's originate stamp: the device time with random
+    // low bits, so a stale or forged datagram cannot pass for the answer.
+    {
+        const uint64_t now = DeviceTime();
+        const uint32_t seconds = static_cast<uint32_t>(now / 1000);
+        std::random_device random;
+        const uint32_t fraction = static_cast<uint32_t>(((now % 1000) << 22) ^ (random() & 0x3FFFFF));
+        for (int i = 0; i < 4; ++i) {
+            request[kTransmitOffset + i] = static_cast<uint8_t>(seconds >> (24 - 8 * i));
+            request[kTransmitOffset + 4 + i] = static_cast<uint8_t>(fraction >> (24 - 8 * i));
+        }
+        // A zero stamp would match a reply that leaves its originate stamp empty.
+        request[kTransmitOffset + 7] |= 1;
+    }
+    if (send(sock.fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
         return std::nullopt;
     }
-    packet.fill(0);
-    ssize_t got = recv(sock.fd, packet.data(), packet.size(), 0);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::array<uint8_t, 512> reply{};
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd wait{sock.fd, POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return std::nullopt;
+        const ssize_t got = recv(sock.fd, reply.data(), reply.size(), 0);
+        if (got < 0) {
+            // A refused port shows up here; anything else is worth another look.
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return std::nullopt;
+        }
+        if (auto answer = ReadReply(reply.data(), static_cast<size_t>(got),
+                                    request.data() + kTransmitOffset)) {
+            return answer;
+        }
+    }
+}
+
+std::optional<uint64_t> TimeSync::ReadReply(const uint8_t* data, size_t size,
+                                            const uint8_t* request8) {
     // A short reply has no transmit time stamp to read.
-    if (got < static_cast<ssize_t>(kPacketSize)) return std::nullopt;
-    return ReadTransmitTime(packet.data() + kTransmitOffset);
+    if (size < kPacketSize) return std::nullopt;
+    const int leap = data[0] >> 6;
+    const int mode = data[0] & 0x7;
+    const int stratum = data[1];
+    if (mode != 4 || leap == 3 || stratum < 1 || stratum > 15) return std::nullopt;
+    if (std::memcmp(data + kOriginateOffset, request8, 8) != 0) return std::nullopt;
+    const uint8_t* transmit = data + kTransmitOffset;
+    if (std::all_of(transmit, transmit + 8, [](uint8_t b) { return b == 0; })) return std::nullopt;
+    return ReadTransmitTime(transmit);
+}
+
+bool TimeSync::IsPlausible(uint64_t answer, uint64_t device, std::optional<uint64_t> previous) {
+    auto near = [](uint64_t a, uint64_t b, uint64_t before, uint64_t after) {
+        return a + before >= b && a <= b + after;
+    };
+    if (answer < GameEra) return false;
+    if (near(answer, device, kDayMs, kDayMs)) return true;
+    // Time never runs back, and a player may stay away for years.
+    if (previous) return near(answer, *previous, kDayMs, kYearsMs);
+    return near(answer, device, kYearsMs, kYearsMs);
 }
 
 uint64_t TimeSync::DeviceTime() {
@@ -104,19 +163,29 @@ uint64_t TimeSync::DeviceTime() {
     return static_cast<uint64_t>(sinceUnix.count() + kSeconds1900To1970 * 1000.0 + 0.5);
 }
 
-uint64_t TimeSync::TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server) {
-    if (answer) return *answer;
-    // Running on the device clock is the designed fallback (offline, or a blocked port): a line
-    // in the log, not a warning on the console of every run.
-    Debug::Log("Can not get net time From {0}", server);
-    return DeviceTime();
+std::optional<uint64_t> TimeSync::BelievedAnswer(const std::optional<uint64_t>& answer,
+                                                  const std::string& server,
+                                                  std::optional<uint64_t> previous) {
+    if (!answer) {
+        // Running on the device clock is the designed fallback (offline, or a blocked port): a
+        // line in the log, not a warning on the console of every run.
+        Debug::Log("Can not get net time From {0}", server);
+        return std::nullopt;
+    }
+    if (!IsPlausible(*answer, DeviceTime(), previous)) {
+        Debug::LogWarning("Net time {0} ms from {1} is far from both the device clock and the "
+                          "last synchronised time; the device clock is used",
+                          *answer, server);
+        return std::nullopt;
+    }
+    return answer;
+}
+
+uint64_t TimeSync::TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server,
+                              std::optional<uint64_t> previous) {
+    return BelievedAnswer(answer, server, previous).value_or(DeviceTime());
 }
 
 std::string TimeSync::Server() {
     return Settings::Get("Constant.TimeServer");
-}
-
-uint64_t TimeSync::GetInternetTime() {
-    const std::string server = Server();
-    return TakeAnswer(Exchange(server, std::chrono::milliseconds(ReceiveTimeoutMs)), server);
 }

@@ -13,17 +13,33 @@ public:
     static constexpr int ReceiveTimeoutMs = 5000;
     static constexpr int DefaultPort = 123;
 
-    // Milliseconds since 1900-01-01 00:00:00 UTC from the time server, or from the device clock
-    // when the exchange fails. Blocks for the name lookup and up to 5000 ms of waiting.
-    static uint64_t GetInternetTime();
+    // Milliseconds since 1900 of 2019-04-29 00:00:00, the game's first day.
+    static constexpr uint64_t GameEra = (2208988800ULL + 1556496000ULL) * 1000;
 
-    // The exchange alone: nullopt on any failure (lookup, socket, time-out, reply shorter than
-    // 48 bytes). Logs nothing, so it may run on a worker thread.
+    // The exchange alone: nullopt on any failure (lookup, socket, time-out, no good reply).
+    // Datagrams that are not a sound reply to our request are skipped while the time-out runs.
+    // Logs nothing, so it may run on a worker thread.
     static std::optional<uint64_t> Exchange(const std::string& server,
                                             std::chrono::milliseconds timeout);
-    // What GetInternetTime makes of an exchange's answer: the answer, or the warning and the
-    // device clock. Main loop only (it logs).
-    static uint64_t TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server);
+    // The transmit time of a reply to the request whose transmit stamp was `request8`, or
+    // nothing when the reply is not one to take: shorter than 48 bytes, not in server mode, a
+    // kiss-of-death (alarm or stratum 0), stratum above 15, no transmit time, or an originate
+    // stamp that is not our request's.
+    static std::optional<uint64_t> ReadReply(const uint8_t* data, size_t size,
+                                             const uint8_t* request8);
+    // True when an answer can be believed: before the game's first day it never can; near the
+    // device clock it always can; otherwise it must be near the previous synchronised time,
+    // so that a good server still corrects a clock the player set wrong. Without a previous
+    // time, an answer within five years of the device clock passes.
+    static bool IsPlausible(uint64_t answer, uint64_t device, std::optional<uint64_t> previous);
+    // What the clock makes of an exchange's answer: the answer when it is plausible, or
+    // the warning and the device clock. Main loop only (it logs).
+    static uint64_t TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server,
+                               std::optional<uint64_t> previous = std::nullopt);
+    // The answer TakeAnswer would take, or nothing when it falls back to the device clock.
+    static std::optional<uint64_t> BelievedAnswer(const std::optional<uint64_t>& answer,
+                                                  const std::string& server,
+                                                  std::optional<uint64_t> previous);
 
     // Milliseconds of a transmit time stamp: 32-bit seconds and 32-bit fraction, big-endian.
     static uint64_t ReadTransmitTime(const uint8_t* stamp8);

@@ -1,12 +1,14 @@
 #include "game/shell/clock/TimeData.h"
 
 #include <atomic>
+#include <charconv>
 #include <climits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameLogic.h"
 #include "services/time/TimeSync.h"
 
@@ -29,8 +31,33 @@ DateTime TimeData::DeviceNow() const {
     return time_point_cast<milliseconds>(system_clock::now());
 }
 
+namespace {
+// The last network time the clock believed (milliseconds since 1900, as text: it needs more
+// than 32 bits). It vouches for a server's answer when the device clock is set wrong.
+constexpr const char* kLastSyncKey = "LastSyncTime";
+
+std::optional<uint64_t> LastSync() {
+    const std::string text = PlayerPrefs::GetString(kLastSyncKey);
+    uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The answer when it can be believed, remembered for the next launch; else the device clock.
+uint64_t Believe(const std::optional<uint64_t>& answer, const std::string& server) {
+    if (auto believed = TimeSync::BelievedAnswer(answer, server, LastSync())) {
+        PlayerPrefs::SetString(kLastSyncKey, std::to_string(*believed));
+        return *believed;
+    }
+    return TimeSync::DeviceTime();
+}
+}  // namespace
+
 void TimeData::SyncTime() {
-    SyncTime(TimeSync::GetInternetTime());
+    const std::string server = TimeSync::Server();
+    SyncTime(Believe(
+        TimeSync::Exchange(server, milliseconds(TimeSync::ReceiveTimeoutMs)), server));
 }
 
 void TimeData::SyncTime(uint64_t networkMilliseconds) {
@@ -62,7 +89,7 @@ Task AwaitExchange(TimeData* clock, std::shared_ptr<PendingExchange> exchange) {
     // inside the co_await expression.
     WaitUntil answered([exchange] { return exchange->done.load(); });
     co_await answered;
-    clock->SyncTime(TimeSync::TakeAnswer(exchange->answer, exchange->server));
+    clock->SyncTime(Believe(exchange->answer, exchange->server));
 }
 }  // namespace
 

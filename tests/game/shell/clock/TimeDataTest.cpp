@@ -1,5 +1,6 @@
 // The clock: the SNTP exchange against a responder on this machine, the fallback to the device
 // clock, game seconds and days.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "services/settings/Settings.h"
 #include "game/shell/clock/TimeData.h"
 #include "services/time/TimeSync.h"
@@ -20,11 +22,17 @@ using namespace std::chrono;
 
 namespace {
 
-// A one-shot SNTP server on 127.0.0.1: answers the first request with `reply` (nothing when it
-// is empty) and records what it received.
+// A one-shot SNTP server on 127.0.0.1: answers the first request with its replies in order
+// (nothing when there are none) and records what it received. Each reply carries the request's
+// transmit stamp as its originate stamp, as a real server's does; `tamper` then spoils the
+// first reply.
 class Responder {
 public:
-    explicit Responder(std::vector<uint8_t> reply) : reply_(std::move(reply)) {
+    using Tamper = void (*)(std::vector<uint8_t>&);
+    explicit Responder(std::vector<uint8_t> reply, Tamper tamper = nullptr)
+        : Responder(std::vector<std::vector<uint8_t>>{std::move(reply)}, tamper) {}
+    Responder(std::vector<std::vector<uint8_t>> replies, Tamper tamper)
+        : replies_(std::move(replies)) {
         fd_ = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -36,7 +44,7 @@ public:
         port_ = ntohs(addr.sin_port);
         timeval tv{2, 0};
         setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-        thread_ = std::thread([this] {
+        thread_ = std::thread([this, tamper] {
             std::array<uint8_t, 64> buf{};
             sockaddr_in from{};
             socklen_t flen = sizeof(from);
@@ -44,8 +52,13 @@ public:
                 recvfrom(fd_, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &flen);
             if (n > 0) {
                 request_.assign(buf.begin(), buf.begin() + n);
-                if (!reply_.empty()) {
-                    sendto(fd_, reply_.data(), reply_.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                for (size_t i = 0; i < replies_.size(); ++i) {
+                    std::vector<uint8_t>& reply = replies_[i];
+                    if (reply.empty()) continue;
+                    if (reply.size() >= 32 && request_.size() >= 48)
+                        std::copy(request_.begin() + 40, request_.begin() + 48, reply.begin() + 24);
+                    if (i == 0 && tamper) tamper(reply);
+                    sendto(fd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from),
                            flen);
                 }
             }
@@ -65,7 +78,7 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
-    std::vector<uint8_t> reply_;
+    std::vector<std::vector<uint8_t>> replies_;
     std::vector<uint8_t> request_;
     std::thread thread_{};
 };
@@ -73,6 +86,7 @@ private:
 std::vector<uint8_t> Reply(uint32_t seconds, uint32_t fraction, size_t size = 48) {
     std::vector<uint8_t> r(size, 0);
     r[0] = 0x1C;  // server mode
+    if (size > 1) r[1] = 2;  // stratum 2
     const uint8_t stamp[8] = {uint8_t(seconds >> 24),  uint8_t(seconds >> 16),
                               uint8_t(seconds >> 8),   uint8_t(seconds),
                               uint8_t(fraction >> 24), uint8_t(fraction >> 16),
@@ -85,6 +99,9 @@ std::vector<uint8_t> Reply(uint32_t seconds, uint32_t fraction, size_t size = 48
 class TimeDataTest : public EngineTest {
 protected:
     ~TimeDataTest() override { Settings::ResetForTests(); }
+    // A synchronisation of the day before, so an answer of 2024-01-01 is believed whatever this
+    // machine's clock says.
+    static void VouchFor2024() { PlayerPrefs::SetString("LastSyncTime", "3912969600000"); }
 };
 
 DateTime At(int y, unsigned mo, unsigned d, int h, int mi, int s, int ms = 0) {
@@ -110,8 +127,10 @@ TEST_F(TimeDataTest, ExchangeSendsAClientRequestAndReadsTheTransmitStamp) {
         const auto& request = server.Request();
         ASSERT_EQ(request.size(), 48u);
         EXPECT_EQ(request[0], 0x1B);
-        for (size_t i = 1; i < 48; ++i)
+        for (size_t i = 1; i < 40; ++i)
             EXPECT_EQ(request[i], 0) << i;
+        // The transmit stamp is set, so the reply can be matched to the request.
+        EXPECT_TRUE(std::any_of(request.begin() + 40, request.end(), [](uint8_t b) { return b; }));
     }
 }
 
@@ -145,9 +164,63 @@ TEST_F(TimeDataTest, FailedExchangesFallBackToTheDeviceClockWithALogLine) {
     }
 }
 
+TEST_F(TimeDataTest, RepliesThatAreNotASoundAnswerAreSkippedForTheGoodOne) {
+    constexpr uint32_t kGood = 3913056000u;  // 2024-01-01
+    struct Case {
+        const char* what;
+        void (*spoil)(std::vector<uint8_t>&);
+    };
+    const Case cases[] = {
+        {"client mode", [](std::vector<uint8_t>& r) { r[0] = 0x1B; }},
+        {"kiss-of-death stratum 0", [](std::vector<uint8_t>& r) { r[1] = 0; }},
+        {"alarm flag", [](std::vector<uint8_t>& r) { r[0] |= 0xC0; }},
+        {"stratum 16", [](std::vector<uint8_t>& r) { r[1] = 16; }},
+        {"zero transmit time",
+         [](std::vector<uint8_t>& r) { std::fill(r.begin() + 40, r.end(), 0); }},
+        {"someone else's request", [](std::vector<uint8_t>& r) { r[31] ^= 0x5A; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Responder alone(Reply(kGood, 0), c.spoil);
+            EXPECT_FALSE(TimeSync::Exchange(alone.Server(), milliseconds(200)).has_value());
+        }
+        // Junk first, then the good reply within the time-out: the good one is taken.
+        Responder server({Reply(kGood - 86400 * 365, 0), Reply(kGood, 0)}, c.spoil);
+        auto answer = TimeSync::Exchange(server.Server(), milliseconds(1000));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, uint64_t{kGood} * 1000);
+    }
+}
+
+TEST_F(TimeDataTest, AnAnswerFarFromTheDeviceNeedsThePreviousSyncToVouchForIt) {
+    constexpr uint64_t kDay = 86400000;
+    const uint64_t device = (uint64_t{3913056000u} + 86400 * 365 * 2) * 1000;  // 2026
+    struct Case {
+        const char* what;
+        uint64_t answer;
+        std::optional<uint64_t> previous;
+        bool plausible;
+    };
+    const Case cases[] = {
+        {"near the device", device + 30000, std::nullopt, true},
+        {"1900", 5000, std::nullopt, false},
+        {"before the game's first day", TimeSync::GameEra - 1000, std::nullopt, false},
+        {"2036 with a previous sync", 4294967000000ULL, device - 3 * kDay, false},
+        {"2036 on a first launch", 4294967295000ULL, std::nullopt, false},
+        {"device set years ahead, first launch", device - 4 * 365 * kDay, std::nullopt, true},
+        {"device set a year ahead, good server", device - 365 * kDay, device - 370 * kDay, true},
+        {"device set wrong, first launch", device - 365 * kDay, std::nullopt, true},
+        {"time ran back past the last sync", device - 20 * kDay, device - 10 * kDay, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeSync::IsPlausible(c.answer, device, c.previous), c.plausible) << c.what;
+}
+
 TEST_F(TimeDataTest, SyncTimeAsksTheConfiguredServer) {
     Responder server(Reply(3913056000u, 0));
     Settings::Override("Constant.TimeServer", server.Server());
+    VouchFor2024();
     TimeData clock;
     DateTime device = At(2000, 1, 1, 0, 0, 0);  // the device is far off; the network wins
     clock.SetDeviceClock([&] { return device; });
@@ -157,11 +230,24 @@ TEST_F(TimeDataTest, SyncTimeAsksTheConfiguredServer) {
     device += milliseconds(61500);
     EXPECT_EQ(clock.GetCurrentTime(), At(2024, 1, 1, 0, 1, 1, 500));
     EXPECT_FALSE(log_.Contains("Can not get net time"));
+    EXPECT_EQ(PlayerPrefs::GetString("LastSyncTime"), "3913056000000");
+}
+
+TEST_F(TimeDataTest, AnImplausibleAnswerLeavesTheDeviceClockInCharge) {
+    Responder server(Reply(1, 0));  // 1900-01-01 00:00:01
+    Settings::Override("Constant.TimeServer", server.Server());
+    TimeData clock;
+    const uint64_t before = TimeSync::DeviceTime();
+    clock.SyncTime();
+    EXPECT_GE(clock.baseTime, before);
+    EXPECT_TRUE(log_.Contains("is far from both the device clock", LogType::Warning));
+    EXPECT_FALSE(PlayerPrefs::HasKey("LastSyncTime"));
 }
 
 TEST_F(TimeDataTest, BackgroundSyncKeepsFramesRunningAndSetsTheClockOnTheMainLoop) {
     Responder server(Reply(3913056000u, 0));
     Settings::Override("Constant.TimeServer", server.Server());
+    VouchFor2024();
     TimeData clock;
     struct Host : Component {};
     auto* host = GameObject::Create("Clock")->AddComponent<Host>();
