@@ -201,7 +201,16 @@ std::string SystemInfo::DeviceUniqueIdentifier() {
         tmp += ".tmp";
         std::ofstream(tmp) << id << "\n";
         std::error_code ec;
+        // An empty folder in the way (left by some tool) is cleared; anything else is reported,
+        // and the scratch file never stays behind.
+        if (fs::is_directory(file, ec) && fs::is_empty(file, ec)) fs::remove(file, ec);
         fs::rename(tmp, file, ec);
+        if (ec) {
+            const std::string why = ec.message();
+            fs::remove(tmp, ec);
+            Debug::LogWarning("The device id cannot be kept in {0} ({1}); a new one is made each run",
+                              file.string(), why);
+        }
     }
     st.deviceId = id;
     return id;

@@ -50,6 +50,7 @@ public:
                 if (TryOpen() == Outcome::Ready) return;
                 break;
             case Outcome::Locked:
+                problem_ = file_.string() + " is locked by another program";
                 Debug::LogError(
                     "Preference store {0} is locked by another program ({1}); it is left as it is "
                     "and this run's progress will not be kept",
@@ -57,11 +58,13 @@ public:
                 Fail();
                 return;
             case Outcome::Refused:
+                problem_ = file_.string() + " has a layout this version does not know";
                 Fail();
                 return;
             case Outcome::Unavailable:
                 break;
         }
+        problem_ = file_.string() + " cannot be opened (" + db_.LastError() + ")";
         Debug::LogError("Preference store {0} cannot be opened ({1}); preferences will not be kept",
                         file_.string(), db_.LastError());
         Fail();
@@ -74,12 +77,14 @@ public:
         pending_.clear();
         failed_ = false;
         reported_.clear();
+        problem_.clear();
     }
 
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, Change, std::less<>> pending_;
     fs::path file_;
     std::chrono::milliseconds lockWait_{10000};
+    std::string problem_;  // why the store is unusable or the last save failed
 
     void Set(std::string_view key, Value v) {
         EnsureOpen();
@@ -102,6 +107,7 @@ public:
         if (pending_.empty()) return true;
         if (!db_.IsOpen()) return false;
         if (!WritePending()) {
+            problem_ = file_.string() + ": " + db_.LastError();
             // One line per kind of trouble, not one per save: a full disk would fill the log.
             if (reported_ != db_.LastError()) {
                 reported_ = db_.LastError();
@@ -113,6 +119,7 @@ public:
         }
         // Only a committed save may forget its changes.
         pending_.clear();
+        problem_.clear();
         if (!reported_.empty()) {
             Debug::Log("Preference store {0}: the pending changes are saved", file_.string());
             reported_.clear();
@@ -283,6 +290,8 @@ void PlayerPrefs::DeleteAll() {
 }
 
 bool PlayerPrefs::Save() { return TheStore().Save(); }
+
+std::string PlayerPrefs::LastError() { return TheStore().problem_; }
 
 void PlayerPrefs::Open(const fs::path& file) { TheStore().OpenAt(file); }
 

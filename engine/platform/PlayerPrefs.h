@@ -27,6 +27,8 @@ public:
     // Writes the changes since the last save to disk. False (with an error line) on failure; the
     // changes stay pending and go out with the next save.
     static bool Save();
+    // Why the store could not be opened or the last save failed; empty while all is well.
+    static std::string LastError();
 
     // Opens the store at a file (closing any open one, unsaved changes are saved first).
     // Without a call the store opens lazily in the application's data folder.

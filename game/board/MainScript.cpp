@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"  // Ball.h holds a Ref to a body
+#include "engine/platform/PlayerPrefs.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/Constant.h"
 #include "game/core/DataCenter.h"
@@ -94,6 +95,8 @@ Task MainScript::StartSuccess() {
     // The rescue total counts pets rescued; a level won without any adds nothing.
     const int rescued = runtime->Target() ? runtime->Target()->CurrentCount() : 0;
     if (rescued > 0) persist.AddRescueBats(rescued);
+    // A won level is kept at once, not with the next gold credit or pause.
+    PlayerPrefs::Save();
     co_await WaitForEndOfFrame();
 
     EngineProxy::PlaySound(SoundType::Complite);

@@ -187,6 +187,14 @@ int RunAutoplay(const LaunchOptions& options) {
         std::fprintf(stderr, "roost: %s\n", error.c_str());
         return 2;
     }
+    // The summary is a promise that the progress is kept: it is printed only once it is stored.
+    if (!PlayerPrefs::Save()) {
+        std::fprintf(stderr, "roost: level %d was played but its progress could not be stored: %s\n",
+                     result->level, PlayerPrefs::LastError().c_str());
+        return 3;
+    }
     std::printf("%s\n", autoplay::FormatSummary(*result).c_str());
+    // Out at once: whoever reads the line may act on it before the process ends.
+    std::fflush(stdout);
     return 0;
 }

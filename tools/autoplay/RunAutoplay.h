@@ -56,6 +56,7 @@ bool IsAllowedSequence(const std::vector<GameState>& states, std::string* firstB
 
 }  // namespace autoplay
 
-// Plays the level of the options and prints its summary line; 0 when the level was played,
-// 2 with a message on standard error when it cannot be.
+// Plays the level of the options and prints its summary line once its progress is stored; 0
+// when the level was played, 2 with a message on standard error when it cannot be, 3 when its
+// progress could not be stored.
 int RunAutoplay(const LaunchOptions& options);

@@ -1,0 +1,138 @@
+// The data folder at its worst: read-only, full, a file where the folder should be, a store
+// another program holds locked, a store from a newer version. Each run says what went wrong,
+// exits with a failure, reports no win it did not keep, and leaves what was saved as it was.
+#include <sys/resource.h>
+
+#include "engine/platform/SqliteDatabase.h"
+#include "tests/app/RoostProcess.h"
+#include "tests/testkit/TestKit.h"
+
+namespace {
+
+using namespace roosttest;
+
+// Bind and tmpfs mounts need root and a private mount namespace; without them the faults are
+// brought about by other means (permissions, a file size limit).
+bool CanMount() {
+    static const bool can = geteuid() == 0 && std::system("unshare -m true >/dev/null 2>&1") == 0;
+    return can;
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Joined(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const std::string& a : argv) line += Quote(a) + " ";
+    return line;
+}
+
+struct Fault {
+    const char* name;
+    const char* says;  // in the message on standard error
+};
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+class DataFolderFaultTest : public ::testing::TestWithParam<Fault> {
+protected:
+    void SetUp() override {
+        data_ = dir_.Path() / "data";
+        // Progress worth keeping: level 1 won, so level 2 is open.
+        ProcessResult r = RunProcess(Autoplay(1, data_), dir_.Path());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        before_ = ReadPrefs(Store());
+        ASSERT_EQ(before_.Int("HighestLevel"), 2);
+    }
+    std::filesystem::path Store() const { return data_ / "prefs.sqlite"; }
+    // Level 2 through a shell that first sets up the fault.
+    ProcessResult RunLevel2Under(const std::string& setup) {
+        const std::string script = setup + "\n" + Joined(Autoplay(2, data_)) + "\nrc=$?\n" +
+                                   "exit $rc\n";
+        return RunProcess({"/bin/sh", "-c", script}, dir_.Path());
+    }
+
+    TempDir dir_;
+    std::filesystem::path data_;
+    StoredPrefs before_;
+};
+
+TEST_P(DataFolderFaultTest, SaysWhyExitsWithAFailureAndKeepsWhatWasSaved) {
+    const std::string fault = GetParam().name;
+    ProcessResult r;
+    std::filesystem::path inspect = Store();
+    if (fault == "read-only") {
+        if (CanMount()) {
+            r = RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                     "mount --bind " + Quote(data_) + " " + Quote(data_) + " && mount -o remount,ro,bind " +
+                         Quote(data_) + " " + Quote(data_) + " && exec " + Joined(Autoplay(2, data_))},
+                    dir_.Path());
+        } else {
+            std::filesystem::permissions(data_, std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec);
+            r = RunProcess(Autoplay(2, data_), dir_.Path());
+            std::filesystem::permissions(data_, std::filesystem::perms::owner_all);
+        }
+    } else if (fault == "full") {
+        if (CanMount()) {
+            // The store on a tiny disk with every free block taken; copied back out for reading.
+            const auto disk = dir_.Path() / "disk";
+            std::filesystem::create_directory(disk);
+            inspect = dir_.Path() / "after.sqlite";
+            const std::string script =
+                "mount -t tmpfs -o size=64k tmpfs " + Quote(disk) + " || exit 90\n" + "cp -a " +
+                Quote(data_) + "/. " + Quote(disk) + "/\n" + "dd if=/dev/zero of=" +
+                Quote(disk) + "/fill bs=1k 2>/dev/null\n" + Joined(Autoplay(2, disk)) +
+                "\nrc=$?\ncp " + Quote(disk) + "/prefs.sqlite " + Quote(inspect) + "\nexit $rc\n";
+            r = RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script}, dir_.Path());
+        } else {
+            // No file may grow: the same failure a full disk gives SQLite.
+            r = RunLevel2Under("ulimit -f 0");
+        }
+    } else if (fault == "a file instead of a folder") {
+        const auto file = dir_.Path() / "not-a-folder";
+        std::ofstream(file) << "keep me";
+        r = RunProcess(Autoplay(2, file), dir_.Path());
+        EXPECT_EQ(ReadAll(file), "keep me");
+    } else if (fault == "locked") {
+        SqliteDatabase other;
+        ASSERT_TRUE(other.Open(Store(), std::chrono::milliseconds(0)));
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        r = RunProcess(Autoplay(2, data_), dir_.Path());
+        other.Exec("ROLLBACK");
+    } else if (fault == "future schema") {
+        SqliteDatabase other;
+        ASSERT_TRUE(other.Open(Store(), std::chrono::milliseconds(0)));
+        ASSERT_TRUE(other.SetUserVersion(9));
+        other.Close();
+        r = RunProcess(Autoplay(2, data_), dir_.Path());
+    }
+
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.find("won"), std::string::npos) << "a win was reported that was not kept";
+    EXPECT_NE(r.err.find("could not be stored"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+    const StoredPrefs after = ReadPrefs(inspect);
+    EXPECT_TRUE(after.healthy);
+    EXPECT_EQ(after.ints, before_.ints) << "the saved progress changed";
+    EXPECT_EQ(after.texts, before_.texts);
+    for (const auto& e : std::filesystem::directory_iterator(data_))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DataFolderFaultTest,
+                         ::testing::Values(Fault{"read-only", "readonly"},
+                                           Fault{"full", "prefs.sqlite"},
+                                           Fault{"a file instead of a folder", "cannot be opened"},
+                                           Fault{"locked", "locked by another program"},
+                                           Fault{"future schema", "layout this version does not know"}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+}  // namespace
