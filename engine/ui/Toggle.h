@@ -7,8 +7,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 
-class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:

@@ -14,6 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/overlay/OverlayKit.h"
+
+using namespace OverlayKit;
 
 namespace {
 Ref<AdStage> current;
@@ -44,38 +47,6 @@ const Creative& CreativeFor(const std::string& seed, int shown) {
 }
 
 constexpr int kTiles = 6;
-
-RectTransform* Place(GameObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
-                     Vector2 position = {}) {
-    auto* rect = o.AddComponent<RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->sizeDelta = size;
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-Image* Panel(GameObject& o, Color color, bool catchesTouches = false) {
-    auto* image = o.AddComponent<Image>();
-    image->color = color;
-    image->raycastTarget = catchesTouches;
-    return image;
-}
-
-Text* Label(GameObject& o, const std::string& text, float size, Color color,
-            TextAlign align = TextAlign::MiddleCenter) {
-    auto* label = o.AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = align;
-    label->bestFit = true;
-    label->raycastTarget = false;
-    return label;
-}
-
-Color Darker(Color c, float f) {
-    return Color(c.r * f, c.g * f, c.b * f, c.a);
-}
 }  // namespace
 
 AdStage* AdStage::Existing() {
@@ -88,12 +59,7 @@ AdStage* AdStage::ForCurrentEngine() {
     if (AdStage* stage = Existing()) return stage;
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
-    GameObject* host = GameObject::Create("AdStage");
-    GameObject::DontDestroyOnLoad(host);
-    auto* canvas = host->AddComponent<Canvas>();
-    canvas->sortingOrder = SortingOrder;
-    canvas->matchWidthOrHeight = 0;
-    host->AddComponent<RectTransform>()->Stretch();
+    GameObject* host = OverlayKit::TopCanvas("AdStage", SortingOrder);
     current = host->AddComponent<AdStage>();
     currentEngine = engine;
     return current.Get();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "services/games/LeaderboardScreen.h"
 #include "services/games/ServiceDispatcher.h"
 
 struct GamesServices::Backend {
@@ -169,6 +171,29 @@ void GamesServices::ShowLeaderboardUI() {
     }
     ++backend_->uiShown;
     Debug::Log("Games services: leaderboard screen shown");
+    // The screen shows each board under its first id, the whole board, the player's row marked.
+    std::vector<LeaderboardScreen::Board> boards;
+    std::vector<std::string> seen;
+    GamesStore* store = backend_->Store();
+    for (const GamesStore::HostedBoard& hosted : GamesStore::HostedBoards()) {
+        if (std::find(seen.begin(), seen.end(), hosted.board) != seen.end()) continue;
+        seen.emplace_back(hosted.board);
+        LeaderboardScreen::Board board;
+        board.title = hosted.title;
+        if (store) {
+            const std::vector<Score> scores = store->Scores(hosted.id, {1, store->PlayerCount(hosted.id)});
+            std::vector<std::string> ids;
+            for (const Score& s : scores) ids.push_back(s.userID);
+            std::map<std::string, std::string> names;
+            for (const UserProfile& u : store->Users(ids)) names[u.id] = u.userName;
+            for (const Score& s : scores) {
+                board.rows.push_back({s.rank, names[s.userID], s.value,
+                                      s.userID == backend_->localUser.id});
+            }
+        }
+        boards.push_back(std::move(board));
+    }
+    LeaderboardScreen::Show(std::move(boards));
 }
 
 std::shared_ptr<const ProfileImage> GamesServices::MakeAvatar(const std::string& userId) {
