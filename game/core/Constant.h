@@ -1,6 +1,6 @@
 #pragma once
 // Fixed names and numbers the parts of the game share: tags, layers, object, scene and page
-// names, and the number of levels.
+// names, the number of levels, and the names of the usage report's settings.
 
 class Constant {
 public:
@@ -22,6 +22,14 @@ public:
     // The board container settled balls are parented to, and the top border's object.
     static constexpr const char* NameMeshes = "Meshes";
     static constexpr const char* NameTopBorder = "TopBorder";
+
+    // The usage report: the settings that hold the collector's address ("host" or "host:port"),
+    // the key and the vector, the switch that allows sending, and the collector's port.
+    static constexpr const char* DataServer = "Constant.DataServer";
+    static constexpr const char* AESKey = "Constant.AESKey";
+    static constexpr const char* AESIV = "Constant.AESIV";
+    static constexpr const char* UsageReports = "UsageReports";
+    static constexpr int DataPort = 8601;
 
     static constexpr const char* SceneLobby = "Lobby";
     static constexpr const char* SceneGame = "Game";

@@ -1,5 +1,6 @@
 #include "services/settings/Settings.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -133,6 +134,18 @@ double Settings::GetNumber(std::string_view key, double fallback, double min, do
         return fallback;
     }
     return out;
+}
+
+bool Settings::GetBool(std::string_view key, bool fallback) {
+    const std::string* v = Find(key);
+    if (!v || v->empty()) return fallback;
+    std::string word;
+    for (unsigned char c : *v) word += static_cast<char>(std::tolower(c));
+    if (word == "1" || word == "true" || word == "yes" || word == "on") return true;
+    if (word == "0" || word == "false" || word == "no" || word == "off") return false;
+    Debug::LogWarning("Setting {0} must be true or false; {1} is used", key,
+                      fallback ? "true" : "false");
+    return fallback;
 }
 
 bool Settings::Has(std::string_view key) {

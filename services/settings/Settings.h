@@ -18,6 +18,9 @@ public:
     // warning naming the key when it is not a number from `min` to `max`.
     static int GetInt(std::string_view key, int fallback, int min, int max);
     static double GetNumber(std::string_view key, double fallback, double min, double max);
+    // The value read as a switch: true, 1, yes or on; false, 0, no or off (any case). `fallback`
+    // when absent, and `fallback` with a warning naming the key when it is none of these.
+    static bool GetBool(std::string_view key, bool fallback);
     static bool Has(std::string_view key);
     static bool IsSecret(std::string_view key);
 

@@ -60,6 +60,19 @@ TEST_F(SettingsTest, NumbersOutsideTheirRangeFallBackWithAWarningNamingTheKey) {
     EXPECT_EQ(Settings::GetInt("Missing", 3, 0, 9), 3);
 }
 
+TEST_F(SettingsTest, SwitchesReadTheUsualWordsAndFallBackWithAWarning) {
+    WriteFile(R"({"Json": true, "Off": false, "Word": "On", "No": "no", "Bad": "maybe"})");
+    EXPECT_TRUE(Settings::GetBool("Json", false));
+    EXPECT_FALSE(Settings::GetBool("Off", true));
+    EXPECT_TRUE(Settings::GetBool("Word", false));
+    EXPECT_FALSE(Settings::GetBool("No", true));
+    EXPECT_FALSE(Settings::GetBool("Missing", false));
+    EXPECT_TRUE(Settings::GetBool("Bad", true));
+    EXPECT_TRUE(log_.Contains("Setting Bad must be true or false", LogType::Warning));
+    Settings::Override("Off", "TRUE");  // as --set writes it
+    EXPECT_TRUE(Settings::GetBool("Off", false));
+}
+
 TEST_F(SettingsTest, ASecretFlagThatIsNotTrueOrFalseIsAnErrorNotACrash) {
     for (const char* text : {R"({"":{"secret":""}})", R"({"K":{"value":"x","secret":1}})",
                              R"({"K":{"value":"x","secret":[true]}})"}) {

@@ -1,0 +1,30 @@
+#pragma once
+// Sends usage reports: the report's text, encrypted (AESHelper), as one UDP datagram to the
+// collector named by the setting Constant.DataServer ("host" or "host:port", port 8601 when
+// absent). Synchronous on the caller's thread; nothing is received and nothing is retried.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class ReportData;
+
+class UserReport {
+public:
+    struct Destination {
+        std::string host;
+        uint16_t port = 0;
+    };
+
+    // The datagram text of a report: the head, the four characters \r\n (backslash sequences,
+    // not a line break), then the body.
+    static std::string ReportText(const ReportData& report);
+    // Logs "SendReportData : {0}" with the text and sends it; false when it was not sent.
+    static bool SendReportData(const ReportData& report);
+    // Encrypts the text and sends it; a failure is logged as the warning
+    // "Can not send data to {0},{1}" with the collector's host and the reason (false).
+    static bool SendData(const std::string& data);
+    // Reads a collector address: "host" or "host:port"; nothing when the port is not 1 to 65535.
+    static std::optional<Destination> ParseDestination(std::string_view text);
+};
