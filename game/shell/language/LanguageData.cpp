@@ -181,7 +181,8 @@ std::string LanguageData::ChosenLanguage() const {
 Task LanguageData::LoadLanguageData() {
     const KnownLanguage* language = FindLanguage(ChosenLanguage());
     co_await LoadData(language->fileName);
-    languageCode_ = language->code;
+    // A file that could not be read leaves the language open, so picking it again retries.
+    if (!descriptionDict.empty()) languageCode_ = language->code;
     Application::SetTextLanguage(language->textLanguage);
 }
 
