@@ -14,6 +14,7 @@
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingData.h"
+#include "game/shell/language/LanguageData.h"
 #include "game/shell/startup/GameBoot.h"
 #include "game/shell/startup/InitData.h"
 #include "game/shell/startup/LogicManager.h"
@@ -51,6 +52,7 @@ protected:
 };
 
 TEST_F(StartUpTest, MakesTheServicesThenTheFourObjectsInOrder) {
+    PlayerPrefs::SetString(PersistData::LanguageKey, "ko");  // picked in Settings last time
     InitData::LoadAtLaunch();
     Runner().RunFrames(2);  // the asset is there before start-up asks for it
     ASSERT_TRUE(InitData::instance);
@@ -74,6 +76,7 @@ TEST_F(StartUpTest, MakesTheServicesThenTheFourObjectsInOrder) {
     EXPECT_TRUE(resumed);
     EXPECT_TRUE(GameLogic::isLunachGame);
     EXPECT_NE(GameLogic::RankingData(), nullptr);
+    EXPECT_EQ(GameLogic::LanguageData().LanguageCode(), "ko");
     EXPECT_THAT(
         Lines({"GameLunach Initialize ...", "GameLunach Awake ...", "GameLunach StartLunach ...",
                "LunachGame ...", "GameLunach StartLunach LoadAsync Init Finished ...",
