@@ -1,9 +1,5 @@
 #include "services/analytics/Analytics.h"
 
-#include <nlohmann/json.hpp>
-
-#include <chrono>
-#include <cstdio>
 #include <mutex>
 
 #include "engine/core/Debug.h"
@@ -89,24 +85,9 @@ bool Analytics::FlushEvents() {
         user = S().userId;
     }
     if (events.empty()) return true;
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    std::string lines;
-    for (const Event& e : events) {
-        nlohmann::json line = {{"time", now}, {"user", user}, {"event", e.name}};
-        nlohmann::json params = nlohmann::json::object();
-        for (const auto& [k, v] : e.parameters)
-            params[k] = v;
-        line["parameters"] = std::move(params);
-        lines += line.dump() + "\n";
-    }
-    const auto file = Application::PersistentDataPath() / "analytics.jsonl";
-    std::FILE* f = std::fopen(file.c_str(), "ab");
-    bool ok = f && std::fwrite(lines.data(), 1, lines.size(), f) == lines.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
+    const bool ok =
+        EventFile::Append(Application::PersistentDataPath() / "analytics.jsonl", events, user);
     if (!ok) {
-        Debug::LogError("Analytics: events could not be written to {0}", file.string());
         std::lock_guard lock(S().mutex);
         S().pending.insert(S().pending.begin(), events.begin(), events.end());
     }

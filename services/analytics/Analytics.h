@@ -7,13 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "services/analytics/EventFile.h"
+
 class Analytics {
 public:
-    struct Event {
-        std::string name;
-        // Parameters in the order given; values are written as JSON strings or numbers.
-        std::vector<std::pair<std::string, std::string>> parameters;
-    };
+    using Event = AnalyticsEvent;
 
     static void SetUserId(std::string_view id);
     static void LevelStart(int level);

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/diagnostics/AppAnalyticsManager.h"
 #include "game/diagnostics/LogWriter.h"
 #include "game/diagnostics/UsageReporter.h"
 #include "game/shell/dialogs/DialogCanvas.h"
@@ -107,9 +108,9 @@ void BuildPopupCanvas(GameObject& root) {
     message->popupText = text;
 }
 
-// The carrier of the long-lived components: the log file, the usage report, the configuration
-// and sign-in manager, the scene switcher with its mask, music and loading indicator, and the ad
-// manager.
+// The carrier of the long-lived components: the log file, the usage report, the app analytics,
+// the configuration and sign-in manager, the scene switcher with its mask, music and loading
+// indicator, and the ad manager.
 void BuildGameImmortal(GameObject& root) {
     // First, so that the log file holds what the others say when they wake.
     root.AddComponent<LogWriter>();
@@ -143,6 +144,7 @@ void BuildGameImmortal(GameObject& root) {
     music->outputAudioMixerGroup = std::make_shared<AudioMixerGroup>("Music");
 
     root.AddComponent<UsageReporter>();
+    root.AddComponent<AppAnalyticsManager>();
     root.AddComponent<LogicManager>();
     root.AddComponent<MultitaskParallelism>();
     root.AddComponent<AdsManager>();
