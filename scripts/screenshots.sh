@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of a level as a player sees it: at its opening, in mid-play with the aim line,
-# during a "Nice" light show and on its result page. Usage:
+# during a "Nice" light show and on its result page; then, on a screen twice as tall as wide, the
+# banner, the revive strip, a video ad and the ranking dialog. Usage:
 #   scripts/screenshots.sh [LEVEL] [FOLDER] [LANGUAGE]   (default 3, shots/, en)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,3 +15,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEO
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export SDL_RENDER_VSYNC=0
 ./build/tools/screens/roost_screens --level "$level" --out "$out" --language "$language"
+# The ads and the ranking, on a screen twice as tall as wide: banner, revive strip, video, dialog.
+./build/tools/screens/roost_screens --ads --level "$level" --out "$out" --language "$language"

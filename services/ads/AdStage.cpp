@@ -151,7 +151,7 @@ void AdStage::BuildFullScreen(const FullScreenAd& ad) {
 
     GameObject* credit = GameObject::Create("Credit", screen);
     Place(*credit, {0, 1}, {0, 1}, {420, 70}, {250, -70});
-    Label(*credit, "Ad \xC2\xB7 " + ad.network, 38, Color(1, 1, 1, 0.75f), TextAlign::MiddleLeft);
+    Label(*credit, "Ad by " + ad.network, 38, Color(1, 1, 1, 0.75f), TextAlign::MiddleLeft);
 
     if (video) {
         GameObject* count = GameObject::Create("Countdown", screen);
@@ -286,26 +286,32 @@ int AdStage::ShowBanner(const std::string& network, const std::string& creative,
     Place(*banner, {0, 0}, {1, 0}, {0, height}, {0, height / 2});
     // A banner catches the touches on it, as a real one does; the rest of the screen plays on.
     Panel(*banner, look.background, true);
-    GameObject* swatch = GameObject::Create("Swatch", banner);
-    Place(*swatch, {0, 0.5f}, {0, 0.5f}, {height * 0.7f, height * 0.7f}, {height * 0.55f, 0});
+    // The advertiser's mark: a square in a square.
+    GameObject* swatch = GameObject::Create("Mark", banner);
+    Place(*swatch, {0, 0.5f}, {0, 0.5f}, {height * 0.72f, height * 0.72f}, {height * 0.55f, 0});
     Panel(*swatch, look.accent);
+    GameObject* logo = GameObject::Create("Logo", swatch);
+    Place(*logo, {0.5f, 0.5f}, {0.5f, 0.5f}, {height * 0.36f, height * 0.36f});
+    Panel(*logo, look.background);
+
     GameObject* words = GameObject::Create("Headline", banner);
-    auto* rect = words->AddComponent<RectTransform>();
-    rect->Stretch();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->sizeDelta = {-height * 2.6f, -height * 0.2f};
-    rect->SetAnchoredPosition({height * 0.15f, 0});
-    Label(*words, std::string(look.headline) + " Â· " + look.tagline, height * 0.34f,
-          Color::White(), TextAlign::MiddleLeft);
+    Place(*words, {0, 0.5f}, {1, 0.5f}, {-height * 2.9f, height * 0.36f},
+          {-height * 0.35f, height * 0.2f});
+    Label(*words, look.headline, height * 0.3f, Color::White(), TextAlign::MiddleLeft)->bold = true;
+    GameObject* tagline = GameObject::Create("Tagline", banner);
+    Place(*tagline, {0, 0.5f}, {1, 0.5f}, {-height * 2.9f, height * 0.3f},
+          {-height * 0.35f, -height * 0.18f});
+    Label(*tagline, look.tagline, height * 0.22f, Darker(Color::White(), 0.85f),
+          TextAlign::MiddleLeft);
     GameObject* action = GameObject::Create("Action", banner);
-    Place(*action, {1, 0.5f}, {1, 0.5f}, {height * 1.6f, height * 0.62f}, {-height * 0.95f, 0});
+    Place(*action, {1, 0.5f}, {1, 0.5f}, {height * 1.6f, height * 0.56f}, {-height * 0.95f, -height * 0.06f});
     Panel(*action, look.accent);
     GameObject* actionText = GameObject::Create("Text", action);
     actionText->AddComponent<RectTransform>()->Stretch(4);
-    Label(*actionText, look.action, height * 0.3f, Darker(look.background, 0.8f))->bold = true;
+    Label(*actionText, look.action, height * 0.28f, Darker(look.background, 0.8f))->bold = true;
     GameObject* credit = GameObject::Create("Credit", banner);
-    Place(*credit, {1, 1}, {1, 1}, {height * 1.6f, height * 0.22f}, {-height * 0.95f, -height * 0.12f});
-    Label(*credit, "Ad Â· " + network, height * 0.16f, Color(1, 1, 1, 0.6f));
+    Place(*credit, {1, 1}, {1, 1}, {height * 1.6f, height * 0.2f}, {-height * 0.95f, -height * 0.11f});
+    Label(*credit, "Ad by " + network, height * 0.15f, Color(1, 1, 1, 0.6f));
 
     stage->banner_ = banner;
     stage->bannerNetwork_ = network;

@@ -1,13 +1,13 @@
 // Takes four screenshots of a level as a player sees it: the opening (goal strip over the
 // board), mid-play with the aim line held toward the board, a "Nice" light show, found by
 // letting the automated player play until it scores one, and the result page once the automated
-// player has finished the level.
+// player has finished the level. With --ads it takes the ads' and the ranking's pictures instead
+// (AdShots.h).
 //
-//   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing]
+//   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing] [--ads]
 //
 // Runs the real window backend; use SDL_VIDEODRIVER=offscreen (or xvfb-run) without a display.
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,13 +29,15 @@
 #include "game/shell/state/PersistData.h"
 #include "game/shell/startup/GameContent.h"
 #include "tools/autoplay/Autoplayer.h"
+#include "tools/screens/AdShots.h"
+#include "tools/screens/Session.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_screens [--level N] [--out FOLDER] [--language %s] "
-                 "[--reduce-flashing]\n",
+                 "[--reduce-flashing] [--ads]\n",
                  LanguageData::KnownCodes().c_str());
     return 2;
 }
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     std::filesystem::path out = "shots";
     std::string language = "en";
     bool reduceFlashing = false;
+    bool ads = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) {
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
             language = argv[++i];
         } else if (a == "--reduce-flashing") {
             reduceFlashing = true;
+        } else if (a == "--ads") {
+            ads = true;
         } else {
             return Usage();
         }
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
 
     WindowOptions window;
     window.vsync = false;
+    // Twice as tall as wide, so a level has room for its banner.
+    if (ads) window.height = 2 * window.width;
     std::string error;
     auto backend = SdlBackend::Open(window, error);
     if (!backend) {
@@ -81,32 +88,26 @@ int main(int argc, char** argv) {
     InstallEngineModules(engine, BackendKind::Window);
     backend->Attach(engine);
     RegisterGameContent();
+    if (ads) PrepareAdShots();
     if (!GameScene::Open(level)) return 1;
     if (!GameLogic::LanguageData().SwitchLanguage(language)) return 1;
     GameLogic::PersistData().SetReduceFlashing(reduceFlashing);
 
     // The window runs on the real clock: waits are in real seconds, not in frames.
-    auto seconds = [&](double s) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(s);
-        while (std::chrono::steady_clock::now() < until)
-            backend->RunFrame(engine);
-    };
-    auto shot = [&](const char* name) {
-        const std::string file = (out / name).string();
-        backend->RequestScreenshot(file);
-        backend->RunFrame(engine);
-        std::printf("%s\n", file.c_str());
+    Session session{*backend, engine, out};
+    if (ads) {
+        const bool ok = TakeAdShots(session);
+        PlayerPrefs::Close();
+        return ok ? 0 : 1;
+    }
+    auto seconds = [&](double s) { session.Seconds(s); };
+    auto shot = [&](const char* name) { session.Shot(name); };
+    auto waitFor = [&](auto condition, double maxSeconds) {
+        return session.WaitFor(condition, maxSeconds);
     };
     auto state = [] {
         LevelRuntime* r = GameLogic::LevelRuntime();
         return r ? r->State() : GameState::Loading;
-    };
-    auto waitFor = [&](auto condition, double maxSeconds) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-        while (!condition() && std::chrono::steady_clock::now() < until)
-            backend->RunFrame(engine);
-        return condition();
     };
 
     // The opening: the goal strip over the board, after the camera's pan.
