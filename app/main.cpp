@@ -69,6 +69,7 @@ std::string DataFolder() {
 
 int RunHeadless(const LaunchOptions& o) {
     HeadlessRunner runner;
+    runner.SetDrawing(false);  // nobody looks at these frames
     if (!GameBoot::Start(o.level)) return 2;
     const int frames = o.frames.value_or(600);
     std::printf("Roost %s: running %d frames headless, data from %s.\n",
@@ -81,6 +82,7 @@ int RunHeadless(const LaunchOptions& o) {
 int RunWindow(const LaunchOptions& o) {
     WindowOptions window;
     window.fullscreen = o.fullscreen;
+    window.rememberShape = true;
     std::string error;
     auto backend = SdlBackend::Open(window, error);
     if (!backend) {

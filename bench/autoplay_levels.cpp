@@ -26,6 +26,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
     bool won = true;
     for (auto _ : state) {
         HeadlessRunner runner;
+        runner.SetDrawing(false);  // nobody looks at these frames
         autoplay::PrepareEngine(runner);
         std::string error;
         auto result = autoplay::PlayLevel(runner, options, error);

@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/camera/Screen.h"
@@ -16,6 +19,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/SdlGraphics.h"
 
 // Presents the frame once the interface pass has drawn on it.
@@ -42,9 +46,64 @@ bool VsyncWanted(bool option) {
     return option;
 }
 
+// Without a graphics card any OpenGL is a software rasteriser: drawing the frame as a texture and
+// presenting it costs it the whole window's area every frame, where SDL's own software renderer
+// draws only what changed into the window's pixels and hands them to the display (measured under
+// Xvfb: 66 % of a core against 8 % with the same scene). A machine without a render node has no
+// graphics card; one with a card may still hand out a software OpenGL (a virtual display).
+bool HasGraphicsCard() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* name = glGetString ? glGetString(GlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "SWR"}) {
+        if (text.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+constexpr int MinimumWidth = 180;
+constexpr int MinimumHeight = 320;
+// A remembered size beyond this is a damaged store, not a window.
+constexpr int LargestRememberedSide = 16384;
+
+// While frames look the same the loop runs this often: fast enough that a countdown's next
+// second or a blink shows without a visible delay, slow enough to cost next to nothing.
+constexpr double UnchangedFrameSeconds = 1.0 / 20;
+// Frames that must look the same before the loop slows down (a short pause in a movement
+// should not stutter it).
+constexpr int UnchangedFramesBeforeSlowing = 3;
+
+WindowOptions Remembered(WindowOptions options) {
+    const int w = PlayerPrefs::GetInt(SdlBackend::KeyWindowWidth, 0);
+    const int h = PlayerPrefs::GetInt(SdlBackend::KeyWindowHeight, 0);
+    if (w >= MinimumWidth && h >= MinimumHeight && w <= LargestRememberedSide &&
+        h <= LargestRememberedSide) {
+        options.width = w;
+        options.height = h;
+    }
+    if (PlayerPrefs::GetInt(SdlBackend::KeyFullscreen, 0) == 1) options.fullscreen = true;
+    return options;
+}
+
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::string& error) {
+    const WindowOptions options = given.rememberShape ? Remembered(given) : given;
     // Interrupts are the application's to handle (Application::QuitOnSignals), window or not.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -68,19 +127,42 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     b->fullscreen_ = options.fullscreen;
-    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-    if (!b->window_) {
+    b->frameAspect_ = options.frameAspect;
+    b->rememberShape_ = options.rememberShape;
+    // SDL_RENDER_DRIVER names a renderer of the player's own choice.
+    const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    bool software = !chosen && !HasGraphicsCard();
+    auto openWindow = [&] {
+        // The software renderer's window pixels go to the display as they are, not through
+        // an OpenGL texture.
+        if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        if (b->window_) SDL_SetWindowMinimumSize(b->window_, MinimumWidth, MinimumHeight);
+        return b->window_ != nullptr;
+    };
+    if (!openWindow()) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(b->window_, 180, 320);
     b->icon_ = options.icon;
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
-    if (VsyncWanted(options.vsync)) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, rendererFlags);
+    if (!software) {
+        Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
+        if (VsyncWanted(options.vsync)) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, rendererFlags);
+        if (b->renderer_ && !chosen && RasterisesInSoftware(b->renderer_)) {
+            SDL_DestroyRenderer(b->renderer_);
+            b->renderer_ = nullptr;
+            SDL_DestroyWindow(b->window_);
+            software = true;
+            if (!openWindow()) {
+                error = SDL_GetError();
+                return nullptr;
+            }
+        }
+    }
     if (!b->renderer_) {
-        // No GPU path (the dummy video driver): draw in software.
+        // No graphics card, or no accelerated renderer at all (the dummy video driver).
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!b->renderer_) {
@@ -130,7 +212,25 @@ void SdlBackend::UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     // A minimised window reports nothing useful; the screen keeps its last size.
-    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
+    if (w <= 0 || h <= 0) return;
+    // The largest frame of the game's shape that fits, in the middle of the window.
+    int fw = w, fh = h;
+    if (frameAspect_ > 0) {
+        if (static_cast<float>(w) > static_cast<float>(h) * frameAspect_) {
+            fw = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * frameAspect_)));
+        } else {
+            fh = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / frameAspect_)));
+        }
+    }
+    const int fx = (w - fw) / 2, fy = (h - fh) / 2;
+    frameArea_ = {static_cast<float>(fx), static_cast<float>(fy), static_cast<float>(fw),
+                  static_cast<float>(fh)};
+    graphics_->SetFrameArea(fx, fy, fw, fh);
+    if (fw != Screen::width() || fh != Screen::height()) Screen::SetSize(fw, fh);
+}
+
+Vector2 SdlBackend::ToScreen(float outputX, float outputY) const {
+    return Input::FromWindowPixels(outputX - frameArea_.x, outputY - frameArea_.y);
 }
 
 void SdlBackend::SetIcon(const std::string& asset) {
@@ -154,6 +254,7 @@ void SdlBackend::UpdateBackground(Engine& engine) {
     engine.NotifyApplicationPause(background);
     // The first frame back counts as one frame, not as the time spent away.
     lastFrame_ = 0;
+    if (!background) graphics_->RedrawAll();
 }
 
 void SdlBackend::QueuePointerButton(int button, bool down, Vector2 at) {
@@ -175,6 +276,27 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     }
     fullscreen_ = fullscreen;
     UpdateScreenSize();
+    RememberShape();
+}
+
+void SdlBackend::SetWindowSize(int width, int height) {
+    if (fullscreen_) return;
+    SDL_SetWindowSize(window_, std::max(width, MinimumWidth), std::max(height, MinimumHeight));
+    UpdateScreenSize();
+    RememberShape();
+}
+
+void SdlBackend::RememberShape() {
+    if (!rememberShape_) return;
+    PlayerPrefs::SetInt(KeyFullscreen, fullscreen_ ? 1 : 0);
+    // The size in full screen is the display's; the window's own size is what comes back.
+    if (fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= MinimumWidth && h >= MinimumHeight) {
+        PlayerPrefs::SetInt(KeyWindowWidth, w);
+        PlayerPrefs::SetInt(KeyWindowHeight, h);
+    }
 }
 
 namespace {
@@ -205,8 +327,15 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateScreenSize();
+                    RememberShape();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // What the window showed may be gone (covered, moved between displays).
+                    graphics_->RedrawAll();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
@@ -231,8 +360,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the touch itself comes as well
             const Vector2 k = PixelDensity();
-            const Vector2 at = Input::FromWindowPixels(static_cast<float>(e.motion.x) * k.x,
-                                                       static_cast<float>(e.motion.y) * k.y);
+            const Vector2 at = ToScreen(static_cast<float>(e.motion.x) * k.x,
+                                        static_cast<float>(e.motion.y) * k.y);
             Input::QueueMouseMove(at);
             if (Application::IsMobilePlatform() && (e.motion.state & SDL_BUTTON_LMASK))
                 Input::QueueTouch(MouseFinger, TouchPhase::Moved, at);
@@ -248,8 +377,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
             if (button < 0) break;
             const Vector2 k = PixelDensity();
             QueuePointerButton(button, e.type == SDL_MOUSEBUTTONDOWN,
-                               Input::FromWindowPixels(static_cast<float>(e.button.x) * k.x,
-                                                       static_cast<float>(e.button.y) * k.y));
+                               ToScreen(static_cast<float>(e.button.x) * k.x,
+                                        static_cast<float>(e.button.y) * k.y));
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -262,10 +391,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
             const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
-            Input::QueueTouch(
-                static_cast<int64_t>(e.tfinger.fingerId), phase,
-                Input::FromWindowPixels(e.tfinger.x * static_cast<float>(Screen::width()),
-                                        e.tfinger.y * static_cast<float>(Screen::height())));
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+            Input::QueueTouch(static_cast<int64_t>(e.tfinger.fingerId), phase,
+                              ToScreen(e.tfinger.x * static_cast<float>(ow),
+                                       e.tfinger.y * static_cast<float>(oh)));
             break;
         }
         case SDL_KEYDOWN:
@@ -285,12 +415,14 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
 }
 
 void SdlBackend::Present() {
-    if (!screenshotFile_.empty()) {
+    const bool screenshot = !screenshotFile_.empty();
+    presented_ = graphics_->ShowFrame(screenshot);
+    if (screenshot) {
         screenshotOk_ = graphics_->SaveScreenshot(screenshotFile_);
         if (screenshotOk_) Debug::Log("Screenshot saved to {0}", screenshotFile_);
         screenshotFile_.clear();
     }
-    SDL_RenderPresent(renderer_);
+    if (presented_) SDL_RenderPresent(renderer_);
     graphics_->EndFrame();
 }
 
@@ -317,11 +449,22 @@ bool SdlBackend::RunFrame(Engine& engine) {
     graphics_->BeginFrame(Color::Black());
     engine.Frame(static_cast<float>(dt));  // the presenter shows it after the interface pass
 
-    if (budget > 0) {
-        // Vsync may already have waited; sleep only for what is left of the frame's share.
+    unchangedFrames_ = presented_ ? 0 : unchangedFrames_ + 1;
+    const bool slow = unchangedFrames_ >= UnchangedFramesBeforeSlowing;
+    const double share = slow ? std::max(budget, UnchangedFrameSeconds) : budget;
+    if (share > 0) {
+        // Vsync may already have waited; wait only for what is left of the frame's share, and
+        // while nothing changes, wake early for input.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        const double left = budget - spent;
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+        const double left = share - spent;
+        if (left > 0.001) {
+            const int ms = static_cast<int>(left * 1000);
+            if (slow) {
+                SDL_WaitEventTimeout(nullptr, ms);
+            } else {
+                SDL_Delay(static_cast<Uint32>(ms));
+            }
+        }
     }
     return !quit_;
 }

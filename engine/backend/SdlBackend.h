@@ -2,7 +2,9 @@
 // The window backend on SDL2: a resizable, high-density aware window (portrait 540 x 960 unless
 // told otherwise), its renderer and graphics, the event pump that feeds input and the screen
 // size, frame pacing to Application::TargetFrameRate(), presenting after the interface pass,
-// and PNG screenshots. It also runs without a display server through SDL's "offscreen" video
+// and PNG screenshots. The game's frame keeps one shape in any window (black bars at the sides
+// or above and below), and a frame that looks like the one on screen is not presented: while
+// nothing moves the loop slows down and wakes on input. It also runs without a display server through SDL's "offscreen" video
 // driver (or under Xvfb), which is how screens are tested.
 //
 // Make the backend before the engine and let it outlive it:
@@ -28,6 +30,12 @@ struct WindowOptions {
     bool fullscreen = false;
     // Waits for the display's refresh when presenting; SDL_RENDER_VSYNC=0 turns it off.
     bool vsync = true;
+    // Width over height of the game's frame inside the window; 0 fills the window whatever its
+    // shape.
+    float frameAspect = 540.f / 960.f;
+    // Keeps the window's size and full screen in the preference store and opens the next run
+    // the same way (full screen also when `fullscreen` is false).
+    bool rememberShape = false;
     std::string title = "Roost";
     // Asset path of the window's icon picture; empty for none.
     std::string icon = "Icon";
@@ -65,6 +73,18 @@ public:
     // True while the window is in the background (it lost the focus or was minimised): no
     // frames run and the sound holds, as an app on a phone does.
     bool InBackground() const { return inBackground_; }
+    bool IsFullscreen() const { return fullscreen_; }
+    // Resizes the window (when not in full screen), in window points.
+    void SetWindowSize(int width, int height);
+    // Where the game's frame sits in the renderer's output, in pixels.
+    Rect FrameArea() const { return frameArea_; }
+    // True when the last frame was presented (it differed from the one on screen).
+    bool LastFramePresented() const { return presented_; }
+
+    // Preference keys of a remembered window shape.
+    static constexpr const char* KeyWindowWidth = "WindowWidth";
+    static constexpr const char* KeyWindowHeight = "WindowHeight";
+    static constexpr const char* KeyFullscreen = "FullScreen";
 
 private:
     friend class SdlPresenter;
@@ -75,12 +95,20 @@ private:
     void SetIcon(const std::string& asset);
     void UpdateBackground(Engine& engine);
     void QueuePointerButton(int button, bool down, Vector2 at);
+    void RememberShape();
+    // Screen coordinates of a point in renderer output pixels.
+    Vector2 ToScreen(float outputX, float outputY) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlGraphics> graphics_;
     bool quit_ = false;
     bool fullscreen_ = false;
+    float frameAspect_ = 0;
+    bool rememberShape_ = false;
+    Rect frameArea_;
+    bool presented_ = false;
+    int unchangedFrames_ = 0;
     std::string screenshotFile_;
     bool screenshotOk_ = false;
     uint64_t lastFrame_ = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/EngineModules.h"
+#include "engine/backend/HeadlessBackend.h"
 #include "engine/core/SceneManager.h"
 
 HeadlessRunner::HeadlessRunner(float frameSeconds) : frameSeconds_(frameSeconds) {
@@ -13,6 +14,10 @@ HeadlessRunner::HeadlessRunner(float frameSeconds) : frameSeconds_(frameSeconds)
 }
 
 HeadlessRunner::~HeadlessRunner() = default;
+
+void HeadlessRunner::SetDrawing(bool drawing) {
+    if (auto* backend = engine_.GetModule<HeadlessBackend>()) backend->GetGraphics().SetDrawing(drawing);
+}
 
 void HeadlessRunner::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) engine_.Frame(frameSeconds_);

@@ -13,6 +13,9 @@ public:
     ~HeadlessRunner();
 
     Engine& GetEngine() { return engine_; }
+    // Frames are drawn (into records tests read) unless switched off: tools and benchmarks that
+    // only need the outcome leave the drawing out.
+    void SetDrawing(bool drawing);
     float FrameSeconds() const { return frameSeconds_; }
 
     void RunFrames(int frames);

@@ -93,6 +93,9 @@ public:
 
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // False when nobody looks at the frames (headless runs of tools and benchmarks): the world
+    // and the interface then build no drawing at all.
+    virtual bool Draws() const { return true; }
 
     // Draws part of a texture (`source` in texture pixels, whole texture when null) into `dest`,
     // turned by `rotation` degrees clockwise on screen about the centre of `dest`, tinted.

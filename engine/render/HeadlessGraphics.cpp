@@ -72,17 +72,17 @@ void HeadlessGraphics::DrawTexture(const Texture& texture, const Rect* source, c
 
 void HeadlessGraphics::DrawTextureEx(const Texture& texture, const Rect*, const Rect& dest,
                                      float rotation, Color tint, const DrawOptions& options) {
-    if (!Visible(dest)) return;
+    if (!drawing_ || !Visible(dest)) return;
     records_.push_back({DrawRecord::Kind::Texture, texture.Path(), dest, tint, rotation, options});
 }
 
 void HeadlessGraphics::FillRect(const Rect& rect, Color color) {
-    if (!Visible(rect)) return;
+    if (!drawing_ || !Visible(rect)) return;
     records_.push_back({DrawRecord::Kind::Rect, {}, rect, color, 0, {}});
 }
 
 void HeadlessGraphics::DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
-    if (utf8.empty() || !Visible(box)) return;
+    if (!drawing_ || utf8.empty() || !Visible(box)) return;
     records_.push_back({DrawRecord::Kind::Text, std::string(utf8), box, style.color, 0, {}});
 }
 

@@ -36,6 +36,9 @@ public:
     const std::vector<DrawRecord>& Records() const { return records_; }
     // Called when a frame's drawing begins.
     void BeginFrame() { records_.clear(); }
+    // Records are kept unless switched off (for runs nobody looks at).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool Draws() const override { return drawing_; }
 
     // Pixel width of one character in a line of `size` pixels, as headless runs count it.
     static float GlyphWidth(char32_t c, float size);
@@ -44,6 +47,7 @@ private:
     bool Visible(const Rect& box) const;
 
     std::vector<DrawRecord> records_;
+    bool drawing_ = true;
     std::vector<Rect> clips_;
     Graphics* previous_;
 };

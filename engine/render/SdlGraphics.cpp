@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -13,6 +16,7 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/render/FontLookup.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/TextLayout.h"
 
 namespace {
@@ -56,10 +60,16 @@ uint8_t Channel(float v) {
 
 // Every SDL texture handed out, so that textures outliving the renderer let go of it in time.
 std::unordered_map<void*, Texture*>* liveTextures = nullptr;
+// The frame being recorded and the flag that makes the next one drawn whole: a texture that
+// goes must not be drawn, and a new texture may take its address.
+DrawList* liveRecording = nullptr;
+bool* liveRedrawAll = nullptr;
 
 void ReleaseSdlTexture(void* native) {
     if (!liveTextures) return;  // the renderer went first and freed it already
     liveTextures->erase(native);
+    if (liveRecording) liveRecording->Forget(native);
+    if (liveRedrawAll) *liveRedrawAll = true;
     SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
 }
 
@@ -92,6 +102,25 @@ struct SdlGraphics::Impl {
     std::vector<SDL_Rect> clips;
     bool clippedAway = false;  // the innermost clip is empty
     uint64_t frame = 0;
+
+    // The frame being recorded and the one on screen. The pixels of the last frame stay either
+    // in the window itself (the software renderer draws into the window's own pixels) or in
+    // `frameTexture`, so that only what changed is drawn again.
+    DrawList recording;
+    DrawList shown;
+    bool windowKeepsPixels = false;
+    SDL_Texture* frameTexture = nullptr;
+    bool targetsWork = true;
+    bool redrawAll = true;
+    // The commands at the start of the frame that have not changed for a while (the sky, the
+    // hills, the frame around the board) drawn once into one picture of the frame's size.
+    SDL_Texture* background = nullptr;
+    std::vector<DrawCommand> backgroundCommands;
+    size_t stablePrefix = 0;
+    int stablePrefixFrames = 0;
+    PixelRect area;  // where the frame sits in the window, output pixels
+    uint64_t framesShown = 0;
+    uint64_t framesSkipped = 0;
 
     // The installed face for a script, found once; a missing family falls back with a warning.
     const FontFile* Face(Script script, int cjkFace, bool bold) {
@@ -254,7 +283,7 @@ struct SdlGraphics::Impl {
     void ApplyClip() {
         clippedAway = false;
         if (clips.empty()) {
-            SDL_RenderSetClipRect(renderer, nullptr);
+            recording.SetClip(false, {});
             return;
         }
         const SDL_Rect& top = clips.back();
@@ -262,33 +291,178 @@ struct SdlGraphics::Impl {
             clippedAway = true;
             return;
         }
-        SDL_RenderSetClipRect(renderer, &top);
+        recording.SetClip(true, {top.x, top.y, top.w, top.h});
     }
 
     void Copy(SDL_Texture* texture, const Rect* source, const Rect& dest, float rotation,
               Color tint, const DrawOptions& options) {
         if (clippedAway || tint.a <= 0) return;
-        SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-        SDL_SetTextureAlphaMod(texture, Channel(tint.a));
-        SDL_SetTextureBlendMode(texture,
-                                options.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        SDL_Rect src;
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Copy;
+        c.texture = texture;
+        c.r = Channel(tint.r);
+        c.g = Channel(tint.g);
+        c.b = Channel(tint.b);
+        c.a = Channel(tint.a);
+        c.blend = options.additive ? DrawCommand::Blend::Add : DrawCommand::Blend::Alpha;
         if (source) {
-            src = {static_cast<int>(std::lround(source->x)),
-                   static_cast<int>(std::lround(source->y)),
-                   static_cast<int>(std::lround(source->width)),
-                   static_cast<int>(std::lround(source->height))};
+            c.hasSource = true;
+            c.source = {static_cast<int>(std::lround(source->x)),
+                        static_cast<int>(std::lround(source->y)),
+                        static_cast<int>(std::lround(source->width)),
+                        static_cast<int>(std::lround(source->height))};
         }
-        const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
-        int flip = SDL_FLIP_NONE;
-        if (options.flipX) flip |= SDL_FLIP_HORIZONTAL;
-        if (options.flipY) flip |= SDL_FLIP_VERTICAL;
-        if (rotation == 0 && flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer, texture, source ? &src : nullptr, &dst);
-        } else {
-            SDL_RenderCopyExF(renderer, texture, source ? &src : nullptr, &dst, rotation, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+        c.x = dest.x;
+        c.y = dest.y;
+        c.w = dest.width;
+        c.h = dest.height;
+        c.rotation = rotation;
+        if (options.flipX) c.flip |= SDL_FLIP_HORIZONTAL;
+        if (options.flipY) c.flip |= SDL_FLIP_VERTICAL;
+        recording.Add(c);
+    }
+
+    SDL_Texture* EnsureTarget(SDL_Texture*& texture, int w, int h) {
+        int tw = 0, th = 0;
+        if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw == w &&
+            th == h) {
+            return texture;
         }
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_RenderTargetSupported(renderer)
+                      ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, w, h)
+                      : nullptr;
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        return texture;
+    }
+
+    bool BackgroundHolds(const DrawList& list) const {
+        const auto& c = list.Commands();
+        return background && !backgroundCommands.empty() &&
+               c.size() >= backgroundCommands.size() &&
+               std::equal(backgroundCommands.begin(), backgroundCommands.end(), c.begin());
+    }
+
+    // Keeps the unchanging start of the frame in the background picture once it has stayed the
+    // same for a while; returns how many commands the background stands for.
+    size_t UpdateBackground(const DrawList& list, size_t unchanged) {
+        constexpr int SteadyFrames = 10;
+        stablePrefixFrames = unchanged == stablePrefix ? stablePrefixFrames + 1 : 0;
+        stablePrefix = unchanged;
+        if (BackgroundHolds(list)) return backgroundCommands.size();
+        backgroundCommands.clear();
+        const auto& c = list.Commands();
+        if (stablePrefixFrames < SteadyFrames || unchanged < 2 ||
+            c.front().kind != DrawCommand::Kind::Clear) {
+            return 0;
+        }
+        if (!EnsureTarget(background, list.Width(), list.Height())) return 0;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, background);
+        Replay(list, {0, 0, list.Width(), list.Height()}, 0, unchanged);
+        SDL_SetRenderTarget(renderer, previous);
+        backgroundCommands.assign(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(unchanged));
+        return unchanged;
+    }
+
+    bool EnsureFrameTexture(int w, int h) {
+        if (windowKeepsPixels) return true;
+        if (!targetsWork) return false;
+        int tw = 0, th = 0;
+        if (frameTexture && SDL_QueryTexture(frameTexture, nullptr, nullptr, &tw, &th) == 0 &&
+            tw == w && th == h) {
+            return true;
+        }
+        if (frameTexture) SDL_DestroyTexture(frameTexture);
+        frameTexture = nullptr;
+        if (SDL_RenderTargetSupported(renderer)) {
+            frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, w, h);
+        }
+        if (!frameTexture) {
+            // Every changed frame is then drawn whole, straight into the window.
+            targetsWork = false;
+            Debug::LogWarning("The renderer keeps no frame ({0}): every changed frame is drawn whole",
+                              SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(frameTexture, SDL_BLENDMODE_NONE);
+        redrawAll = true;
+        return true;
+    }
+
+    void SetSdlClip(const PixelRect& r) {
+        const SDL_Rect c{r.x, r.y, r.w, r.h};
+        SDL_RenderSetClipRect(renderer, &c);
+    }
+
+    // Draws the recorded commands [begin, end) that reach into `region`, and nothing outside
+    // it; with `backdrop` the region is first filled from that picture of the frame.
+    void Replay(const DrawList& list, const PixelRect& region, size_t begin = 0,
+                size_t end = SIZE_MAX, SDL_Texture* backdrop = nullptr) {
+        const PixelRect full{0, 0, list.Width(), list.Height()};
+        PixelRect clip = full;
+        PixelRect applied = region;
+        SetSdlClip(applied);
+        if (backdrop) {
+            const SDL_Rect r{region.x, region.y, region.w, region.h};
+            SDL_RenderCopy(renderer, backdrop, &r, &r);
+        }
+        const auto& commands = list.Commands();
+        end = std::min(end, commands.size());
+        for (size_t i = 0; i < end; ++i) {
+            const DrawCommand& c = commands[i];
+            if (c.kind == DrawCommand::Kind::Clip) {
+                clip = c.clipped ? c.clip : full;
+                continue;
+            }
+            if (i < begin || !c.bounds.Overlaps(region)) continue;
+            const PixelRect cut = c.kind == DrawCommand::Kind::Clear ? region
+                                                                       : clip.Intersect(region);
+            if (cut.Empty()) continue;
+            if (!(cut == applied)) {
+                applied = cut;
+                SetSdlClip(applied);
+            }
+            switch (c.kind) {
+                case DrawCommand::Kind::Clear: {
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+                    const SDL_Rect r{region.x, region.y, region.w, region.h};
+                    SDL_RenderFillRect(renderer, &r);
+                    break;
+                }
+                case DrawCommand::Kind::Fill: {
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                    const SDL_FRect r{c.x, c.y, c.w, c.h};
+                    SDL_RenderFillRectF(renderer, &r);
+                    break;
+                }
+                case DrawCommand::Kind::Copy: {
+                    auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(c.texture));
+                    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(texture, c.a);
+                    SDL_SetTextureBlendMode(texture, c.blend == DrawCommand::Blend::Add
+                                                         ? SDL_BLENDMODE_ADD
+                                                         : SDL_BLENDMODE_BLEND);
+                    const SDL_Rect src{c.source.x, c.source.y, c.source.w, c.source.h};
+                    const SDL_FRect dst{c.x, c.y, c.w, c.h};
+                    if (c.rotation == 0 && c.flip == SDL_FLIP_NONE) {
+                        SDL_RenderCopyF(renderer, texture, c.hasSource ? &src : nullptr, &dst);
+                    } else {
+                        SDL_RenderCopyExF(renderer, texture, c.hasSource ? &src : nullptr, &dst,
+                                          c.rotation, nullptr,
+                                          static_cast<SDL_RendererFlip>(c.flip));
+                    }
+                    break;
+                }
+                case DrawCommand::Kind::Clip:
+                    break;
+            }
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
     }
 };
 
@@ -296,6 +470,14 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
     : impl_(std::make_unique<Impl>()), previous_(Installed()) {
     impl_->renderer = renderer;
     liveTextures = &impl_->textures;
+    liveRecording = &impl_->recording;
+    liveRedrawAll = &impl_->redrawAll;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    impl_->area = {0, 0, w, h};
+    SDL_RendererInfo info;
+    impl_->windowKeepsPixels =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Debug::LogError("Text drawing is not available: {0}", TTF_GetError());
     }
@@ -316,6 +498,10 @@ SdlGraphics::~SdlGraphics() {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
     }
     liveTextures = nullptr;
+    liveRecording = nullptr;
+    liveRedrawAll = nullptr;
+    if (impl_->frameTexture) SDL_DestroyTexture(impl_->frameTexture);
+    if (impl_->background) SDL_DestroyTexture(impl_->background);
     for (auto& [key, font] : impl_->fonts) {
         if (font) TTF_CloseFont(font);
     }
@@ -323,15 +509,85 @@ SdlGraphics::~SdlGraphics() {
 }
 
 int SdlGraphics::Width() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    return w;
+    return impl_->area.w;
 }
 
 int SdlGraphics::Height() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    return h;
+    return impl_->area.h;
+}
+
+void SdlGraphics::SetFrameArea(int x, int y, int width, int height) {
+    const PixelRect area{x, y, std::max(width, 1), std::max(height, 1)};
+    if (area == impl_->area) return;
+    impl_->area = area;
+    impl_->redrawAll = true;
+}
+
+void SdlGraphics::RedrawAll() {
+    impl_->redrawAll = true;
+}
+
+uint64_t SdlGraphics::FramesShown() const {
+    return impl_->framesShown;
+}
+
+uint64_t SdlGraphics::FramesSkipped() const {
+    return impl_->framesSkipped;
+}
+
+bool SdlGraphics::ShowFrame(bool always) {
+    Impl& m = *impl_;
+    const PixelRect whole{0, 0, m.recording.Width(), m.recording.Height()};
+    const bool kept = m.EnsureFrameTexture(whole.w, whole.h);
+    std::vector<PixelRect> damage = DrawList::Damage(m.shown, m.recording);
+    if (m.redrawAll || (!kept && !damage.empty())) damage = {whole};
+    const size_t unchanged = DrawList::CommonStart(m.shown, m.recording);
+    if (damage.empty() && !always) {
+        ++m.framesSkipped;
+        return false;
+    }
+    SDL_Renderer* r = m.renderer;
+    const SDL_Rect area{m.area.x, m.area.y, m.area.w, m.area.h};
+    auto drawDamage = [&] {
+        const size_t behind = m.UpdateBackground(m.recording, unchanged);
+        if (m.windowKeepsPixels) SDL_RenderSetViewport(r, &area);
+        for (const PixelRect& region : damage) {
+            m.Replay(m.recording, region, behind, SIZE_MAX, behind ? m.background : nullptr);
+        }
+    };
+    if (m.windowKeepsPixels) {
+        if (m.redrawAll) {
+            // The bars around a frame of another shape than the window are black.
+            SDL_RenderSetViewport(r, nullptr);
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+        }
+        drawDamage();
+        SDL_RenderSetViewport(r, nullptr);
+    } else {
+        if (kept) {
+            SDL_SetRenderTarget(r, m.frameTexture);
+            drawDamage();
+            SDL_SetRenderTarget(r, nullptr);
+        }
+        // The window's pixels are not kept between presents: all of it is drawn each time.
+        SDL_RenderSetViewport(r, nullptr);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        if (kept) {
+            SDL_RenderCopy(r, m.frameTexture, nullptr, &area);
+        } else {
+            SDL_RenderSetViewport(r, &area);
+            m.Replay(m.recording, whole);
+            SDL_RenderSetViewport(r, nullptr);
+        }
+    }
+    std::swap(m.shown, m.recording);
+    m.redrawAll = false;
+    ++m.framesShown;
+    return true;
 }
 
 void SdlGraphics::DrawTexture(const Texture& texture, const Rect* source, const Rect& dest,
@@ -347,11 +603,17 @@ void SdlGraphics::DrawTextureEx(const Texture& texture, const Rect* source, cons
 
 void SdlGraphics::FillRect(const Rect& rect, Color color) {
     if (impl_->clippedAway || color.a <= 0) return;
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(impl_->renderer, Channel(color.r), Channel(color.g), Channel(color.b),
-                           Channel(color.a));
-    const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
-    SDL_RenderFillRectF(impl_->renderer, &r);
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    c.r = Channel(color.r);
+    c.g = Channel(color.g);
+    c.b = Channel(color.b);
+    c.a = Channel(color.a);
+    c.x = rect.x;
+    c.y = rect.y;
+    c.w = rect.width;
+    c.h = rect.height;
+    impl_->recording.Add(c);
 }
 
 void SdlGraphics::DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
@@ -448,15 +710,14 @@ std::shared_ptr<Texture> SdlGraphics::DecodePng(const std::string& path, const s
 }
 
 void SdlGraphics::BeginFrame(Color background) {
+    impl_->recording.Reset(Width(), Height());
     impl_->clips.clear();
     impl_->ApplyClip();
     Clear(background);
 }
 
 void SdlGraphics::Clear(Color color) {
-    SDL_SetRenderDrawColor(impl_->renderer, Channel(color.r), Channel(color.g), Channel(color.b),
-                           255);
-    SDL_RenderClear(impl_->renderer);
+    impl_->recording.AddClear(Channel(color.r), Channel(color.g), Channel(color.b));
 }
 
 void SdlGraphics::EndFrame() {
@@ -464,6 +725,7 @@ void SdlGraphics::EndFrame() {
     if (impl_->textCache.size() <= TextCacheSoftLimit) return;
     for (auto it = impl_->textCache.begin(); it != impl_->textCache.end();) {
         if (impl_->frame - it->second.lastUsed > TextTextureIdleFrames) {
+            impl_->redrawAll = true;  // a new text may take the address
             SDL_DestroyTexture(it->second.texture);
             it = impl_->textCache.erase(it);
         } else {
@@ -473,7 +735,8 @@ void SdlGraphics::EndFrame() {
 }
 
 bool SdlGraphics::SaveScreenshot(const std::string& file) {
-    const int w = Width(), h = Height();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) {
         Debug::LogError("Screenshot {0} failed: {1}", file, SDL_GetError());

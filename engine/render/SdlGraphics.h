@@ -18,9 +18,12 @@ public:
     explicit SdlGraphics(SDL_Renderer* renderer);
     ~SdlGraphics() override;
 
-    // The renderer's output size in pixels (larger than the window on a high-density display).
+    // The frame's size in pixels: the part of the window the game draws on (the renderer's
+    // output, larger than the window on a high-density display, less any bars).
     int Width() const override;
     int Height() const override;
+    // Where in the renderer's output the frame sits; the rest of the window is black.
+    void SetFrameArea(int x, int y, int width, int height);
 
     void DrawTexture(const Texture& texture, const Rect* source, const Rect& dest, float rotation,
                      Color tint) override;
@@ -35,13 +38,21 @@ public:
     std::shared_ptr<Texture> CreateTexture(int width, int height,
                                            const std::vector<uint8_t>& rgba) override;
 
-    // Starts a frame: clears to `background` and forgets clip rectangles left over.
+    // Starts recording a frame: clears to `background` and forgets clip rectangles left over.
     void BeginFrame(Color background);
+    // Draws what changed since the frame on screen into the window; false, drawing nothing,
+    // when the frame looks like the one shown (then it need not be presented) unless `always`.
+    bool ShowFrame(bool always);
+    // The next frame is drawn whole (the window's contents were lost).
+    void RedrawAll();
     // Lets go of text textures that were not drawn for a while.
     void EndFrame();
-    // Writes what has been drawn so far this frame to a PNG file; false (with an error line)
-    // when it cannot. Must be called before the frame is presented.
+    // Writes the window as shown by the last ShowFrame to a PNG file; false (with an error
+    // line) when it cannot. Must be called before the frame is presented.
     bool SaveScreenshot(const std::string& file);
+    // Frames drawn into the window and frames left out because nothing had changed.
+    uint64_t FramesShown() const;
+    uint64_t FramesSkipped() const;
 
     std::shared_ptr<Texture> DecodePng(const std::string& path, const std::string& bytes) override;
 

@@ -11,7 +11,7 @@ void WorldRenderer::Render() {
     drawn_ = 0;
     Camera* camera = Camera::main();
     Graphics* graphics = Graphics::Installed();
-    if (!camera || !graphics) return;
+    if (!camera || !graphics || !graphics->Draws()) return;
     graphics->Clear(camera->backgroundColor);
 
     order_.clear();

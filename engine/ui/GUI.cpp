@@ -24,5 +24,5 @@ void GUI::Label(const Rect& rect, std::string_view text, const GUIStyle& style) 
         }
         return;
     }
-    if (Graphics* g = Graphics::Installed()) g->DrawText(text, rect, style);
+    if (Graphics* g = Graphics::Installed(); g && g->Draws()) g->DrawText(text, rect, style);
 }

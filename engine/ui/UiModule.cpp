@@ -66,7 +66,7 @@ void UiModule::AfterGui() {
 void UiModule::DrawCanvases() {
     drawn_ = 0;
     Graphics* graphics = Graphics::Installed();
-    if (!graphics) return;
+    if (!graphics || !graphics->Draws()) return;
     const Rect screen{0, 0, static_cast<float>(Screen::width()),
                       static_cast<float>(Screen::height())};
     for (Canvas* canvas : uitree::RootCanvasesInDrawOrder()) {

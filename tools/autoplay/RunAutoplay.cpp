@@ -180,6 +180,7 @@ int RunAutoplay(const LaunchOptions& options) {
         Application::SetPersistentDataPath(scratch->path);
     }
     HeadlessRunner runner;
+    runner.SetDrawing(false);  // nobody looks at these frames
     autoplay::PrepareEngine(runner);
     std::string error;
     std::optional<autoplay::AutoplayResult> result = autoplay::PlayLevel(runner, play, error);

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     {
         HeadlessRunner runner;
+        runner.SetDrawing(false);  // nobody looks at these frames
         autoplay::PrepareEngine(runner);
         leveldesign::LevelTuner tuner(runner, scratch / "assets", {1, 2, 3});
         for (long level = from; level <= to; ++level) {

@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SdlGraphics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -203,13 +204,44 @@ TEST_F(SdlBackendTest, TextTexturesAreReusedAndLetGoWhenIdle) {
     EXPECT_EQ(g.CachedTextCount(), 1u);
 }
 
-TEST_F(SdlBackendTest, ResizingTheWindowResizesTheScreen) {
+TEST_F(SdlBackendTest, EveryWindowShapeKeepsTheFramesShapeInTheMiddle) {
     ASSERT_TRUE(backend_);
-    SDL_SetWindowSize(backend_->Window(), 600, 800);
-    backend_->RunFrame(*engine_);
-    EXPECT_EQ(Screen::width(), 600);
-    EXPECT_EQ(Screen::height(), 800);
-    EXPECT_EQ(backend_->GetGraphics().Width(), 600);
+    struct Case {
+        int width, height;
+        Rect frame;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},
+        {600, 800, {75, 0, 450, 800}},      // wider than the game: bars left and right
+        {800, 600, {231, 0, 338, 600}},     // landscape
+        {1280, 1024, {352, 0, 576, 1024}},  // a full screen of 5:4
+        {540, 1200, {0, 120, 540, 960}},    // taller: bars above and below
+        {540, 960, {0, 0, 540, 960}},       // and back, after all the switches
+    };
+    for (const Case& c : cases) {
+        backend_->SetWindowSize(c.width, c.height);
+        backend_->RunFrame(*engine_);
+        const Rect frame = backend_->FrameArea();
+        EXPECT_EQ(frame.x, c.frame.x) << c.width << "x" << c.height;
+        EXPECT_EQ(frame.y, c.frame.y) << c.width << "x" << c.height;
+        EXPECT_EQ(Screen::width(), static_cast<int>(c.frame.width)) << c.width << "x" << c.height;
+        EXPECT_EQ(Screen::height(), static_cast<int>(c.frame.height)) << c.width << "x" << c.height;
+        EXPECT_EQ(backend_->GetGraphics().Width(), static_cast<int>(c.frame.width));
+    }
+}
+
+TEST_F(SdlBackendTest, BarsStayBlackAndTheSceneFillsTheFrame) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    backend_->SetWindowSize(1080, 960);  // the frame is 540 x 960 from x = 270
+    const auto file = out_.Path() / "wide.png";
+    ASSERT_EQ(backend_->Run(*engine_, 3, file.string()), 0);
+    Picture shot(file);
+    ASSERT_TRUE(shot.Ok());
+    ASSERT_EQ(shot.Width(), 1080);
+    ExpectNear(shot.At(100, 480), {0, 0, 0}, "bar on the left");
+    ExpectNear(shot.At(980, 480), {0, 0, 0}, "bar on the right");
+    ExpectNear(shot.At(270 + 10, 10), {20, 30, 40}, "background inside the frame");
+    ExpectNear(shot.At(270 + 120, 280), {255, 0, 0}, "red sprite where the narrow window has it");
 }
 
 TEST_F(SdlBackendTest, WindowEventsReachInputAsScreenPoints) {
@@ -346,6 +378,99 @@ TEST_F(SdlBackendTest, AClickInTheWindowPressesTheButtonUnderIt) {
     EXPECT_EQ(counter->presses, 2);
     click(270, 800);  // above it
     EXPECT_EQ(counter->presses, 2);
+}
+
+TEST_F(SdlBackendTest, AClickBesideABarLandsInTheFrame) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    GameObject* button = GameObject::Create("Button");
+    button->transform().SetPosition({0, -4, 0});
+    button->AddComponent<BoxCollider2D>()->SetSize({2.4f, 0.8f});
+    auto* counter = button->AddComponent<PressCounter>();
+    backend_->SetWindowSize(540, 1200);  // 120 pixels of bar above the frame
+    backend_->RunFrame(*engine_);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 270;
+    e.button.y = 120 + 880;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    for (int i = 0; i < 3; ++i)
+        backend_->RunFrame(*engine_);
+    EXPECT_EQ(counter->presses, 1);
+    EXPECT_EQ(Input::mousePosition(), Vector3(270, 960 - 880, 0));
+}
+
+TEST_F(SdlBackendTest, AStillFrameIsNotPresentedAgain) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    for (int i = 0; i < 3; ++i)
+        backend_->RunFrame(*engine_);
+    SdlGraphics& g = backend_->GetGraphics();
+    const uint64_t shown = g.FramesShown();
+    for (int i = 0; i < 5; ++i)
+        backend_->RunFrame(*engine_);
+    EXPECT_EQ(g.FramesShown(), shown) << "nothing moved";
+    EXPECT_FALSE(backend_->LastFramePresented());
+
+    GameObject::Find("Red")->transform().SetPosition({-1.4f, 2, 0});
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(backend_->LastFramePresented()) << "a sprite moved";
+    GameObject::Find("Red")->GetComponent<SpriteRenderer>()->color = Color(1, 0.5f, 0);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(backend_->LastFramePresented()) << "a tint changed";
+    backend_->RunFrame(*engine_);
+    EXPECT_FALSE(backend_->LastFramePresented());
+    // A screenshot of a still frame is still taken.
+    EXPECT_EQ(backend_->Run(*engine_, 1, (out_.Path() / "still.png").string()), 0);
+}
+
+TEST_F(SdlBackendTest, DrawingOnlyWhatChangedGivesTheWholeFramesPicture) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    // Long enough for the unchanging scene to be kept as one background picture.
+    backend_->Run(*engine_, 15, "");
+    // Moved over the others and partly over the text: only around it is drawn again.
+    GameObject::Find("Red")->transform().SetPosition({0.3f, -0.9f, 0});
+    const auto partial = out_.Path() / "partial.png";
+    ASSERT_EQ(backend_->Run(*engine_, 1, partial.string()), 0);
+    backend_->GetGraphics().RedrawAll();
+    const auto whole = out_.Path() / "whole.png";
+    ASSERT_EQ(backend_->Run(*engine_, 1, whole.string()), 0);
+    Picture a(partial), b(whole);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    int different = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Pixel p = a.At(x, y), q = b.At(x, y);
+            different += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    }
+    EXPECT_EQ(different, 0);
+    ExpectNear(a.At(120, 280), {20, 30, 40}, "where the red sprite was");
+}
+
+TEST_F(SdlBackendTest, TheWindowShapeIsRememberedForTheNextRun) {
+    ASSERT_TRUE(backend_);
+    engine_.reset();
+    backend_.reset();
+    WindowOptions options;
+    options.rememberShape = true;
+    std::string error;
+    {
+        auto first = SdlBackend::Open(options, error);
+        ASSERT_TRUE(first) << error;
+        first->SetWindowSize(700, 900);
+    }
+    auto second = SdlBackend::Open(options, error);
+    ASSERT_TRUE(second) << error;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(second->Window(), &w, &h);
+    EXPECT_EQ(w, 700);
+    EXPECT_EQ(h, 900);
+    EXPECT_EQ(PlayerPrefs::GetInt(SdlBackend::KeyFullscreen, -1), 0);
 }
 
 TEST_F(SdlBackendTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -105,6 +105,14 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(a.states, b.states);
 }
 
+TEST_F(AutoplayTest, AGamePlayedWithoutDrawingEndsAsTheDrawnOne) {
+    AutoplayResult drawn = Play(3, 7);
+    Runner().SetDrawing(false);
+    AutoplayResult blind = Play(3, 7);
+    EXPECT_EQ(FormatSummary(drawn), FormatSummary(blind));
+    EXPECT_EQ(drawn.states, blind.states);
+}
+
 TEST_F(AutoplayTest, ALevelThatDoesNotExistIsAClearError) {
     std::string error;
     AutoplayOptions options;
