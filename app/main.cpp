@@ -37,7 +37,16 @@ bool ApplyOptions(const LaunchOptions& o, std::string& error) {
     if (o.platform == "android") Application::SetPlatform(RuntimePlatform::Android);
     if (o.platform == "ios") Application::SetPlatform(RuntimePlatform::IPhonePlayer);
     if (o.seed) Random::InitState(static_cast<int>(*o.seed));
-    return Settings::ApplyOverrides(o.settings, error);
+    if (!Settings::ApplyOverrides(o.settings, error)) return false;
+    // The desktop has no reachability query of its own; the setting plays the device's answer.
+    const std::string reach = Settings::Get("Network.Reachability");
+    if (reach == "none") Application::SetInternetReachability(NetworkReachability::NotReachable);
+    if (reach == "carrier")
+        Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    if (!reach.empty() && reach != "none" && reach != "carrier" && reach != "lan")
+        Debug::LogWarning("Network.Reachability \"{0}\" is not lan, carrier or none; taken as lan",
+                          reach);
+    return true;
 }
 
 // With --autoplay in the window, the automated player takes the mouse in every level.
