@@ -29,6 +29,7 @@ struct InputState {
     Vector2 mouse;
     Vector2 scroll;
     std::array<bool, kButtons> held{}, down{}, up{};
+    std::array<Vector2, kButtons> pressedAt{};
     std::array<bool, KeyCodeCount> keyHeld{}, keyDown{}, keyUp{};
     std::vector<TrackedTouch> touches;
     std::vector<int64_t> ignoredFingers;  // extra fingers while multi-touch is off
@@ -94,8 +95,12 @@ bool Apply(const RawEvent& e) {
         case RawEvent::Kind::Wheel:
             s.scroll += e.position;
             return true;
-        case RawEvent::Kind::Button:
-            return ApplyEdge(static_cast<size_t>(e.button), e.down, s.held, s.down, s.up);
+        case RawEvent::Kind::Button: {
+            const auto button = static_cast<size_t>(e.button);
+            if (!ApplyEdge(button, e.down, s.held, s.down, s.up)) return false;
+            if (s.down[button]) s.pressedAt[button] = s.mouse;
+            return true;
+        }
         case RawEvent::Kind::Key:
             return ApplyEdge(static_cast<size_t>(e.button), e.down, s.keyHeld, s.keyDown, s.keyUp);
         case RawEvent::Kind::Touch:
@@ -118,6 +123,7 @@ bool Apply(const RawEvent& e) {
         n.device = e.finger;
         n.touch.fingerId = FreeFingerId();
         n.touch.position = e.position;
+        n.touch.startPosition = e.position;
         n.touch.phase = TouchPhase::Began;
         s.touches.push_back(n);
         return true;
@@ -162,6 +168,9 @@ bool Input::GetKey(KeyCode key) {
 }
 Vector3 Input::mousePosition() {
     return S().mouse;
+}
+Vector3 Input::mousePressPosition(int button) {
+    return ValidButton(button) ? Vector3(S().pressedAt[static_cast<size_t>(button)]) : Vector3();
 }
 Vector2 Input::mouseScrollDelta() {
     return S().scroll;

@@ -29,6 +29,8 @@ struct Touch {
     // Small number that stays with the finger while it is down; the lowest free one is given.
     int fingerId = 0;
     Vector2 position;
+    // Where the finger went down.
+    Vector2 startPosition;
     // Movement since the last frame.
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
@@ -47,6 +49,8 @@ public:
     static bool GetMouseButton(int button);
     // z is 0.
     static Vector3 mousePosition();
+    // Where the pointer was when the button last went down (z is 0): where a press began.
+    static Vector3 mousePressPosition(int button = 0);
     static Vector2 mouseScrollDelta();
 
     // Keyboard keys, sampled like the mouse buttons: a press belongs to one frame.

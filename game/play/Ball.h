@@ -169,6 +169,11 @@ private:
     // The ball has stopped and is taking in the rest of its step's contacts.
     bool gatheringContacts_ = false;
     std::vector<Ref<Ball>> stopContacts_;
+    // The hit wave: where the ball rests in its slot while a wave moves it, and which wave is
+    // the latest (an earlier one stops when a new one starts).
+    bool waving_ = false;
+    Vector3 waveRest_;
+    unsigned waveCount_ = 0;
     // The body's place and velocity as the current physics step began.
     Vector2 stepFrom_;
     Vector2 stepVelocity_;

@@ -129,22 +129,35 @@ void Ball::StartPlayHitWave(Vector3 hitPoint, BallSet& waveBall) {
 }
 
 Task Ball::PlayHitWave(Vector3 hitPoint) {
+    // The ball springs back to where it rests in its slot, not to wherever an earlier wave had
+    // pushed it: a new wave takes over from the one under way, and a ball on its way out is
+    // left to its own exit.
+    if (!waving_) waveRest_ = transform().LocalPosition();
+    waving_ = true;
+    const unsigned wave = ++waveCount_;
+    auto superseded = [this, wave] {
+        return wave != waveCount_ || gameObject().CompareTag(Constant::TagInvalid);
+    };
+    const Vector3 startPosition = waveRest_;
     const Vector3 here = transform().Position();
     const float d = Vector3::Distance(here, hitPoint);
-    if (d <= 0) co_return;
+    if (d <= 0) {
+        waving_ = false;
+        co_return;
+    }
     const Vector3 away = (here - hitPoint) / d;
     const float a = 1 / d + 0.2f;
-    const Vector3 startPosition = transform().LocalPosition();
     const Vector3 pushed = startPosition + away * (a / 10);
     const float speed = a * 5;
 
+    const Vector3 from = transform().LocalPosition();
     float startTime = Time::GameTime();
     float progress = 0;
     do {
         progress = (Time::GameTime() - startTime) * speed;
-        transform().SetLocalPosition(
-            Vector3::Lerp(startPosition, pushed, Mathf::Clamp01(progress)));
+        transform().SetLocalPosition(Vector3::Lerp(from, pushed, Mathf::Clamp01(progress)));
         co_await WaitForEndOfFrame();
+        if (superseded()) co_return;
     } while (progress < 1);
 
     const Vector3 turning = transform().LocalPosition();
@@ -155,7 +168,9 @@ Task Ball::PlayHitWave(Vector3 hitPoint) {
         transform().SetLocalPosition(
             Vector3::Lerp(turning, startPosition, Mathf::Clamp01(progress)));
         co_await WaitForEndOfFrame();
+        if (superseded()) co_return;
     } while (progress < 1);
 
     transform().SetLocalPosition(startPosition);
+    waving_ = false;
 }

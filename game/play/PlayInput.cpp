@@ -1,10 +1,27 @@
 #include "game/play/PlayInput.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "game/play/Shooter.h"
 
 namespace PlayInput {
+
+bool BeganOnLauncher(Vector2 screenPoint) {
+    Camera* camera = Camera::main();
+    if (!camera) return false;
+    const Vector2 world = camera->ScreenToWorldPoint(Vector3(screenPoint)).XY();
+    for (Collider2D* collider :
+         Physics2D::OverlapPointAll(world, LayerMask::GetMask({"Shooter"}))) {
+        if (collider->gameObject().GetComponentInParent<Shooter>()) return true;
+    }
+    return false;
+}
 
 bool ShotReleased(bool& touchBegin, Vector3& screenPoint) {
     if (Application::IsMobilePlatform()) {
@@ -18,11 +35,16 @@ bool ShotReleased(bool& touchBegin, Vector3& screenPoint) {
             Input::IsPointerOverGameObject(touch.fingerId)) {
             return false;
         }
+        if (BeganOnLauncher(touch.startPosition)) {
+            touchBegin = false;
+            return false;
+        }
         touchBegin = false;
         screenPoint = Vector3(touch.position);
         return true;
     }
     if (!Input::GetMouseButtonUp(0) || Input::IsPointerOverGameObject()) return false;
+    if (BeganOnLauncher(Input::mousePressPosition(0).XY())) return false;
     screenPoint = Input::mousePosition();
     return true;
 }

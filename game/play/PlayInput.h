@@ -9,7 +9,10 @@ namespace PlayInput {
 
 // True in the frame a shot gesture ends; `screenPoint` is where the pointer was. On phones a
 // touch must have begun off the interface (`touchBegin` remembers that) and must end off it.
+// A press that began on the launcher is a swap, however long it is held: it never fires.
 bool ShotReleased(bool& touchBegin, Vector3& screenPoint);
+// True when a press that began at this screen point landed on the launcher or its balls.
+bool BeganOnLauncher(Vector2 screenPoint);
 // True when the press the launcher was just told of counts as a tap on it.
 bool LauncherPressed();
 

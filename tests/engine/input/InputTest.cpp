@@ -41,8 +41,12 @@ TEST_F(InputTest, MouseEdgesBelongToOneFrameAndQuickClicksAreNotLost) {
     EXPECT_EQ(Frame(), (Mouse{true, true, false}));
     EXPECT_EQ(Input::mousePosition(), (Vector3{100, 200, 0}));
     EXPECT_EQ(Frame(), (Mouse{false, true, false}));
+    // Where the press began is kept through the drag and the release.
+    Input::QueueMouseMove({130, 260});
     Input::QueueMouseButton(0, false);
     EXPECT_EQ(Frame(), (Mouse{false, false, true}));
+    EXPECT_EQ(Input::mousePressPosition(0), (Vector3{100, 200, 0}));
+    Input::QueueMouseMove({100, 200});
     EXPECT_EQ(Frame(), (Mouse{false, false, false}));
 
     // Down and up within one frame: seen as down, then up; the move after waits with them.
@@ -73,6 +77,7 @@ TEST_F(InputTest, TouchesRunThroughTheirPhasesWithSmallFingerIds) {
     Runner().RunFrames(1);
     EXPECT_THAT(Phases(), ElementsAre(P::Moved, P::Began));
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{4, 3}));
+    EXPECT_EQ(Input::GetTouch(0).startPosition, (Vector2{10, 10}));
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
 

@@ -114,6 +114,30 @@ TEST_F(BallRescueTest, ShotThatClearsNothingWavesTheTouchingBallsNearTheImpact) 
     EXPECT_TRUE(log_.Contains("PlayHitWave"));
 }
 
+TEST_F(BallRescueTest, OverlappingWavesEndWithEveryBallExactlyOnItsSlot) {
+    std::vector<Ball*> board;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < LevelData::GetMaxCol(row); ++col)
+            board.push_back(Place(row, col, row % 2 == 0 ? Blue : Green));
+    }
+    // Impacts one after another, each while the waves before it are still under way.
+    int frame = 0;
+    for (int col : {4, 5, 2, 7, 6}) {
+        Ball* fired = Place(4, col, Red);
+        BallSet wave;
+        fired->StartPlayHitWave(fired->transform().Position(), wave);
+        EXPECT_GT(wave.Count(), 3u);
+        Runner().RunFrames(3 + frame++ % 3);
+    }
+    Runner().RunFrames(90);
+    int off = 0;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag(Constant::TagFixedBall)) {
+        const Ball* b = o->GetComponent<Ball>();
+        off += b->transform().Position() != b->square->GetBallPosition();
+    }
+    EXPECT_EQ(off, 0);
+}
+
 TEST_F(BallRescueTest, ShotThatClearsAGroupSendsNoWave) {
     Place(0, 4, Red);
     Place(0, 5, Red);

@@ -3,6 +3,7 @@
 #include "game/play/Shooter.h"
 
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/platform/Application.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {
@@ -129,6 +130,58 @@ TEST_F(ShooterTest, TapOnTheLauncherSwapsTheBallsInATurnOfTheWheel) {
     EXPECT_EQ(shooter->beginBall, green);
     EXPECT_EQ(changes, 3);
 }
+
+class LauncherPressTest : public ShooterTest,
+                          public ::testing::WithParamInterface<RuntimePlatform> {};
+
+TEST_P(LauncherPressTest, ALongPressOnTheLauncherSwapsAndNeverFires) {
+    const RuntimePlatform platform = GetParam();
+    Application::SetPlatform(platform);
+    MakeLevel(30, {ItemColor::RED, ItemColor::BLUE, ItemColor::GREEN}, {Red, Blue, Green});
+    MakeShooter();
+    NextBall();
+    int shots = 0;
+    Connection c = EngineProxy::OnShootBall.Subscribe([&] { ++shots; });
+    // Just above the shooting ball, still on the launcher; held past the wheel's turn.
+    const Vector2 at = ToScreen(shooter->shootSite.XY() + Vector2{0, 0.2f}).XY();
+    auto press = [&](bool down) {
+        if (platform == RuntimePlatform::Desktop) {
+            Input::QueueMouseMove(at);
+            Input::QueueMouseButton(0, down);
+        } else {
+            Input::QueueTouch(3, down ? TouchPhase::Began : TouchPhase::Ended, at);
+        }
+        Runner().RunFrames(1);
+    };
+    press(true);
+    EXPECT_EQ(Level().State(), GameState::Blocked);
+    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    Runner().RunFrames(20);
+    press(false);
+    Runner().RunFrames(3);
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(Level().State(), GameState::Playing);
+    EXPECT_EQ(Level().PlayerData().SurplusBall(), 30);
+
+    // A press that begins on the play field still fires.
+    const Vector2 field = ToScreen(shooter->shootSite.XY() + Vector2{0.5f, 4}).XY();
+    if (platform == RuntimePlatform::Desktop) {
+        Input::QueueMouseMove(field);
+        Input::QueueMouseButton(0, true);
+        Runner().RunFrames(1);
+        Input::QueueMouseButton(0, false);
+    } else {
+        Input::QueueTouch(4, TouchPhase::Began, field);
+        Runner().RunFrames(1);
+        Input::QueueTouch(4, TouchPhase::Ended, field);
+    }
+    Runner().RunFrames(1);
+    EXPECT_EQ(shots, 1);
+    ASSERT_TRUE(RunUntilState(GameState::Result, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, LauncherPressTest,
+                         ::testing::Values(RuntimePlatform::Desktop, RuntimePlatform::Android));
 
 TEST_F(ShooterTest, WithoutANextButOneBallATapDoesNothing) {
     MakeLevel(2, {ItemColor::RED, ItemColor::BLUE}, {Red, Blue});
