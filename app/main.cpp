@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/Constant.h"
+#include "game/diagnostics/DebugOverlaySwitch.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/startup/GameBoot.h"
@@ -37,6 +38,7 @@ bool ApplyOptions(const LaunchOptions& o, std::string& error) {
     if (o.platform == "android") Application::SetPlatform(RuntimePlatform::Android);
     if (o.platform == "ios") Application::SetPlatform(RuntimePlatform::IPhonePlayer);
     if (o.seed) Random::InitState(static_cast<int>(*o.seed));
+    DebugOverlaySwitch::SetShown(o.debugOverlay);
     if (!Settings::ApplyOverrides(o.settings, error)) return false;
     // The desktop has no reachability query of its own; the setting plays the device's answer.
     const std::string reach = Settings::Get("Network.Reachability");

@@ -25,6 +25,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
+#include "game/diagnostics/DebugOverlaySwitch.h"
 #include "game/play/DrawLine.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/Shooter.h"
@@ -210,6 +211,9 @@ void Build(Scene& /*scene*/) {
 
     // The heads-up display and its pages, over the play field.
     GameObject::Instantiate(Hud::TemplatePath);
+
+    // The developer overlay, when asked for (--debug-overlay, F3).
+    GameObject::Create("DebugOverlay")->AddComponent<DebugOverlaySwitch>();
 
     gameMap->ground = ground;
     gameMap->leftBorder = MakeSideBorder(NameLeftBorder, "Sprites/Field/BorderLeft", -5);

@@ -28,6 +28,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--headless", [&] { o.headless = true; }},
         {"--fullscreen", [&] { o.fullscreen = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
+        {"--debug-overlay", [&] { o.debugOverlay = true; }},
     };
     const std::map<std::string, Valued> valued = {
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
@@ -128,6 +129,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --platform KIND      behave as on desktop, android or ios (default desktop)\n"
            "  --level N            start straight into level N\n"
            "  --autoplay           let the automated player shoot\n"
+           "  --debug-overlay      show the frame rate, the level and the colour groups\n"
+           "                       over the level (F3 shows and hides it)\n"
            "  --seed N             fix the random seed\n"
            "  --frames N           quit after N frames\n"
            "  --screenshot FILE    save a PNG of the last frame and quit\n"

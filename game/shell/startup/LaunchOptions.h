@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::string screenshot;      // write a picture of the screen after the run and quit
     std::optional<int> frames;   // quit after this many frames
     bool autoplay = false;       // the automated player plays the level
+    bool debugOverlay = false;   // show the developer overlay over the level
     std::optional<int> level;    // start straight into this level
     std::optional<unsigned> seed;
     std::vector<std::string> settings;  // KEY=VALUE overrides of the settings file

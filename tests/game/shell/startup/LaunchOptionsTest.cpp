@@ -7,10 +7,11 @@ namespace {
 TEST(LaunchOptionsTest, ReadsFlagsAndValuesInBothSpellings) {
     std::string error;
     auto o = LaunchOptions::Parse({"--headless", "--data-dir", "/tmp/x", "--level=12", "--seed", "7",
-                                   "--set", "Constant.TimeServer=localhost:1234"},
+                                   "--set", "Constant.TimeServer=localhost:1234", "--debug-overlay"},
                                   error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->debugOverlay);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->level, 12);
     EXPECT_EQ(o->seed, 7u);
