@@ -96,6 +96,13 @@ public:
         }
         return nullptr;
     }
+    // This object's components and those below it, depth first.
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
     template <typename T>
     T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->Parent()) {
@@ -106,6 +113,14 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
+        for (Transform* c : transform_.Children())
+            c->gameObject().CollectInChildren(out, includeInactive);
+    }
     friend class Engine;
     friend class Scene;
     friend class Transform;

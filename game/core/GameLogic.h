@@ -74,6 +74,9 @@ public:
     static void RewardGold();
     static void RankingReward();
     static void StartGame();
+    // Stores `level` as the level to play, then starts it with one life, or opens the lives
+    // dialog (spending nothing) when none is left.
+    static void StartWithLife(int level);
     static int GetRankRewardLife();
     static int GetRankRewardGold();
     static int GetGoldRewardLastTime();

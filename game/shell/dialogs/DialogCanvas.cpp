@@ -31,21 +31,28 @@ Task DialogCanvas::LoadDialog(std::string path, OperationLockLevel lock) {
     while (!request->IsDone())
         co_await WaitForEndOfFrame();
     auto tmpl = request->As<ObjectTemplate>();
-    if (!tmpl) {
+    GameObject* dialog =
+        tmpl ? GameObject::Instantiate(*tmpl, {}, 0, mask ? &mask->transform() : nullptr) : nullptr;
+    if (!dialog) {
         Debug::LogError("DialogCanvas: no dialog template at {0}", path);
+        // An empty mask would swallow every later touch: it stays up only over an open dialog.
+        if (mask && !HasOpenDialog()) mask->SetActive(false);
         co_return;
     }
-    GameObject* dialog = GameObject::Instantiate(*tmpl, {}, 0, mask ? &mask->transform() : nullptr);
     dialog->transform().SetLocalPosition({0, 0, 0});
     currentDialog.emplace_back(dialog);
     lock.Release();
 }
 
-void DialogCanvas::CloseDialogCallback() {
-    if (mask) mask->SetActive(false);
+bool DialogCanvas::HasOpenDialog() {
     while (!currentDialog.empty() && !currentDialog.back())
         currentDialog.pop_back();
-    if (currentDialog.empty()) return;
+    return !currentDialog.empty();
+}
+
+void DialogCanvas::CloseDialogCallback() {
+    if (mask) mask->SetActive(false);
+    if (!HasOpenDialog()) return;
     GameObject* top = currentDialog.back().Get();
     currentDialog.pop_back();
     GameObject::Destroy(top);

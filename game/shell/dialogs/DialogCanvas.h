@@ -24,6 +24,9 @@ public:
     // Holds the opening's level of the input lock until the dialog is placed (or the load fails).
     Task LoadDialog(std::string path, OperationLockLevel lock);
 
+    // Drops dialogs destroyed from elsewhere; true when one is still open.
+    bool HasOpenDialog();
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

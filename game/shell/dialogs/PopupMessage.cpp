@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/EngineProxy.h"
+#include "game/core/GameLogic.h"
+#include "game/shell/language/LanguageData.h"
 
 void PopupMessage::Awake() {
     if (popup) popup->SetActive(false);
@@ -28,4 +30,8 @@ Task PopupMessage::WaitForHide() {
     co_await WaitForSeconds(2);
     if (popup) popup->SetActive(false);
     isShowing = false;
+}
+
+void PopupMessage::ShowText(LanguageType key) {
+    if (auto text = GameLogic::LanguageData().GetLangugeString(key)) EngineProxy::PopupMessage(*text);
 }

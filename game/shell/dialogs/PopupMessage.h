@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/shell/language/LanguageType.h"
 
 class GameObject;
 class Text;
@@ -14,6 +15,9 @@ public:
     GameObject* popup = nullptr;
     Text* popupText = nullptr;
     bool isShowing = false;
+
+    // Raises the message of a key of the language table; nothing when the table has no text.
+    static void ShowText(LanguageType key);
 
     void PopupMessageCallback(const std::string& msg);
     Task WaitForHide();

@@ -5,6 +5,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/RoleTemplate.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/LobbyScene.h"
 #include "game/shell/startup/PersistentTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
 
@@ -16,4 +17,5 @@ void RegisterGameContent() {
     RegisterHudTemplates();
     RegisterPersistentTemplates();
     GameScene::Register();
+    LobbyScene::Register();
 }

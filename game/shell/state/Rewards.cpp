@@ -3,6 +3,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/ConfigData.h"
+#include "game/core/DataCenter.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingData.h"
@@ -60,6 +61,16 @@ void GameLogic::RankingReward() {
     const int gold = GetRankRewardGold();
     if (gold > 0) PersistData().AddGold(gold);
     PlayerPrefs::SetInt(::PersistData::RankRewardTimeKey, TimeData().GetCurrentSeconds());
+}
+
+void GameLogic::StartWithLife(int level) {
+    // Set before the life check, so that lives got from the dialog play this level.
+    DataCenter().SetInt(DataCenterType::CurrentLevel, level);
+    if (PersistData().SpendLife(1)) {
+        StartGame();
+    } else {
+        EngineProxy::OpenDialog(DialogType::RewardLife);
+    }
 }
 
 void GameLogic::StartGame() {

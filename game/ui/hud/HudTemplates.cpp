@@ -36,6 +36,7 @@
 #include "game/ui/hud/ScoreChange.h"
 #include "game/ui/hud/StepCtrl.h"
 #include "game/ui/hud/TargetChange.h"
+#include "game/ui/widgets/UiBuild.h"
 
 namespace Hud {
 
@@ -54,114 +55,14 @@ namespace {
 
 // ---- Look ----
 
+using namespace UiBuild;
+
 // Under the dialogs and messages of the persistent layers, which open over a level too.
 constexpr int kCanvasOrder = 10;
 // The shows stand over everything on the board (balls, pets, their effects).
 constexpr int kEffectOrder = 200;
 
-const Color kCream(1, 0.96f, 0.86f, 1);
-const Color kInk(0.10f, 0.06f, 0.18f, 0.92f);
-const Color kPlate(0.09f, 0.08f, 0.22f, 0.80f);
-const Color kBrown(0.38f, 0.23f, 0.11f, 1);
-const Color kRibbonInk(0.37f, 0.05f, 0.10f, 1);
-const Color kDim(0.03f, 0.02f, 0.08f, 0.62f);
-
-// An element placed against its parent: anchored at `anchor` (0..1 of the parent), its pivot
-// there moved by `pos`, `size` canvas units across.
-RectTransform* Place(GameObject& o, Vector2 anchor, Vector2 pos, Vector2 size,
-                     Vector2 pivot = {0.5f, 0.5f}) {
-    auto* rect = o.AddComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor, pivot);
-    rect->sizeDelta = size;
-    rect->SetAnchoredPosition(pos);
-    return rect;
-}
-
-GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                    Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject* o = GameObject::Create(name, &parent);
-    Place(*o, anchor, pos, size, pivot);
-    return o;
-}
-
-GameObject* Stretched(const char* name, GameObject& parent, float inset = 0) {
-    GameObject* o = GameObject::Create(name, &parent);
-    o->AddComponent<RectTransform>()->Stretch(inset);
-    return o;
-}
-
-Image* AddImage(GameObject& o, const char* picture, Color tint = Color::White(),
-                bool catchesTouches = false) {
-    auto* image = o.AddComponent<Image>();
-    if (picture) image->SetSprite(picture);
-    image->color = tint;
-    image->raycastTarget = catchesTouches;
-    return image;
-}
-
-// A rounded plate: the switch background's pill, sliced so its ends stay round.
-Image* AddPlate(GameObject& o, Color tint) {
-    Image* plate = AddImage(o, "Sprites/UI/SwitchBackground", tint);
-    plate->type = Image::Type::Sliced;
-    plate->borderLeft = plate->borderRight = 48;
-    plate->borderTop = plate->borderBottom = 40;
-    return plate;
-}
-
-Text* AddText(GameObject& o, std::string value, float size, Color color,
-              TextAlign align = TextAlign::MiddleCenter, bool bold = true) {
-    auto* text = o.AddComponent<Text>();
-    text->text = std::move(value);
-    text->fontSize = size;
-    text->color = color;
-    text->alignment = align;
-    text->bold = bold;
-    text->bestFit = true;
-    text->minFontSize = size * 0.55f;
-    text->raycastTarget = false;
-    return text;
-}
-
-void Outline(Text& text, Color color, float width) {
-    text.outlineColor = color;
-    text.outlineWidth = width;
-}
-
-// A text of the language table, with its English text until the table is loaded (or when it
-// could not be).
-void Localised(GameObject& o, LanguageType key) {
-    o.AddComponent<ShowLanguage>()->type = key;
-}
-
 // ---- Motion ----
-
-AnimationCurve Keys(std::initializer_list<Keyframe> keys) {
-    return AnimationCurve(std::vector<Keyframe>(keys));
-}
-
-// Grows from `from` past full size and settles, each time the object comes up.
-void PopIn(GameObject& o, float from, float seconds) {
-    AnimationClip pop("pop");
-    const AnimationCurve scale =
-        Keys({Keyframe(0, from), Keyframe(seconds * 0.65f, 1.08f), Keyframe(seconds, 1)});
-    pop.SetCurve("", AnimatedProperty::ScaleX, scale);
-    pop.SetCurve("", AnimatedProperty::ScaleY, scale);
-    auto* anim = o.AddComponent<ClipAnimation>();
-    anim->AddClip(std::move(pop));
-    anim->playAutomatically = true;
-}
-
-// Turns for as long as the object is up.
-void Spin(GameObject& o, float degreesPerSecond) {
-    AnimationClip spin("spin");
-    spin.wrapMode = WrapMode::Loop;
-    spin.SetCurve("", AnimatedProperty::Rotation,
-                  AnimationCurve::Linear(0, 0, 360 / std::abs(degreesPerSecond),
-                                         degreesPerSecond > 0 ? 360.f : -360.f));
-    auto* anim = o.AddComponent<ClipAnimation>();
-    anim->AddClip(std::move(spin));
-    anim->playAutomatically = true;
-}
 
 // Sweeps in from the left edge and overshoots a little.
 void SweepIn(GameObject& o, float y) {
@@ -181,12 +82,12 @@ void BuildGoalCounter(GameObject& canvas) {
     GameObject* counter =
         Element(Hud::NameGoalCounter, canvas, {0, 0}, {0, 0}, {190, 96}, {0, 0.5f});
     counter->transform().SetLocalScale(0.8f);
-    AddPlate(*counter, kPlate);
+    AddPlate(*counter, NightPlate);
     auto* anchor = counter->AddComponent<IconAnchor>();
     anchor->targetName = "Target_Icon";
     anchor->worldOffset = {0.44f, 0};
     GameObject* label = Stretched("Count", *counter, 10);
-    Outline(*AddText(*label, "0/0", 64, kCream), kInk, 3);
+    Outline(*AddText(*label, "0/0", 64, Cream), Ink, 3);
     label->AddComponent<TargetChange>();
 }
 
@@ -205,16 +106,16 @@ GameObject* Marker(GameObject& bar, int index) {
 void BuildScorePanel(GameObject& canvas) {
     GameObject* panel =
         Element(Hud::NameScorePanel, canvas, {1, 1}, {-24, -22}, {700, 170}, {1, 1});
-    AddPlate(*panel, kPlate);
+    AddPlate(*panel, NightPlate);
 
     GameObject* level = Element(Hud::NameLevelLabel, *panel, {0, 1}, {44, -16}, {300, 64}, {0, 1});
-    Outline(*AddText(*level, "Level {0}", 46, kCream, TextAlign::MiddleLeft), kInk, 3);
+    Outline(*AddText(*level, "Level {0}", 46, Cream, TextAlign::MiddleLeft), Ink, 3);
     level->AddComponent<ShowLanguage>();
     level->AddComponent<LevelTitle>();
 
     // The score label sits on the same object as the score bar's driver.
     GameObject* score = Element(Hud::NameScore, *panel, {1, 1}, {-44, -16}, {340, 64}, {1, 1});
-    Outline(*AddText(*score, "0/0", 46, Color::White(), TextAlign::MiddleRight), kInk, 3);
+    Outline(*AddText(*score, "0/0", 46, Color::White(), TextAlign::MiddleRight), Ink, 3);
     auto* change = score->AddComponent<ScoreChange>();
 
     // The bar is laid out in its own units, 280 across as the markers' row expects, and scaled
@@ -245,55 +146,10 @@ void BuildScorePanel(GameObject& canvas) {
 
 // ---- Pages ----
 
-// A full-screen dimmer that also keeps touches off the play field below the page.
-void Dimmer(GameObject& page) {
-    AddImage(*Stretched("Dim", page), nullptr, kDim, true);
-}
-
-GameObject* Panel(GameObject& page, Vector2 size, float y = 0) {
-    GameObject* panel = Element("Panel", page, {0.5f, 0.5f}, {0, y}, size);
-    Image* image = AddImage(*panel, "Sprites/UI/Panel", Color::White(), true);
-    image->type = Image::Type::Sliced;
-    image->borderLeft = image->borderRight = image->borderTop = image->borderBottom = 60;
-    PopIn(*panel, 0.55f, 0.32f);
-    return panel;
-}
-
-GameObject* Ribbon(GameObject& parent, const std::string& title, LanguageType key, Vector2 pos,
-                   float width) {
-    GameObject* ribbon = Element("Ribbon", parent, {0.5f, 1}, pos, {width, 150});
-    Image* image = AddImage(*ribbon, "Sprites/UI/Ribbon");
-    image->type = Image::Type::Sliced;
-    image->borderLeft = image->borderRight = 90;
-    GameObject* label = Element("Title", *ribbon, {0.5f, 0.5f}, {0, 12}, {width - 240, 84});
-    Outline(*AddText(*label, title, 60, Color::White()), kRibbonInk, 4);
-    Localised(*label, key);
-    return ribbon;
-}
-
-// A round picture button.
-GameObject* IconButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
-                       Vector2 pos, float size) {
-    GameObject* button = Element(name, parent, anchor, pos, {size, size});
-    AddImage(*button, picture, Color::White(), true);
-    button->AddComponent<Button>();
-    return button;
-}
-
-// A page button that acts after the click's delay, through the action `T`.
-template <typename T>
-GameObject* DelayedButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
-                          Vector2 pos, float size) {
-    GameObject* button = IconButton(parent, name, picture, anchor, pos, size);
-    button->AddComponent<DelayClick>();
-    button->AddComponent<T>();
-    return button;
-}
-
 // The level's number on a result page.
 void PageLevelLabel(GameObject& panel) {
     GameObject* level = Element(Hud::NameLevelLabel, panel, {0.5f, 1}, {0, -150}, {600, 70});
-    AddText(*level, "Level:{0}", 50, kBrown);
+    AddText(*level, "Level:{0}", 50, Brown);
     level->AddComponent<ShowLanguage>();
     level->AddComponent<LevelNumber>();
 }
@@ -301,7 +157,7 @@ void PageLevelLabel(GameObject& panel) {
 // The attempt's score on a result page.
 void PageScoreLabel(GameObject& panel, float y) {
     GameObject* score = Element(Hud::NameScoreLabel, panel, {0.5f, 0.5f}, {0, y}, {600, 64});
-    Outline(*AddText(*score, "Score {0}", 50, Color::White()), kBrown, 4);
+    Outline(*AddText(*score, "Score {0}", 50, Color::White()), Brown, 4);
     score->AddComponent<ShowLanguage>();
     score->AddComponent<LevelScore>();
 }
@@ -316,10 +172,10 @@ void BuildTargetStrip(GameObject& canvas, GameUI& ui) {
     GameObject* icon = Element("Icon", *strip, {0.5f, 0.5f}, {-300, 14}, {132, 132});
     AddImage(*icon, "Sprites/UI/GoalIcon");
     GameObject* count = Element("Count", *strip, {0.5f, 0.5f}, {-170, 10}, {130, 90});
-    Outline(*AddText(*count, "", 66, Color::White(), TextAlign::MiddleLeft), kRibbonInk, 4);
+    Outline(*AddText(*count, "", 66, Color::White(), TextAlign::MiddleLeft), RibbonInk, 4);
     count->AddComponent<GoalCount>();
     GameObject* goal = Element("Goal", *strip, {0.5f, 0.5f}, {110, 12}, {470, 120});
-    Outline(*AddText(*goal, "Rescue all the pets!", 52, kCream), kRibbonInk, 4);
+    Outline(*AddText(*goal, "Rescue all the pets!", 52, Cream), RibbonInk, 4);
     Localised(*goal, LanguageType::ShowTargetDescription);
     ui.targetStrip = strip;
 }
@@ -335,9 +191,9 @@ void BuildReliveStrip(GameObject& canvas, GameUI& ui) {
     GameObject* ball = Element("Ball", *panel, {0.5f, 0.5f}, {-90, 90}, {170, 170});
     AddImage(*ball, "Sprites/Ball/ANY");
     GameObject* plus = Element("More", *panel, {0.5f, 0.5f}, {90, 90}, {190, 140});
-    Outline(*AddText(*plus, "+5", 110, Color(1, 0.80f, 0.18f, 1)), kBrown, 5);
+    Outline(*AddText(*plus, "+5", 110, Color(1, 0.80f, 0.18f, 1)), Brown, 5);
     GameObject* line = Element("Offer", *panel, {0.5f, 0.5f}, {0, -70}, {700, 110});
-    Text* offer = AddText(*line, "Watch a video to get 5 more balls", 44, kBrown);
+    Text* offer = AddText(*line, "Watch a video to get 5 more balls", 44, Brown);
     offer->wrap = true;
     Localised(*line, LanguageType::VideoAddBallDescription);
 
@@ -390,7 +246,7 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
     AddImage(*coin, "Sprites/UI/Coin");
     GameObject* gold =
         Element(Hud::NameRewardLabel, *reward, {0, 0.5f}, {140, 0}, {250, 90}, {0, 0.5f});
-    Outline(*AddText(*gold, "0", 64, Color(1, 0.82f, 0.2f, 1), TextAlign::MiddleLeft), kBrown, 4);
+    Outline(*AddText(*gold, "0", 64, Gold, TextAlign::MiddleLeft), Brown, 4);
     gold->AddComponent<LevelReward>();
 
     DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-230, 130},
@@ -415,7 +271,7 @@ void BuildFailurePage(GameObject& canvas, GameUI& ui) {
     AddImage(*pet, "Sprites/Pet/BLUE");
     PageScoreLabel(*panel, -65);
     GameObject* line = Element("Waiting", *panel, {0.5f, 0.5f}, {0, -150}, {680, 80});
-    AddText(*line, "The pets are still waiting!", 44, kBrown);
+    AddText(*line, "The pets are still waiting!", 44, Brown);
     Localised(*line, LanguageType::PetsWaitingDescription);
 
     DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-130, 130},

@@ -8,7 +8,7 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "game/shell/language/LanguageData.h"
+#include "game/shell/dialogs/PopupMessage.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/input/DelayClick.h"
 
@@ -18,29 +18,7 @@ int PlayedLevel() {
     return GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel);
 }
 
-// Starts the level now in DataCenter with one life, or offers lives when none is left.
-void StartWithLife() {
-    if (GameLogic::PersistData().SpendLife(1)) {
-        GameLogic::StartGame();
-    } else {
-        EngineProxy::OpenDialog(DialogType::RewardLife);
-    }
-}
-
 }  // namespace
-
-void DelayClickAction::OnEnable() {
-    auto* delay = GetComponent<DelayClick>();
-    if (!delay) {
-        Debug::LogWarning("{0} has no DelayClick to act on", gameObject().Name());
-        return;
-    }
-    click_ = delay->OnDelayClick.Subscribe(this, [this] { DelayedClick(); });
-}
-
-void DelayClickAction::OnDisable() {
-    click_.Disconnect();
-}
 
 void NextLevel::Start() {
     currentLevel = PlayedLevel();
@@ -49,13 +27,10 @@ void NextLevel::Start() {
 void NextLevel::ClickNextCallback() {
     const int next = currentLevel + 1;
     if (GameLogic::PersistData().HighestLevel() >= next) {
-        // Set before the life check, so that lives got from the dialog play the next level.
-        GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, next);
-        StartWithLife();
+        GameLogic::StartWithLife(next);
         return;
     }
-    if (auto text = GameLogic::LanguageData().GetLangugeString(LanguageType::LevelLimitDescription))
-        EngineProxy::PopupMessage(*text);
+    PopupMessage::ShowText(LanguageType::LevelLimitDescription);
 }
 
 void RestartGame::Start() {
@@ -63,8 +38,7 @@ void RestartGame::Start() {
 }
 
 void RestartGame::ClickRestartCallback() {
-    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, currentLevel);
-    StartWithLife();
+    GameLogic::StartWithLife(currentLevel);
 }
 
 void GiveUpRelive::GiveUpClickCallback() {

@@ -4,19 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
-
-// Listens to the DelayClick of its object while active.
-class DelayClickAction : public Component {
-public:
-    void OnEnable() override;
-    void OnDisable() override;
-
-protected:
-    virtual void DelayedClick() = 0;
-
-private:
-    Connection click_;
-};
+#include "game/ui/input/DelayClickAction.h"
 
 // Starts the level after the one played, spending a life; without a life it offers lives, and
 // past the highest unlocked level it says that the next one is not open yet.

@@ -60,12 +60,22 @@ TEST_F(DialogCanvasTest, CloseDestroysOnlyTheTopAndHidesTheMask) {
     EXPECT_TRUE(canvas->currentDialog.empty());
 }
 
-TEST_F(DialogCanvasTest, MissingTemplateReleasesTheLock) {
+TEST_F(DialogCanvasTest, MissingTemplateTakesTheMaskDownAndReleasesTheLock) {
     EngineProxy::OpenDialog(DialogType::RewardGold);
     Runner().RunFrames(3);
     EXPECT_FALSE(GameLogic::OperationLock());
     EXPECT_TRUE(canvas->currentDialog.empty());
+    EXPECT_FALSE(canvas->mask->ActiveSelf());
     EXPECT_TRUE(log_.Contains("Dialog/RewardGold", LogType::Error));
+
+    // Over a dialog that is open, the mask stays with it.
+    EngineProxy::OpenDialog(DialogType::Settings);
+    Runner().RunUntil([&] { return !GameLogic::OperationLock(); }, 1);
+    EngineProxy::OpenDialog(DialogType::RewardGold);
+    Runner().RunFrames(3);
+    EXPECT_FALSE(GameLogic::OperationLock());
+    EXPECT_EQ(canvas->currentDialog.size(), 1u);
+    EXPECT_TRUE(canvas->mask->ActiveSelf());
 }
 
 class PopupMessageTest : public EngineTest {

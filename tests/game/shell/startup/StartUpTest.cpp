@@ -12,6 +12,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/ConfigData.h"
 #include "game/core/Constant.h"
+#include "game/core/DataCenter.h"
+#include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingData.h"
 #include "game/shell/language/LanguageData.h"
@@ -132,18 +134,42 @@ TEST_F(StartUpTest, ConfigurationIsFetchedAgainOnlyOnReturnToTheLobby) {
 
 namespace {
 
-class GameBootTest : public EngineTest {};
+class GameBootTest : public StartUpTest {
+protected:
+    GameBootTest() {
+        sub_ = EngineProxy::OnSwitchScene.Subscribe(
+            [this](const std::string& scene) { scenes.push_back(scene); });
+    }
+    bool StartedUp() {
+        return GameLogic::isLunachGame && !GameObject::Find("GameLunach") &&
+               GameObject::Find("GameImmortal");
+    }
+    std::vector<std::string> scenes;
+    Connection sub_;
+};
 
-TEST_F(GameBootTest, OpensTheHighestLevelReachedThatTheBuildHolds) {
-    PlayerPrefs::SetInt(PersistData::HighestLevelKey, 4);
-    EXPECT_EQ(GameBoot::DefaultLevel(), 4);
-    PlayerPrefs::SetInt(PersistData::HighestLevelKey, 500);
-    const int last = GameBoot::DefaultLevel();
-    EXPECT_GE(last, 10);
-    EXPECT_LE(last, Constant::MaxLevel);
-    EXPECT_FALSE(AssetStore::Instance().Locate("Level/" + std::to_string(last)).empty());
+TEST_F(GameBootTest, OpensTheLobbyAndStartsUpInIt) {
+    ASSERT_TRUE(GameBoot::Start(std::nullopt));
+    ASSERT_TRUE(Runner().RunUntil([&] { return StartedUp(); }, 10));
+    Runner().RunFrames(5);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), Constant::SceneLobby);
+    EXPECT_NE(GameObject::Find("LobbyCanvas"), nullptr);
+    EXPECT_TRUE(scenes.empty());
+}
+
+TEST_F(GameBootTest, ALevelAskedForIsStartedWithALifeOnceStartUpIsDone) {
+    ASSERT_TRUE(GameBoot::Start(4));
+    ASSERT_TRUE(Runner().RunUntil([&] { return !scenes.empty(); }, 10));
+    EXPECT_TRUE(StartedUp());
+    EXPECT_THAT(scenes, ::testing::ElementsAre(Constant::SceneGame));
+    EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 4);
+    EXPECT_EQ(GameLogic::PersistData().Life(), PersistData::MaxLifeNum - 1);
+}
+
+TEST_F(GameBootTest, RefusesALevelTheGameDoesNotHave) {
     EXPECT_FALSE(GameBoot::Start(0));
     EXPECT_TRUE(log_.Contains("Level 0 does not exist", LogType::Error));
+    EXPECT_FALSE(GameBoot::Start(Constant::MaxLevel + 1));
 }
 
 }  // namespace

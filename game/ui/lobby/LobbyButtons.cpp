@@ -1,0 +1,49 @@
+#include "game/ui/lobby/LobbyButtons.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/core/ConfigData.h"
+#include "game/core/EngineProxy.h"
+#include "game/core/GameLogic.h"
+#include "game/shell/dialogs/PopupMessage.h"
+#include "game/shell/state/PersistData.h"
+
+void StartGame::PlayGameCallback() {
+    GameLogic::StartWithLife(GameLogic::PersistData().HighestLevel());
+}
+
+void GoldPlayBtn::GoldPlayClickCallback() {
+    // The level stays the one the failed start chose.
+    if (GameLogic::PersistData().SpendGold(GameLogic::ConfigData().GoldPlayValue())) {
+        GameLogic::StartGame();
+    } else {
+        PopupMessage::ShowText(LanguageType::GoldNotEnoughDescription);
+    }
+}
+
+void AddGoldBtn::ClickAddGoldCallback() {
+    if (AdsManager::HaveUsableAdapter()) {
+        EngineProxy::OpenDialog(DialogType::RewardGold);
+    } else {
+        PopupMessage::ShowText(LanguageType::NetworkBreakDescription);
+    }
+}
+
+void OpenSettings::ClickSettingsCallback() {
+    EngineProxy::OpenDialog(DialogType::Settings);
+}
+
+void OpenRanking::ClickRankingCallback() {
+    EngineProxy::OpenDialog(DialogType::Ranking);
+}
+
+void CloseDialog::CloseClickCallback() {
+    EngineProxy::CloseDialog();
+}
+
+void ShareGame::ShareGameCallback() {
+    PopupMessage::ShowText(LanguageType::DevelopmentDescription);
+}
+
+void GiveStar::GiveStarCallback() {
+    PopupMessage::ShowText(LanguageType::DevelopmentDescription);
+}

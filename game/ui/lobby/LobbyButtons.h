@@ -1,0 +1,75 @@
+#pragma once
+// The buttons of the lobby and its dialogs. Each acts on the DelayClick of its own object, so a
+// press sounds, locks input for the click's delay and acts once.
+
+#include "game/ui/input/DelayClickAction.h"
+
+// Plays the highest unlocked level with a life, or opens the lives dialog without one.
+class StartGame : public DelayClickAction {
+public:
+    void PlayGameCallback();
+
+protected:
+    void DelayedClick() override { PlayGameCallback(); }
+};
+
+// Plays the chosen level without a life, for the gold the configuration asks.
+class GoldPlayBtn : public DelayClickAction {
+public:
+    void GoldPlayClickCallback();
+
+protected:
+    void DelayedClick() override { GoldPlayClickCallback(); }
+};
+
+// Offers the free-gold video, or says that no video can be had now.
+class AddGoldBtn : public DelayClickAction {
+public:
+    void ClickAddGoldCallback();
+
+protected:
+    void DelayedClick() override { ClickAddGoldCallback(); }
+};
+
+class OpenSettings : public DelayClickAction {
+public:
+    void ClickSettingsCallback();
+
+protected:
+    void DelayedClick() override { ClickSettingsCallback(); }
+};
+
+// Opens the leaderboards.
+class OpenRanking : public DelayClickAction {
+public:
+    void ClickRankingCallback();
+
+protected:
+    void DelayedClick() override { ClickRankingCallback(); }
+};
+
+// Closes the dialog on top.
+class CloseDialog : public DelayClickAction {
+public:
+    void CloseClickCallback();
+
+protected:
+    void DelayedClick() override { CloseClickCallback(); }
+};
+
+// Sharing the game and rating it are not available yet: both say so.
+class ShareGame : public DelayClickAction {
+public:
+    void ShareGameCallback();
+
+protected:
+    void DelayedClick() override { ShareGameCallback(); }
+};
+
+class GiveStar : public DelayClickAction {
+public:
+    void GiveStarCallback();
+
+protected:
+    void DelayedClick() override { GiveStarCallback(); }
+};
