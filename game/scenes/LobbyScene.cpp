@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/Constant.h"
+#include "game/ranking/screens/OpenRanking.h"
 #include "game/ui/input/DelayClick.h"
 #include "game/ui/input/OperationLocker.h"
 #include "game/ui/lobby/LobbyButtons.h"
@@ -157,8 +158,12 @@ void BuildSideButtons(GameObject& canvas) {
     const float x = -80, top = -250, step = -150;
     DelayedButton<OpenSettings>(canvas, NameSettingsButton, "Sprites/UI/Settings", {1, 1},
                                 {x, top}, 120);
-    DelayedButton<OpenRanking>(canvas, NameRankingButton, "Sprites/UI/Trophy", {1, 1},
-                               {x, top + step}, 120);
+    GameObject* ranking = DelayedButton<OpenRanking>(canvas, NameRankingButton,
+                                                     "Sprites/UI/Trophy", {1, 1}, {x, top + step}, 120);
+    // The red point: today's ranking reward is still to be taken.
+    GameObject* point = Element("RedPoint", *ranking, {1, 1}, {-14, -14}, {36, 36});
+    AddImage(*point, nullptr, Color::FromBytes(226, 38, 38));
+    ranking->GetComponent<OpenRanking>()->redpointFlag = point;
     DelayedButton<ShareGame>(canvas, NameShareButton, "Sprites/UI/Next", {1, 1},
                              {x, top + 2 * step}, 120);
     DelayedButton<GiveStar>(canvas, NameRateButton, "Sprites/UI/StarFull", {1, 1},

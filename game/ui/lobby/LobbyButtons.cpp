@@ -32,10 +32,6 @@ void OpenSettings::ClickSettingsCallback() {
     EngineProxy::OpenDialog(DialogType::Settings);
 }
 
-void OpenRanking::ClickRankingCallback() {
-    EngineProxy::OpenDialog(DialogType::Ranking);
-}
-
 void CloseDialog::CloseClickCallback() {
     EngineProxy::CloseDialog();
 }

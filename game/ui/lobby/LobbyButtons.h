@@ -39,15 +39,6 @@ protected:
     void DelayedClick() override { ClickSettingsCallback(); }
 };
 
-// Opens the leaderboards.
-class OpenRanking : public DelayClickAction {
-public:
-    void ClickRankingCallback();
-
-protected:
-    void DelayedClick() override { ClickRankingCallback(); }
-};
-
 // Closes the dialog on top.
 class CloseDialog : public DelayClickAction {
 public:
