@@ -1,33 +1,16 @@
 #include "services/analytics/Analytics.h"
 
-#include <mutex>
-
-#include "engine/core/Debug.h"
-#include "engine/platform/Application.h"
-
 namespace {
 
 constexpr size_t kFlushAt = 64;
 
-struct State {
-    std::mutex mutex;
-    std::string userId;
-    std::vector<Analytics::Event> pending;
-};
-
-State& S() {
-    static State state;
-    return state;
+EventFile& File() {
+    static EventFile file("analytics.jsonl");
+    return file;
 }
 
 void Send(Analytics::Event event) {
-    bool flush = false;
-    {
-        std::lock_guard lock(S().mutex);
-        S().pending.push_back(std::move(event));
-        flush = S().pending.size() >= kFlushAt;
-    }
-    if (flush) Analytics::FlushEvents();
+    if (File().Add(std::move(event)) >= kFlushAt) Analytics::FlushEvents();
 }
 
 Analytics::Event Ad(const char* name, bool rewarded, std::string_view network,
@@ -41,8 +24,7 @@ Analytics::Event Ad(const char* name, bool rewarded, std::string_view network,
 }  // namespace
 
 void Analytics::SetUserId(std::string_view id) {
-    std::lock_guard lock(S().mutex);
-    S().userId = std::string(id);
+    File().SetUserId(id);
 }
 
 void Analytics::LevelStart(int level) {
@@ -77,30 +59,13 @@ void Analytics::Custom(Event event) {
 }
 
 bool Analytics::FlushEvents() {
-    std::vector<Event> events;
-    std::string user;
-    {
-        std::lock_guard lock(S().mutex);
-        events.swap(S().pending);
-        user = S().userId;
-    }
-    if (events.empty()) return true;
-    const bool ok =
-        EventFile::Append(Application::PersistentDataPath() / "analytics.jsonl", events, user);
-    if (!ok) {
-        std::lock_guard lock(S().mutex);
-        S().pending.insert(S().pending.begin(), events.begin(), events.end());
-    }
-    return ok;
+    return File().Flush();
 }
 
 std::vector<Analytics::Event> Analytics::Pending() {
-    std::lock_guard lock(S().mutex);
-    return S().pending;
+    return File().Pending();
 }
 
 void Analytics::Reset() {
-    std::lock_guard lock(S().mutex);
-    S().pending.clear();
-    S().userId.clear();
+    File().Clear();
 }

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
-#include "engine/platform/Application.h"
 #include "services/settings/Settings.h"
 
 namespace {
@@ -27,9 +26,8 @@ constexpr std::pair<Status, const char*> kStatusNames[] = {
 struct State {
     std::mutex mutex;
     bool collection = false;
-    std::string userId;
     std::map<std::string, std::string, std::less<>> properties;
-    std::vector<AnalyticsEvent> pending;
+    EventFile events{"app-analytics.jsonl"};
     // The running check; joined before another starts and when the process ends.
     std::mutex checkMutex;
     std::thread check;
@@ -96,33 +94,20 @@ void AppAnalytics::SetUserProperty(std::string_view name, std::string_view value
 }
 
 void AppAnalytics::SetUserId(std::string_view id) {
-    std::lock_guard lock(S().mutex);
-    S().userId = std::string(id);
+    S().events.SetUserId(id);
 }
 
 void AppAnalytics::LogEvent(std::string_view name,
                             std::vector<std::pair<std::string, std::string>> parameters) {
-    std::lock_guard lock(S().mutex);
-    if (!S().collection) return;
-    S().pending.push_back({std::string(name), std::move(parameters)});
+    {
+        std::lock_guard lock(S().mutex);
+        if (!S().collection) return;
+    }
+    S().events.Add({std::string(name), std::move(parameters)});
 }
 
 bool AppAnalytics::Flush() {
-    std::vector<AnalyticsEvent> events;
-    std::string user;
-    {
-        std::lock_guard lock(S().mutex);
-        events.swap(S().pending);
-        user = S().userId;
-    }
-    if (events.empty()) return true;
-    const bool ok =
-        EventFile::Append(Application::PersistentDataPath() / "app-analytics.jsonl", events, user);
-    if (!ok) {
-        std::lock_guard lock(S().mutex);
-        S().pending.insert(S().pending.begin(), events.begin(), events.end());
-    }
-    return ok;
+    return S().events.Flush();
 }
 
 bool AppAnalytics::CollectionEnabled() {
@@ -131,8 +116,7 @@ bool AppAnalytics::CollectionEnabled() {
 }
 
 std::string AppAnalytics::UserId() {
-    std::lock_guard lock(S().mutex);
-    return S().userId;
+    return S().events.UserId();
 }
 
 std::string AppAnalytics::UserProperty(std::string_view name) {
@@ -142,15 +126,13 @@ std::string AppAnalytics::UserProperty(std::string_view name) {
 }
 
 std::vector<AnalyticsEvent> AppAnalytics::Pending() {
-    std::lock_guard lock(S().mutex);
-    return S().pending;
+    return S().events.Pending();
 }
 
 void AppAnalytics::Reset() {
     WaitForCheck();
+    S().events.Clear();
     std::lock_guard lock(S().mutex);
     S().collection = false;
-    S().userId.clear();
     S().properties.clear();
-    S().pending.clear();
 }

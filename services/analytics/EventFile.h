@@ -1,8 +1,9 @@
 #pragma once
-// The file behind both analytics stand-ins: events appended as JSON lines
-// ({"time":..,"user":..,"event":..,"parameters":{..}}) to a file in the data folder.
+// The file behind both analytics stand-ins: events kept in memory, then appended as JSON lines
+// ({"time":..,"user":..,"event":..,"parameters":{..}}) to a file of the data folder when
+// flushed. Safe to use from any thread.
 
-#include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,11 +15,27 @@ struct AnalyticsEvent {
     std::vector<std::pair<std::string, std::string>> parameters;
 };
 
-namespace EventFile {
+class EventFile {
+public:
+    // `fileName` is a name inside the data folder ("analytics.jsonl").
+    explicit EventFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
-// Appends the events, stamped with the current time and the user id; false, with an error line
-// naming the file, when it cannot be written.
-bool Append(const std::filesystem::path& file, const std::vector<AnalyticsEvent>& events,
-            std::string_view user);
+    // Keeps the event; returns how many are kept now.
+    size_t Add(AnalyticsEvent event);
+    // The user the next written lines name.
+    void SetUserId(std::string_view id);
+    std::string UserId() const;
+    // Appends the kept events; false (with an error line naming the file) when it cannot be
+    // written, in which case they stay kept.
+    bool Flush();
+    // The kept events, oldest first.
+    std::vector<AnalyticsEvent> Pending() const;
+    // Forgets the events and the user.
+    void Clear();
 
-}  // namespace EventFile
+private:
+    const std::string fileName_;
+    mutable std::mutex mutex_;
+    std::string user_;
+    std::vector<AnalyticsEvent> pending_;
+};
