@@ -1,6 +1,6 @@
 // A level in progress drawn through the window backend off screen: the board, the launcher with
-// its loaded ball, the heads-up display and the aim line must all be on the picture. Set
-// ROOST_LEVEL_SHOTS to a folder to keep the pictures.
+// its loaded ball, the heads-up display and the aim line must all be on the picture, in every
+// shape of window. Set ROOST_LEVEL_SHOTS to a folder to keep the pictures.
 #include <cstdlib>
 #include <memory>
 
@@ -28,6 +28,30 @@ bool Wood(Rgb p) {
 }
 bool NightPlate(Rgb p) {
     return p.b > p.r + 10 && p.r < 60 && p.g < 70;
+}
+bool Black(Rgb p) {
+    return p.r < 8 && p.g < 8 && p.b < 8;
+}
+
+// Shares of a picture's frame (the part inside the bars) that show what a player must see.
+struct FieldShares {
+    double board = 0;       // coloured balls in the band of the top ball rows
+    double plateOnBoard = 0;  // night blue in that band: the sky between balls, or a panel over them
+    double plate = 0;       // the plate where the top bar stands
+    double wood = 0;        // the launcher's wheel
+};
+
+FieldShares SharesOf(const ScreenshotPixels& shot, const Rect& frame) {
+    const int x0 = static_cast<int>(frame.x), y0 = static_cast<int>(frame.y);
+    const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+    auto share = [&](double left, double top, double right, double bottom,
+                     bool (*test)(Rgb)) {
+        const int l = x0 + static_cast<int>(left * w), r = x0 + static_cast<int>(right * w);
+        const int t = y0 + static_cast<int>(top * h), b = y0 + static_cast<int>(bottom * h);
+        return static_cast<double>(shot.Count(l, t, r, b, test)) / ((r - l) * (b - t));
+    };
+    return {share(0, 0.11, 1, 0.3, Saturated), share(0, 0.11, 1, 0.3, NightPlate),
+            share(0.4, 0.02, 0.95, 0.07, NightPlate), share(0.4, 0.7, 0.6, 0.8, Wood)};
 }
 
 class LevelScreenshotTest : public EngineTest {
@@ -86,6 +110,56 @@ TEST_F(LevelScreenshotTest, BoardLauncherHudAndAimLineAreDrawn) {
     const int y0 = h - static_cast<int>(top.y), y1 = h - static_cast<int>(aim.y) + 60;
     EXPECT_GT(aiming.CountDifferent(still, 0, y0, w / 2 + 20, y1), 150)
         << "no aim line between the launcher and the board";
+}
+
+TEST_F(LevelScreenshotTest, EveryWindowShapeShowsTheWholeFieldInProportion) {
+    ASSERT_TRUE(window_.Ok());
+    RegisterGameContent();
+    ASSERT_TRUE(GameScene::Open(3));
+    auto playing = [] {
+        LevelRuntime* r = GameLogic::LevelRuntime();
+        return r && r->State() == GameState::Playing && r->ShootBall();
+    };
+    ASSERT_TRUE(window_.RunUntil(playing, 30));
+    window_.RunFor(2.5);  // the goal strip has closed
+    ScreenshotPixels portrait(Take("shape-portrait"));
+    ASSERT_TRUE(portrait.Ok());
+    const FieldShares want = SharesOf(portrait, window_.Backend().FrameArea());
+    ASSERT_GT(want.board, 0.5);
+
+    struct Shape {
+        const char* name;
+        int width, height;
+    } shapes[] = {{"shape-landscape", 800, 600},
+                  {"shape-square-screen", 1280, 1024},
+                  {"shape-tall", 540, 1170},
+                  {"shape-portrait-again", 540, 960}};
+    for (const Shape& shape : shapes) {
+        window_.Backend().SetWindowSize(shape.width, shape.height);
+        window_.RunFor(0.3);
+        ScreenshotPixels shot(Take(shape.name));
+        ASSERT_TRUE(shot.Ok());
+        ASSERT_EQ(shot.Width(), shape.width);
+        const Rect frame = window_.Backend().FrameArea();
+        EXPECT_NEAR(frame.width / frame.height, 540.0 / 960.0, 0.01) << shape.name;
+        const FieldShares got = SharesOf(shot, frame);
+        EXPECT_NEAR(got.board, want.board, 0.1) << shape.name << ": the top ball rows";
+        EXPECT_LT(got.plateOnBoard, want.plateOnBoard + 0.05)
+            << shape.name << ": the top bar covers the board";
+        EXPECT_NEAR(got.plate, want.plate, 0.15) << shape.name << ": the top bar";
+        EXPECT_NEAR(got.wood, want.wood, 0.15) << shape.name << ": the launcher";
+        // Bars, where there are any, are black.
+        if (frame.x >= 1) {
+            EXPECT_EQ(shot.Count(0, 0, static_cast<int>(frame.x), shape.height, Black),
+                      static_cast<int>(frame.x) * shape.height)
+                << shape.name;
+        }
+        if (frame.y >= 1) {
+            EXPECT_EQ(shot.Count(0, 0, shape.width, static_cast<int>(frame.y), Black),
+                      static_cast<int>(frame.y) * shape.width)
+                << shape.name;
+        }
+    }
 }
 
 }  // namespace
