@@ -92,9 +92,11 @@ void BM_PhysicsStep475Board(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep475Board)->Unit(benchmark::kMicrosecond);
 
+// The board moves as its balls' colliders each on their own, or as one static body.
 void BM_PhysicsStep475BoardMoving(benchmark::State& state) {
     HeadlessRunner runner;
     Board b = BuildBoard();
+    if (state.range(0)) b.meshes->AddComponent<Rigidbody2D>()->SetIsStatic(true);
     runner.RunFrames(3);
     PhysicsModule& physics = *runner.GetEngine().GetModule<PhysicsModule>();
     float t = 0;
@@ -105,7 +107,7 @@ void BM_PhysicsStep475BoardMoving(benchmark::State& state) {
     }
     state.counters["touches"] = b.touches->count;
 }
-BENCHMARK(BM_PhysicsStep475BoardMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep475BoardMoving)->ArgName("oneBody")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

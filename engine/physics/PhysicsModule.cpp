@@ -229,10 +229,10 @@ void PhysicsModule::Release(Rigidbody2D& rb) {
     BodiesChanged();
 }
 
-void PhysicsModule::Sync() {
+void PhysicsModule::Sync(float step) {
     if (delivering_ || world_->IsLocked()) return;
     for (size_t i = 0; i < bodies_.size(); ++i)
-        SyncBody(*bodies_[i]);
+        SyncBody(*bodies_[i], step);
     for (size_t i = 0; i < colliders_.size(); ++i)
         SyncCollider(*colliders_[i]);
     for (Rigidbody2D* rb : bodies_) {
@@ -254,7 +254,7 @@ void PhysicsModule::Sync() {
     }
 }
 
-void PhysicsModule::SyncBody(Rigidbody2D& rb) {
+void PhysicsModule::SyncBody(Rigidbody2D& rb, float step) {
     if (!rb.IsActiveAndEnabled()) {
         Release(rb);
         return;
@@ -262,7 +262,10 @@ void PhysicsModule::SyncBody(Rigidbody2D& rb) {
     Transform& t = rb.transform();
     Vector3 pos = t.Position();
     float rot = t.Rotation();
-    b2BodyType type = rb.kinematic_ ? b2_kinematicBody : b2_dynamicBody;
+    // A static body is kinematic for Box2D: moved by a velocity over the step, its shapes'
+    // boxes stretch ahead of the move and stay in the broad phase's tree for many steps, where
+    // jumping there would take all of them out and in again every few steps.
+    b2BodyType type = rb.kinematic_ || rb.static_ ? b2_kinematicBody : b2_dynamicBody;
     if (!rb.body_) {
         b2BodyDef def;
         def.type = type;
@@ -274,8 +277,9 @@ void PhysicsModule::SyncBody(Rigidbody2D& rb) {
         def.angularDamping = 0;
         def.gravityScale = rb.gravityScale_;
         def.fixedRotation = rb.freezeRotation_;
-        // A static collider moved by its transform only wakes contacts with awake bodies.
-        def.allowSleep = false;
+        // A static collider moved by its transform only wakes contacts with awake bodies; a
+        // static body may rest between its moves.
+        def.allowSleep = rb.static_;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
         rb.body_ = world_->CreateBody(&def);
         rb.settingsDirty_ = false;
@@ -286,7 +290,20 @@ void PhysicsModule::SyncBody(Rigidbody2D& rb) {
         rb.previousAngle_ = rb.currentAngle_ = def.angle;
         BodiesChanged();
     } else {
-        if (pos != rb.writtenPosition_ || rot != rb.writtenRotation_) {
+        const b2Vec2 at = rb.body_->GetPosition();
+        // Box2D carries a body at most 2 units and a quarter turn in one step: a longer move
+        // is a jump.
+        const bool glide = rb.static_ && step > 0 &&
+                           std::hypot(pos.x - at.x, pos.y - at.y) < 1 &&
+                           std::fabs(rot * Mathf::Deg2Rad - rb.body_->GetAngle()) < 1;
+        if (glide && (pos != rb.writtenPosition_ || rot != rb.writtenRotation_)) {
+            // Moved: the step carries the body there (and the velocity ends with the step).
+            rb.body_->SetLinearVelocity({(pos.x - at.x) / step, (pos.y - at.y) / step});
+            rb.body_->SetAngularVelocity((rot * Mathf::Deg2Rad - rb.body_->GetAngle()) / step);
+            rb.body_->SetAwake(true);
+            rb.writtenPosition_ = pos;
+            rb.writtenRotation_ = rot;
+        } else if (pos != rb.writtenPosition_ || rot != rb.writtenRotation_) {
             // Someone moved the object: the body jumps there.
             rb.body_->SetTransform({pos.x, pos.y}, rot * Mathf::Deg2Rad);
             rb.writtenPosition_ = pos;
@@ -346,7 +363,17 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
             float bodyRot = bodyPose.rotation * Mathf::Deg2Rad;
             center = Rotate((pos - bodyPose.position).XY(), -bodyRot);
             angle = rot * Mathf::Deg2Rad - bodyRot;
-            if (center != c.placedCenter_ || angle != c.placedAngle_) rebuild = true;
+            // Measured through world coordinates, a child that stays put on its moving body
+            // wobbles by rounding; only a real move rebuilds its shape.
+            constexpr float Still = 1e-4f;
+            if (std::fabs(center.x - c.placedCenter_.x) > Still ||
+                std::fabs(center.y - c.placedCenter_.y) > Still ||
+                std::fabs(angle - c.placedAngle_) > Still) {
+                rebuild = true;
+            } else {
+                center = c.placedCenter_;
+                angle = c.placedAngle_;
+            }
         }
     } else {
         if (!c.staticBody_) {
@@ -393,8 +420,8 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
     }
 }
 
-void PhysicsModule::BeforePhysicsStep(float) {
-    Sync();
+void PhysicsModule::BeforePhysicsStep(float dt) {
+    Sync(dt);
 }
 
 void PhysicsModule::PhysicsStep(float dt) {
@@ -404,6 +431,12 @@ void PhysicsModule::PhysicsStep(float dt) {
     world_->Step(0, kVelocityIterations, kPositionIterations);
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->body_) continue;
+        if (rb->static_) {
+            // It has arrived where its transform put it, and stays.
+            rb->body_->SetLinearVelocity({0, 0});
+            rb->body_->SetAngularVelocity(0);
+            continue;
+        }
         b2Vec2 p = rb->body_->GetPosition();
         rb->previousPosition_ = rb->currentPosition_;
         rb->previousAngle_ = rb->currentAngle_;

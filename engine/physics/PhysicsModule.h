@@ -31,7 +31,9 @@ public:
     void SampleInput() override;
 
     // Applies pending scene changes to the world now (queries call it).
-    void Sync();
+    // Brings the world up to the scene; `step` is the time of the step about to run (0 for a
+    // query between steps).
+    void Sync(float step = 0);
     b2World& World() { return *world_; }
 
     // Engine-internal: colliders and bodies register while they may be part of the world.
@@ -48,7 +50,7 @@ public:
     struct Impl;
 
 private:
-    void SyncBody(Rigidbody2D& rb);
+    void SyncBody(Rigidbody2D& rb, float step);
     void SyncCollider(Collider2D& c);
     void Deliver();
 

@@ -52,6 +52,12 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) {
     settingsDirty_ = true;
 }
 
+void Rigidbody2D::SetIsStatic(bool isStatic) {
+    if (static_ == isStatic) return;
+    static_ = isStatic;
+    settingsDirty_ = true;
+}
+
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
     if (freezeRotation_ == freeze) return;
     freezeRotation_ = freeze;
@@ -68,7 +74,7 @@ void Rigidbody2D::SetMass(float mass) {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-    if (kinematic_) return;
+    if (kinematic_ || static_) return;
     if (mode == ForceMode2D::Impulse) {
         SetVelocity(Velocity() + force / mass_);
     } else {

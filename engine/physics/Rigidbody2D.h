@@ -41,6 +41,11 @@ public:
     // A kinematic body moves only by its velocity: no gravity, no forces, not pushed back.
     bool IsKinematic() const { return kinematic_; }
     void SetIsKinematic(bool kinematic);
+    // A static body never moves by itself: the colliders of its object and its children are
+    // one body that moves when its transform is moved, as cheaply as a single collider (the
+    // board of grid balls). Velocity, forces and gravity do nothing to it.
+    bool IsStatic() const { return static_; }
+    void SetIsStatic(bool isStatic);
     bool FreezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
     RigidbodyInterpolation2D Interpolation() const { return interpolation_; }
@@ -63,6 +68,7 @@ private:
     float angularVelocity_ = 0;
     float gravityScale_ = 1;
     bool kinematic_ = false;
+    bool static_ = false;
     bool freezeRotation_ = false;
     RigidbodyInterpolation2D interpolation_ = RigidbodyInterpolation2D::None;
     float mass_ = 1;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Light2D.h"
@@ -158,7 +159,9 @@ void Build(Scene& /*scene*/) {
     branch->transform().SetLocalPosition({0, 0.3f, 0});
     AddSprite(*branch, "Sprites/Field/TopBorder", OrderGround,
               {FieldWidth, FieldWidth * 96 / 1152});
-    GameObject::Create(Constant::NameMeshes, board);
+    // The grid balls are one body in the physics world: moving the board costs what moving one
+    // ball does.
+    GameObject::Create(Constant::NameMeshes, board)->AddComponent<Rigidbody2D>()->SetIsStatic(true);
 
     // The ground with the launcher and the balls-left counter.
     GameObject* ground = GameObject::Create(NameGround);

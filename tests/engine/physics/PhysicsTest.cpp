@@ -209,20 +209,36 @@ TEST_F(PhysicsTest, HandlersMayRemoveBodiesAndObjectsAndAddBodies) {
 }
 
 TEST_F(PhysicsTest, StaticCollidersFollowTheirMovingParent) {
-    GameObject* meshes = GameObject::Create("Meshes");
-    MakeCircle("Grid", {0, 3}, 0.42f, true, LayerMask::Ball, meshes);
-    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {});
-    auto* log = ball->gameObject().AddComponent<ContactLog>();
-    Runner().RunSeconds(0.1);
-    EXPECT_TRUE(log->entries.empty());
+    // Each collider on its own, or all of them one static body on the parent.
+    for (bool oneBody : {false, true}) {
+        GameObject* meshes = GameObject::Create("Meshes");
+        if (oneBody) meshes->AddComponent<Rigidbody2D>()->SetIsStatic(true);
+        MakeCircle("Grid", {0, 3}, 0.42f, true, LayerMask::Ball, meshes);
+        GameObject* loose = MakeCircle("Loose", {3, 3}, 0.42f, false, LayerMask::Ball, meshes);
+        Rigidbody2D* ball = MakeFlyingBall({0, 0}, {});
+        auto* log = ball->gameObject().AddComponent<ContactLog>();
+        Runner().RunSeconds(0.1);
+        EXPECT_TRUE(log->entries.empty());
 
-    // The board slides down onto the resting ball.
-    meshes->transform().SetPosition({0, -2.5f, 0});
-    Runner().RunSeconds(0.05);
-    ASSERT_EQ(log->entries.size(), 1u);
-    EXPECT_EQ(log->entries[0].other, "Grid");
-    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.5f}, LayerMask::GetMask({"Ball"}))->gameObject().Name(),
-              "Grid");
+        // The board slides down onto the resting ball.
+        meshes->transform().SetPosition({0, -2.5f, 0});
+        Runner().RunSeconds(0.05);
+        ASSERT_EQ(log->entries.size(), 1u) << oneBody;
+        EXPECT_EQ(log->entries[0].other, "Grid");
+        EXPECT_EQ(
+            Physics2D::OverlapPoint({0, 0.5f}, LayerMask::GetMask({"Ball"}))->gameObject().Name(),
+            "Grid");
+        EXPECT_EQ(meshes->transform().Position(), Vector3(0, -2.5f, 0)) << "the body stays put";
+
+        // A ball of the board with a body of its own falls away from it.
+        loose->AddComponent<Rigidbody2D>();
+        Runner().RunSeconds(0.5);
+        EXPECT_LT(loose->transform().Position().y, 0.5f - 1) << oneBody;
+        EXPECT_EQ(Physics2D::OverlapPoint({3, 0.5f}, LayerMask::GetMask({"Ball"})), nullptr);
+        GameObject::Destroy(meshes);
+        GameObject::Destroy(&ball->gameObject());
+        Runner().RunFrames(1);
+    }
 }
 
 TEST_F(PhysicsTest, LayerMatrixLetsTheFiredBallPassTheCharacterAndLauncher) {
