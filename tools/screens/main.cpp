@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
     WindowOptions window;
     window.vsync = false;
     // Twice as tall as wide, so a level has room for its banner.
-    if (ads) window.height = 2 * window.width;
+    if (ads) {
+        window.height = 2 * window.width;
+        window.frameAspect = 0.5f;
+    }
     std::string error;
     auto backend = SdlBackend::Open(window, error);
     if (!backend) {
