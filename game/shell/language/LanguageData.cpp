@@ -92,6 +92,8 @@ const char* LanguageTypeName(LanguageType type) {
             return "PerfactWordDescription";
         case LanguageType::ScoreDescription:
             return "ScoreDescription";
+        case LanguageType::RankingTitleDescription:
+            return "RankingTitleDescription";
     }
     return "Unknown";
 }

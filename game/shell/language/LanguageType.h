@@ -35,6 +35,7 @@ enum class LanguageType : int32_t {
     NiceWordDescription = 24,      // the word of the "Nice" light show
     PerfactWordDescription = 25,   // the word of the "Perfact" light show
     ScoreDescription = 26,         // the score on the result pages; "{0}" is the score
+    RankingTitleDescription = 27,  // title of the ranking dialog
 };
 
 // Every key a file may hold, in value order.
@@ -52,7 +53,7 @@ inline constexpr LanguageType kLanguageKeys[] = {
     LanguageType::LevelNumberDescription,    LanguageType::SuccessTitleDescription,
     LanguageType::FailureTitleDescription,   LanguageType::PetsWaitingDescription,
     LanguageType::NiceWordDescription,       LanguageType::PerfactWordDescription,
-    LanguageType::ScoreDescription,
+    LanguageType::ScoreDescription,          LanguageType::RankingTitleDescription,
 };
 
 // The member's name ("NotLoginDescription"); "Unknown" for a value outside the list.

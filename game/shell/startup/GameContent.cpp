@@ -4,6 +4,7 @@
 #include "game/play/DrawLine.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/RoleTemplate.h"
+#include "game/ranking/screens/RankingTemplates.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LobbyScene.h"
 #include "game/shell/startup/PersistentTemplates.h"
@@ -16,6 +17,7 @@ void RegisterGameContent() {
     RegisterRoleTemplate();
     RegisterHudTemplates();
     RegisterPersistentTemplates();
+    RegisterRankingTemplates();
     GameScene::Register();
     LobbyScene::Register();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "game/core/EngineProxy.h"
@@ -19,6 +20,7 @@
 #include "game/ui/input/DelayClick.h"
 #include "services/games/GamesServices.h"
 #include "services/settings/Settings.h"
+#include "services/time/TimeSync.h"
 #include "tests/testkit/TestKit.h"
 
 namespace rankingfix {
