@@ -21,6 +21,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/Constant.h"
 #include "game/diagnostics/DebugOverlaySwitch.h"
+#include "game/diagnostics/LogWriter.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/startup/GameBoot.h"
@@ -164,5 +165,6 @@ int main(int argc, char** argv) {
         if (rc == 0) rc = 3;
     }
     PlayerPrefs::Close();
+    LogWriter::WriteUntakenEarlyLines();
     return rc;
 }

@@ -82,25 +82,29 @@ void LogWriter::Awake() {
 }
 
 void LogWriter::Open() {
+    filePath = OpenLogFile(Clock::now(), writer);
+}
+
+fs::path LogWriter::OpenLogFile(Clock::time_point start, std::ofstream& out) {
     const fs::path folder = LogFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const fs::path file = folder / (std::to_string(FileTime(Clock::now())) + ".log");
+    const fs::path file = folder / (std::to_string(FileTime(start)) + ".log");
     // A file of the same name (a second writer within the same tick) is continued.
-    writer.open(file, std::ios::binary | std::ios::app);
-    if (!writer.is_open()) {
+    out.open(file, std::ios::binary | std::ios::app);
+    if (!out.is_open()) {
         Debug::LogWarning("Log file {0} cannot be opened; this run keeps no log file",
                           file.string());
-        return;
+        return {};
     }
-    filePath = file;
-    RemoveOldLogs();
+    RemoveOldLogs(file);
+    return file;
 }
 
-void LogWriter::RemoveOldLogs() const {
+void LogWriter::RemoveOldLogs(const fs::path& current) {
     std::error_code ec;
     std::vector<fs::path> logs;
-    for (const fs::directory_entry& entry : fs::directory_iterator(filePath.parent_path(), ec)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(current.parent_path(), ec)) {
         if (entry.is_regular_file(ec) && IsLogFileName(entry.path())) logs.push_back(entry.path());
     }
     if (logs.size() <= static_cast<size_t>(KeptLogs)) return;
@@ -110,12 +114,20 @@ void LogWriter::RemoveOldLogs() const {
         return x.size() != y.size() ? x.size() < y.size() : x < y;
     });
     for (size_t i = 0; i + KeptLogs < logs.size(); ++i) {
-        if (logs[i] == filePath) continue;
+        if (logs[i] == current) continue;
         if (!fs::remove(logs[i], ec) && ec) {
             Debug::LogWarning("Old log file {0} cannot be removed: {1}", logs[i].string(),
                               ec.message());
         }
     }
+}
+
+void LogWriter::WriteUntakenEarlyLines() {
+    const std::vector<Debug::EarlyLine> lines = Debug::TakeEarlyLines();
+    if (lines.empty()) return;
+    std::ofstream out;
+    if (OpenLogFile(lines.front().time, out).empty()) return;
+    for (const Debug::EarlyLine& line : lines) out << FormatLine(line.type, line.time, line.message);
 }
 
 void LogWriter::OnEnable() {

@@ -32,6 +32,10 @@ public:
     // "MM/dd/yyyy HH:mm:ss" when it names none.
     static std::string FormatDateTime(Clock::time_point time);
 
+    // Writes the lines kept since launch (Debug::KeepEarlyLines) when no writer ever took them:
+    // a run that ends before start-up has made its objects leaves its log too.
+    static void WriteUntakenEarlyLines();
+
     // The file this writer writes; empty when it could not be opened.
     const std::filesystem::path& FilePath() const { return filePath; }
     bool IsOpen() const { return writer.is_open(); }
@@ -46,8 +50,10 @@ public:
 
 private:
     void Open();
-    // Removes the oldest logs beyond KeptLogs (only files named like the writer's own).
-    void RemoveOldLogs() const;
+    // Opens the log file of a run that started at `start`; its path, or empty (with a warning).
+    static std::filesystem::path OpenLogFile(Clock::time_point start, std::ofstream& out);
+    // Removes the oldest logs beside `current` beyond KeptLogs (only files named like a log).
+    static void RemoveOldLogs(const std::filesystem::path& current);
     void Receive(const std::string& message, LogType type);
     // Writes what was gathered since the last frame to the file.
     void WriteCache();

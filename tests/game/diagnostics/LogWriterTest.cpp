@@ -134,4 +134,18 @@ TEST_F(LogWriterTest, LinesLoggedBeforeTheWriterExistedOpenTheFile) {
     EXPECT_TRUE(Debug::TakeEarlyLines().empty()) << "keeping stopped when the writer took them";
 }
 
+TEST_F(LogWriterTest, ARunThatEndsBeforeAnyWriterTookItsLinesStillLeavesThem) {
+    Debug::KeepEarlyLines();
+    Debug::LogWarning("Can not get net time From {0}", "pool.ntp.org");
+    LogWriter::WriteUntakenEarlyLines();
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::directory_iterator(DataDir() / "Logs")) logs.push_back(entry.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const auto lines = Lines(Read(logs[0]));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("[Warning]"));
+    LogWriter::WriteUntakenEarlyLines();  // nothing left: no second file
+    EXPECT_EQ(std::distance(fs::directory_iterator(DataDir() / "Logs"), fs::directory_iterator()), 1);
+}
+
 }  // namespace
