@@ -7,6 +7,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -44,6 +45,17 @@ float Axis(const Vector2& v, int axis) {
 }
 
 }  // namespace
+
+ScrollRect* ScrollRect::AddVertical(GameObject& viewport) {
+    viewport.AddComponent<RectMask>();
+    GameObject* content = GameObject::Create("Content", &viewport);
+    auto* contentRect = content->AddComponent<RectTransform>();
+    contentRect->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
+    contentRect->sizeDelta = {0, 0};
+    auto* scroll = viewport.AddComponent<ScrollRect>();
+    scroll->content = contentRect;
+    return scroll;
+}
 
 RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = viewport.Get()) return v;

@@ -37,6 +37,10 @@ public:
     // Raised with the normalised position whenever the content moved.
     Signal<Vector2> onValueChanged;
 
+    // Makes `viewport` a vertical scroll area: what lies outside it is cut away, and a child
+    // "Content" spans its width from the top, for lists to lay their items into.
+    static ScrollRect* AddVertical(GameObject& viewport);
+
     Vector2 velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {}; }
     bool IsDragging() const { return dragging_; }

@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -98,14 +97,7 @@ void LeaderboardScreen::Build() {
     viewRect->sizeDelta = {0, -300};
     viewRect->SetAnchoredPosition({0, -150});
     Panel(*view, kSheet, true);
-    view->AddComponent<RectMask>();
-    GameObject* content = GameObject::Create("Content", view);
-    auto* contentRect = content->AddComponent<RectTransform>();
-    contentRect->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
-    contentRect->sizeDelta = {0, 0};
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->content = contentRect;
-    rows_ = content;
+    rows_ = &ScrollRect::AddVertical(*view)->content->gameObject();
     ShowBoard(0);
 }
 

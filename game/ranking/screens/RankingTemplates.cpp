@@ -4,7 +4,6 @@
 
 #include "engine/core/ObjectTemplate.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -89,13 +88,7 @@ void BuildRankingDialog(GameObject& root) {
     GameObject* view = Element(RankingTemplates::NameList, *panel, {0.5f, 1}, {0, -270},
                                {860, 880}, {0.5f, 1});
     AddImage(*view, nullptr, Color(0.55f, 0.38f, 0.22f, 0.18f), true);
-    view->AddComponent<RectMask>();
-    GameObject* content = GameObject::Create("Content", view);
-    auto* contentRect = content->AddComponent<RectTransform>();
-    contentRect->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
-    contentRect->sizeDelta = {0, 0};
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->content = contentRect;
+    ScrollRect::AddVertical(*view);
     auto* list = view->AddComponent<RankingScrollView>();
     list->SetCellTemplate(RankingTemplates::RowPath);
     list->defaultCellSize = kRowHeight;
