@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -11,11 +12,14 @@
 
 namespace {
 
-// Clips that hold mixer samples, so that closing the mixer can free them first.
+// Clips that hold mixer samples (or are decoding them), so that closing the mixer can free them
+// first.
 std::vector<AudioClip*>& WithSamples() {
     static std::vector<AudioClip*> clips;
     return clips;
 }
+
+bool deviceOpen = false;
 
 uint32_t Le32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -85,15 +89,34 @@ AudioClip::AudioClip(float lengthSeconds, int frequency, int channels)
     : length_(lengthSeconds), frequency_(frequency), channels_(channels) {}
 
 AudioClip::~AudioClip() {
-    if (chunk_) {
-        std::erase(WithSamples(), this);
-        Mix_FreeChunk(chunk_);
+    WaitForSamples();
+    std::erase(WithSamples(), this);
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+void AudioClip::SetDeviceOpen(bool open) {
+    deviceOpen = open;
+}
+
+Mix_Chunk* AudioClip::Chunk() {
+    if (!chunk_ && decoding_.valid() &&
+        decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        WaitForSamples();
     }
+    return chunk_;
+}
+
+void AudioClip::WaitForSamples() {
+    if (!decoding_.valid()) return;
+    Decoded done = decoding_.get();
+    chunk_ = done.chunk;
+    if (!chunk_) Debug::LogError("Sound \"{0}\" could not be decoded: {1}", done.path, done.error);
 }
 
 void AudioClip::ReleaseAllSamples() {
     for (AudioClip* clip : WithSamples()) {
-        Mix_FreeChunk(clip->chunk_);
+        clip->WaitForSamples();
+        if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
         clip->chunk_ = nullptr;
     }
     WithSamples().clear();
@@ -107,7 +130,30 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, const std:
     };
     if (bytes.empty()) return fail("the file is empty");
     int mixFrequency = 0, mixChannels = 0, mixBytes = 0;
-    if (MixerOpen(mixFrequency, mixChannels, mixBytes)) {
+    const bool mixer = MixerOpen(mixFrequency, mixChannels, mixBytes);
+    if (extension == ".ogg") {
+        OggInfo info;
+        std::string why;
+        if (!ReadOggInfo(bytes, info, why)) return fail(why);
+        auto clip = std::make_shared<AudioClip>(info.length, info.frequency, info.channels);
+        // Nobody hears it: its length is all it needs.
+        if (!mixer || !deviceOpen) return clip;
+        if (info.length >= StreamFromSeconds) {
+            clip->streamBytes_ = std::move(bytes);
+            return clip;
+        }
+        clip->decoding_ = std::async(std::launch::async, [path, data = std::move(bytes)] {
+            Decoded out;
+            out.path = path;
+            SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+            out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            if (!out.chunk) out.error = Mix_GetError();
+            return out;
+        });
+        WithSamples().push_back(clip.get());
+        return clip;
+    }
+    if (mixer) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) return fail(Mix_GetError());
@@ -118,12 +164,6 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, const std:
         clip->chunk_ = chunk;
         WithSamples().push_back(clip.get());
         return clip;
-    }
-    if (extension == ".ogg") {
-        OggInfo info;
-        std::string why;
-        if (!ReadOggInfo(bytes, info, why)) return fail(why);
-        return std::make_shared<AudioClip>(info.length, info.frequency, info.channels);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_AudioSpec spec;

@@ -1,8 +1,11 @@
 #pragma once
 // A sound loaded from a ".wav" or ".ogg" asset ("LevelMusic", "Sound/BallFuse"). With an open
 // mixer it holds the decoded samples; without one (headless runs, no audio device) it only
-// knows its length, which is enough to say whether it is still playing.
+// knows its length, which is enough to say whether it is still playing. Ogg clips are decoded
+// only when an audio device will play them, and off the main loop; long ones (music) are not
+// decoded at all but kept compressed and streamed while they play.
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -22,8 +25,19 @@ public:
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
 
-    // The samples for the mixer; null when there is no mixer.
-    Mix_Chunk* Chunk() const { return chunk_; }
+    // The samples for the mixer; null when there is no mixer, for a streamed clip, and while
+    // the samples are still being decoded.
+    Mix_Chunk* Chunk();
+    // Waits for samples being decoded (tests, and the mixer closing).
+    void WaitForSamples();
+    // A long clip kept compressed, played as a stream: its file's bytes.
+    bool Streamed() const { return !streamBytes_.empty(); }
+    const std::string& StreamBytes() const { return streamBytes_; }
+    // Ogg clips this long or longer are streamed.
+    static constexpr float StreamFromSeconds = 20;
+    // Said by the audio module: whether an audio device plays what is decoded (a silent dummy
+    // device does not).
+    static void SetDeviceOpen(bool open);
 
     // Decodes a file's bytes ("wav" or "ogg" by `extension`); nullptr with an error line naming
     // `path` when they are not a sound.
@@ -33,8 +47,16 @@ public:
     static void ReleaseAllSamples();
 
 private:
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string path;
+        std::string error;
+    };
+
     float length_;
     int frequency_;
     int channels_;
     Mix_Chunk* chunk_ = nullptr;
+    std::future<Decoded> decoding_;
+    std::string streamBytes_;
 };

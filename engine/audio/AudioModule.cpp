@@ -79,6 +79,7 @@ AudioModule::AudioModule(bool openDevice) {
         device_ = !(driver && std::string(driver) == "dummy");
         if (!device_) why = "the dummy audio driver was chosen";
     }
+    AudioClip::SetDeviceOpen(device_);
     if (!device_ && !silenceReported) {
         silenceReported = true;
         Debug::LogWarning("No audio device ({0}): the game runs without sound", why);
@@ -95,7 +96,9 @@ void AudioModule::ForgetSilenceReportedForTests() {
 }
 
 AudioModule::~AudioModule() {
+    AudioClip::SetDeviceOpen(false);
     if (mixer_) {
+        for (Voice& v : voices_) ReleaseVoice(v);
         Mix_HaltChannel(-1);
         AudioClip::ReleaseAllSamples();
         Mix_CloseAudio();
@@ -137,7 +140,9 @@ int AudioModule::StartVoice(AudioSource& source, std::shared_ptr<AudioClip> clip
     v.loop = loop;
     v.oneShot = oneShot;
     v.scale = scale;
-    if (mixer_ && v.clip->Chunk()) {
+    if (mixer_ && v.clip->Streamed()) {
+        StartStream(v);
+    } else if (mixer_ && v.clip->Chunk()) {
         v.channel = TakeChannel();
         if (v.channel < 0) {
             Debug::LogWarning("All {0} sound channels are busy: \"{1}\" is not heard",
@@ -156,7 +161,29 @@ int AudioModule::StartVoice(AudioSource& source, std::shared_ptr<AudioClip> clip
     return voices_.back().id;
 }
 
+void AudioModule::StartStream(Voice& v) {
+    // The mixer has one music stream: a new one takes over, the one before plays on unheard.
+    for (Voice& other : voices_) {
+        if (other.music) ReleaseVoice(other);
+    }
+    const std::string& bytes = v.clip->StreamBytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    v.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (v.music) {
+        ApplyVolume(v);
+        if (Mix_PlayMusic(v.music, v.loop ? -1 : 1) == 0) return;
+        Mix_FreeMusic(v.music);
+        v.music = nullptr;
+    }
+    Debug::LogWarning("Sound \"{0}\" could not be played: {1}", v.clip->Path(), Mix_GetError());
+}
+
 void AudioModule::ReleaseVoice(Voice& v) {
+    if (v.music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(v.music);
+        v.music = nullptr;
+    }
     if (v.channel >= 0) {
         Mix_HaltChannel(v.channel);
         freeChannels_.push_back(v.channel);
@@ -186,11 +213,19 @@ void AudioModule::SetPaused(AudioSource& source, bool paused) {
         if (v.source != &source || v.paused == paused) continue;
         v.paused = paused;
         if (v.channel >= 0) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+        if (v.music) paused ? Mix_PauseMusic() : Mix_ResumeMusic();
     }
 }
 
 void AudioModule::OnApplicationPause(bool paused) {
     for (const Voice& v : voices_) {
+        if (v.music) {
+            if (paused) {
+                Mix_PauseMusic();
+            } else if (!v.paused) {
+                Mix_ResumeMusic();
+            }
+        }
         if (v.channel < 0) continue;
         if (paused) {
             Mix_Pause(v.channel);
@@ -220,6 +255,7 @@ void AudioModule::ApplyVolume(Voice& v) {
     if (s.outputAudioMixerGroup) volume *= s.outputAudioMixerGroup->EffectiveVolume();
     const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
     if (level != v.appliedVolume && v.channel >= 0) Mix_Volume(v.channel, level);
+    if (level != v.appliedVolume && v.music) Mix_VolumeMusic(level);
     v.appliedVolume = level;
 }
 
@@ -229,8 +265,9 @@ void AudioModule::AfterGui() {
         if (!v.paused) v.position += dt;
         const double length = v.clip->length();
         if (v.loop && length > 0) v.position = std::fmod(v.position, length);
-        const bool finished =
-            v.channel >= 0 ? Mix_Playing(v.channel) == 0 : !v.loop && v.position >= length;
+        const bool finished = v.music           ? Mix_PlayingMusic() == 0
+                              : v.channel >= 0 ? Mix_Playing(v.channel) == 0
+                                               : !v.loop && v.position >= length;
         if (finished) {
             ReleaseVoice(v);
             if (v.source->voice_ == v.id) v.source->voice_ = 0;

@@ -12,6 +12,8 @@
 
 class AudioClip;
 class AudioSource;
+struct _Mix_Music;
+using Mix_Music = _Mix_Music;
 
 class AudioModule : public EngineModule {
 public:
@@ -51,6 +53,7 @@ private:
         bool oneShot = false;
         float scale = 1;
         int channel = -1;     // mixer channel, or -1 when the clip only plays out its length
+        Mix_Music* music = nullptr;  // a streamed clip plays as the mixer's one music stream
         double position = 0;  // seconds played, for voices without a channel
         bool paused = false;
         int appliedVolume = -1;
@@ -65,6 +68,7 @@ private:
     bool IsPlaying(const AudioSource& source) const;
     void ApplyVolume(Voice& voice);
     int TakeChannel();
+    void StartStream(Voice& voice);
     void ReleaseVoice(Voice& voice);
 
     bool device_ = false;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioModule.h"
@@ -251,6 +252,56 @@ TEST_F(MixedAudioTest, TheGroupVolumeScalesEverySourceRoutedToIt) {
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
     EXPECT_FLOAT_EQ(module_->PlayingVolume(*s), -1);
+}
+
+TEST_F(MixedAudioTest, OggIsDecodedOnlyForADeviceAndOffTheMainLoopAndMusicStreams) {
+    // The dummy driver plays nothing: an Ogg clip keeps only its length.
+    ASSERT_FALSE(module_->HasDevice());
+    auto unheard = AudioClip::Decode("Sound/Tune", VorbisStream(44100, 44100 * 3), ".ogg");
+    ASSERT_TRUE(unheard);
+    EXPECT_FALSE(unheard->Chunk());
+    EXPECT_FALSE(unheard->Streamed());
+    EXPECT_NEAR(unheard->length(), 3, 0.01);
+
+    // As if a sound card were there.
+    AudioClip::SetDeviceOpen(true);
+    // A short clip is decoded on another thread; these bytes are no real Vorbis, which shows
+    // once the decoding is done.
+    auto shortClip = AudioClip::Decode("Sound/Tune", VorbisStream(44100, 44100 * 3), ".ogg");
+    ASSERT_TRUE(shortClip);
+    EXPECT_NEAR(shortClip->length(), 3, 0.01);  // known at once
+    shortClip->WaitForSamples();
+    EXPECT_FALSE(shortClip->Chunk());
+    EXPECT_TRUE(log_.Contains("\"Sound/Tune\" could not be decoded", LogType::Error));
+
+    // The level music is held compressed and plays as a stream.
+    const std::filesystem::path file = [&] {
+        AssetStore::Instance().SetRoots(previousRoots_);
+        return AssetStore::Instance().Locate("LevelMusic");
+    }();
+    ASSERT_FALSE(file.empty());
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto music = AudioClip::Decode("LevelMusic", bytes, ".ogg");
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->Streamed());
+    EXPECT_FALSE(music->Chunk());
+    EXPECT_GT(music->length(), AudioClip::StreamFromSeconds);
+    auto* s = GameObject::Create("Music")->AddComponent<AudioSource>();
+    s->SetClip(music);
+    s->loop = true;
+    s->volume = 0.5f;
+    s->Play();
+    mixed_->Frame(1.f / 60);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_NEAR(module_->PlayingVolume(*s), 0.5f, 0.01f);
+    s->Pause();
+    mixed_->Frame(1.f / 60);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    s->Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    AudioClip::SetDeviceOpen(false);
 }
 
 }  // namespace
