@@ -80,7 +80,10 @@ void Engine::Frame(float realDelta) {
 
     scheduler_.ResumeEndOfFrame();
     // An interrupt ends the run like a closed window: after a whole frame.
-    if (Application::QuitSignalled()) quitRequested_ = true;
+    if (Application::QuitSignalled() && !quitRequested_) {
+        Debug::Log("Interrupted: the run ends after frame {0}", clock_.frameCount);
+        quitRequested_ = true;
+    }
 
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);

@@ -102,6 +102,7 @@ TEST_F(LifecycleTest, AnInterruptEndsTheLoopAfterTheFrameInProgress) {
     EXPECT_FALSE(GetEngine().QuitRequested());
     Runner().RunFrames(1);
     EXPECT_TRUE(GetEngine().QuitRequested());
+    EXPECT_TRUE(log_.Contains("Interrupted: the run ends after frame 1"));
     Application::ResetForTests();  // the handler went with the signal; the flag goes too
     EXPECT_FALSE(Application::QuitSignalled());
 }

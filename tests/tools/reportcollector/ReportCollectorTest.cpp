@@ -105,6 +105,13 @@ TEST_F(ReportCollectorTest, DatagramsThatAreNoReportAreCountedAndTheNextReportSt
     EXPECT_EQ(collector.Receive(50ms).kind, Kind::Nothing);
 }
 
+TEST_F(ReportCollectorTest, AKeyOfTheWrongLengthSendsNothingAtAll) {
+    Settings::Override("Constant.AESKey", "only-thirty-one-characters-long");
+    EXPECT_FALSE(UserReport::SendReportData(GameLanuchReport()));
+    EXPECT_EQ(collector.Receive(200ms).kind, Kind::Nothing);
+    EXPECT_EQ(collector.Garbage(), 0);
+}
+
 TEST_F(ReportCollectorTest, TheGameSendsTheLaunchAndAResultAtEachLevelsEndOnlyWhenAllowed) {
     for (bool allowed : {false, true}) {
         SCOPED_TRACE(allowed);
