@@ -1,8 +1,32 @@
 #pragma once
-// The engine's shared random generator. Seed it for repeatable runs.
+// Random numbers. A RandomStream is one seeded generator whose draws are fixed formulas over a
+// 64-bit Mersenne Twister (whose output the C++ standard fixes), so a seed gives the same
+// numbers with any standard library. Random is the engine's shared stream: seed it for
+// repeatable runs. Whatever an outcome depends on is best drawn from a stream of its own, so
+// that draws for looks (an idle blink, a sound variant) cannot shift it.
 
 #include <cstdint>
 #include <random>
+
+class RandomStream {
+public:
+    explicit RandomStream(uint64_t seed = 5489u) : gen_(seed) {}
+
+    void Seed(uint64_t seed) { gen_.seed(seed); }
+    // An integer from min (inclusive) to max (exclusive); min when the range is empty.
+    int Range(int min, int maxExclusive);
+    // A float from min to max, both inclusive.
+    float Range(float min, float max);
+    // A float from 0 to 1 inclusive.
+    float Value() { return Range(0.f, 1.f); }
+    // A nearly normally distributed float (within 2 * sqrt(3) deviations of the mean).
+    float Normal(float mean, float deviation);
+    // 64 raw bits.
+    uint64_t Bits() { return gen_(); }
+
+private:
+    std::mt19937_64 gen_;
+};
 
 class Random {
 public:
@@ -13,5 +37,5 @@ public:
     static float Range(float min, float max);
     // A float from 0 to 1 inclusive.
     static float Value();
-    static std::mt19937_64& Generator();
+    static RandomStream& Stream();
 };

@@ -127,6 +127,7 @@ Task BallLifecycle::ResetGameMap() {
     const float t0 = Time::GameTime();
     float speed = 0.5f;
     float progress = 0;
+    bool held = false;
     while (Vector3::Distance(board.Position(), target) > 0.01f) {
         Debug::Log("distCovered {0}", progress);
         speed += Time::DeltaTime() / 1.5f;
@@ -138,11 +139,15 @@ Task BallLifecycle::ResetGameMap() {
             const float limit = camera->transform().Position().y + camera->orthographicSize * 4 / 5;
             if (topBorder->transform().Position().y < limit) {
                 board.SetPosition({0, limit, 0});
+                held = true;
                 break;
             }
         }
         co_await WaitForEndOfFrame();
     }
+    // The move ends on its target, not wherever the last frame left it within reach: the board
+    // then stands in the same place however the frames fell.
+    if (!held) board.SetPosition(target);
     if (topBorder) runtime->MapRegion().SetTop(topBorder->transform().Position().y);
 }
 

@@ -33,7 +33,8 @@ LevelRuntime::LevelRuntime(std::shared_ptr<const LevelData> structData_,
                            std::shared_ptr<const ::DisplayData> displayData_)
     : structData(OrEmpty(std::move(structData_), "a level record")),
       displayData(OrEmpty(std::move(displayData_), "a display catalogue")),
-      playerData(structData->limitCount) {
+      playerData(structData->limitCount),
+      colorDraws(Random::Stream().Bits()) {
     CreateTarget();
 }
 
@@ -98,7 +99,7 @@ std::vector<ItemColor> LevelRuntime::GetUseableColor() const {
 ItemColor LevelRuntime::RandomBallColor() const {
     const auto colors = GetUseableColor();
     if (colors.empty()) return ItemColor::NONE;
-    return colors[Random::Range(0, static_cast<int>(colors.size()))];
+    return colors[colorDraws.Range(0, static_cast<int>(colors.size()))];
 }
 
 ItemColor LevelRuntime::PopupColor() {
@@ -110,7 +111,7 @@ ItemColor LevelRuntime::PopupColor() {
     } else {
         auto colors = GetUseableColor();
         std::erase(colors, readyBallColor);
-        if (!colors.empty()) color = colors[Random::Range(0, static_cast<int>(colors.size()))];
+        if (!colors.empty()) color = colors[colorDraws.Range(0, static_cast<int>(colors.size()))];
     }
     playerData.AddUsedBall();
     return color;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "game/core/DisplayData.h"
 #include "game/core/Dummy.h"
 #include "game/core/GameState.h"
@@ -78,4 +79,7 @@ private:
     ::PlayerData playerData;
     std::vector<std::unique_ptr<Dummy>> squares;
     MapRegionData mapRegion;
+    // The colours a level deals come from a stream of their own, seeded from the engine's when
+    // the level is made: the same seed deals the same balls whatever else draws numbers.
+    mutable RandomStream colorDraws;
 };

@@ -131,6 +131,8 @@ Task Autoplayer::Play() {
             co_await WaitForNextFrame();
         }
         if (fired && fired->square) landed = fired->square;
+        played_.push_back({aim ? aim->degrees : 0.f,
+                           landed ? LevelData::MapIndex(landed->Row(), landed->Col()) : -1});
         if (landed && aim && aim->path.end == autoplay::ShotEnd::Settled) {
             ++settled_;
             const int index = LevelData::MapIndex(landed->Row(), landed->Col());

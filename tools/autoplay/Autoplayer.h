@@ -6,10 +6,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "tools/autoplay/ShotPlanner.h"
+
+// One shot as the player played it: the aim (degrees from straight up, positive to the left)
+// and where the ball ended (the slot's map index; -1 when it was swallowed or lost).
+struct PlayedShot {
+    float degrees = 0;
+    int slot = -1;
+    bool operator==(const PlayedShot&) const = default;
+};
 
 class Autoplayer : public Component {
 public:
@@ -25,6 +34,7 @@ public:
     bool Won() const { return won_; }
     int ShotsFired() const { return shots_; }
     int Swaps() const { return swaps_; }
+    const std::vector<PlayedShot>& Shots() const { return played_; }
     // Shots whose settling slot the planner foresaw, out of the shots that settled.
     int ForeseenShots() const { return foreseen_; }
     int SettledShots() const { return settled_; }
@@ -53,4 +63,5 @@ private:
     int swaps_ = 0;
     int foreseen_ = 0;
     int settled_ = 0;
+    std::vector<PlayedShot> played_;
 };

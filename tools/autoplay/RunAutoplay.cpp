@@ -90,9 +90,13 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
     AutoplayResult result;
     result.level = options.level;
     result.states.push_back(GameState::Loading);
-    Connection states = EngineProxy::OnStateChange.Subscribe([&result] {
-        if (const LevelRuntime* runtime = GameLogic::LevelRuntime())
-            result.states.push_back(runtime->State());
+    int storedStars = 0;
+    Connection states = EngineProxy::OnStateChange.Subscribe([&result, &storedStars] {
+        const LevelRuntime* runtime = GameLogic::LevelRuntime();
+        if (!runtime) return;
+        result.states.push_back(runtime->State());
+        // The stars a win stores are counted as it is won.
+        if (runtime->State() == GameState::Success) storedStars = runtime->GetStar();
     });
     GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, options.level);
     if (!GameScene::LoadLevel(options.level)) {
@@ -130,10 +134,11 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
     result.swaps = player->Swaps();
     result.foreseenShots = player->ForeseenShots();
     result.settledShots = player->SettledShots();
+    result.shotList = player->Shots();
     result.simulatedSeconds = Time::GameTime() - start;
     if (const LevelRuntime* runtime = GameLogic::LevelRuntime()) {
         result.score = runtime->PlayerData().Score();
-        result.stars = runtime->GetStar();
+        result.stars = result.won ? storedStars : 0;
         if (const Target* target = runtime->Target()) {
             result.petsRescued = target->CurrentCount();
             result.petsTotal = target->TotalCount();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/GameState.h"
+#include "tools/autoplay/Autoplayer.h"
 
 class HeadlessRunner;
 struct LaunchOptions;
@@ -20,7 +21,7 @@ struct AutoplayResult {
     bool finished = false;  // the level reached its success or failure page
     bool won = false;
     int score = 0;
-    int stars = 0;
+    int stars = 0;  // the stars the win stored; 0 for a level not won
     int shots = 0;
     int swaps = 0;
     int petsRescued = 0;
@@ -29,6 +30,7 @@ struct AutoplayResult {
     std::vector<GameState> states;  // every state the level passed through, in order
     int foreseenShots = 0;          // shots that settled where the planner expected
     int settledShots = 0;
+    std::vector<PlayedShot> shotList;  // every shot, in order
 };
 
 struct AutoplayOptions {

@@ -225,10 +225,9 @@ ShotPlanner::Decision ShotPlanner::Decide(const BoardModel& board, Vector2 start
     std::vector<Aim> aims = Trace(board, start);
     std::vector<AimRun> runs = ScoreRuns(board, aims, shooting);
     if (runs.empty()) return decision;
-    std::uniform_real_distribution<float> unit(0, 1);
 
     // Only a player who looks ahead thinks of swapping at all.
-    if (ready && *ready != shooting && *ready != ItemColor::NONE && unit(rng_) <= skill_) {
+    if (ready && *ready != shooting && *ready != ItemColor::NONE && rng_.Value() <= skill_) {
         std::vector<Aim> readyAims = aims;
         std::vector<AimRun> readyRuns = ScoreRuns(board, readyAims, *ready);
         if (!readyRuns.empty() && readyRuns.front().score > runs.front().score + ClearedWeight) {
@@ -238,16 +237,15 @@ ShotPlanner::Decision ShotPlanner::Decide(const BoardModel& board, Vector2 start
     }
 
     size_t pick = 0;
-    if (unit(rng_) > skill_) {
+    if (rng_.Value() > skill_) {
         // A weaker player settles for any of the better half of the shots.
-        std::uniform_int_distribution<size_t> any(0, (runs.size() - 1) / 2);
-        pick = any(rng_);
+        pick = static_cast<size_t>(rng_.Range(0, static_cast<int>((runs.size() - 1) / 2) + 1));
     }
     const AimRun& run = runs[pick];
     Aim chosen = aims[(run.first + run.last) / 2];
     if (skill_ < 1) {
-        std::normal_distribution<float> shake(0, (1 - skill_) * 4);
-        chosen.degrees = Mathf::Clamp(chosen.degrees + shake(rng_), -59.5f, 59.5f);
+        const float shake = rng_.Normal(0, (1 - skill_) * 4);
+        chosen.degrees = Mathf::Clamp(chosen.degrees + shake, -59.5f, 59.5f);
         chosen.direction = DirectionOf(chosen.degrees);
         chosen.path = TraceShot(board, start, chosen.direction);
         chosen.outcome = Evaluate(board, chosen.path, shooting);

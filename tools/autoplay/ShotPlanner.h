@@ -9,10 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "game/core/ItemColor.h"
 #include "game/play/FlightPath.h"
 
@@ -88,7 +88,7 @@ public:
 
 private:
     float skill_;
-    std::mt19937 rng_;
+    RandomStream rng_;
 };
 
 }  // namespace autoplay

@@ -98,11 +98,33 @@ TEST_F(AutoplayTest, LosesALevelGivenTooFewBalls) {
     EXPECT_EQ(r.states.back(), GameState::Failure);
 }
 
-TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
-    AutoplayResult a = Play(2, 42);
-    AutoplayResult b = Play(2, 42);
-    EXPECT_EQ(FormatSummary(a), FormatSummary(b));
-    EXPECT_EQ(a.states, b.states);
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGameWhateverRanBefore) {
+    AutoplayResult first = Play(6, 42);
+    ASSERT_GT(first.shotList.size(), 2u);
+    Play(9, 1);
+    Play(3, 5);
+    AutoplayResult again = Play(6, 42);
+    EXPECT_EQ(FormatSummary(first), FormatSummary(again));
+    EXPECT_EQ(first.states, again.states);
+    ASSERT_EQ(first.shotList.size(), again.shotList.size());
+    for (size_t i = 0; i < first.shotList.size(); ++i) {
+        EXPECT_EQ(first.shotList[i].degrees, again.shotList[i].degrees) << "shot " << i;
+        EXPECT_EQ(first.shotList[i].slot, again.shotList[i].slot) << "shot " << i;
+    }
+}
+
+// The golden run: `roost --headless --autoplay --level 1 --seed 7` prints this line. It changes
+// only when level 1, the automated player or the rules of play change; then it is set anew.
+TEST_F(AutoplayTest, TheGoldenRunOfLevelOne) {
+    EXPECT_EQ(FormatSummary(Play(1, 7)), "level 1 won score 586 stars 3 shots 4 pets 3/3");
+}
+
+TEST(SummaryTest, ALostLevelStoresNoStars) {
+    AutoplayResult lost;
+    lost.level = 87;
+    lost.finished = true;
+    lost.score = 5000;
+    EXPECT_EQ(FormatSummary(lost), "level 87 lost score 5000 stars 0 shots 0 pets 0/0");
 }
 
 TEST_F(AutoplayTest, AGamePlayedWithoutDrawingEndsAsTheDrawnOne) {
