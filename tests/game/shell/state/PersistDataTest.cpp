@@ -64,6 +64,24 @@ protected:
         return q->localUserScore.value;
     }
 
+    // Plays `run` on the store in a process of its own that ends without closing anything, then
+    // opens the store again here; false when that process did not end normally.
+    bool InAnotherRun(void (*run)(PersistData&)) {
+        const auto file = DataDir() / "prefs.sqlite";
+        PlayerPrefs::Close();
+        pid_t child = fork();
+        if (child == 0) {
+            PlayerPrefs::Open(file);
+            PersistData data;
+            run(data);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        PlayerPrefs::Open(file);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     DateTime device_ = DateTime(sys_days(year(2024) / March / 10)) + hours(9);
 };
 
@@ -282,12 +300,7 @@ TEST_F(PersistDataTest, WithoutLeaderboardsReportsAreSkipped) {
 }
 
 TEST_F(PersistDataTest, ValuesSurviveARestartOfTheProcess) {
-    const auto file = DataDir() / "prefs.sqlite";
-    PlayerPrefs::Close();
-    pid_t child = fork();
-    if (child == 0) {
-        PlayerPrefs::Open(file);
-        PersistData data;
+    ASSERT_TRUE(InAnotherRun([](PersistData& data) {
         data.AddGold(250);
         data.SpendLife(2);
         data.AddHighestLevel();
@@ -296,12 +309,7 @@ TEST_F(PersistDataTest, ValuesSurviveARestartOfTheProcess) {
         data.SetMusicOnOff(false);
         data.SetSoundOnOff(false);
         PlayerPrefs::Close();  // an orderly exit saves what is pending
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    PlayerPrefs::Open(file);
+    }));
     PersistData data;
     EXPECT_EQ(data.Gold(), 250);
     EXPECT_EQ(data.Life(), 3);
@@ -314,20 +322,11 @@ TEST_F(PersistDataTest, ValuesSurviveARestartOfTheProcess) {
 }
 
 TEST_F(PersistDataTest, TheLanguageAndFlashingChoicesSurviveACrash) {
-    const auto file = DataDir() / "prefs.sqlite";
-    PlayerPrefs::Close();
-    pid_t child = fork();
-    if (child == 0) {
-        PlayerPrefs::Open(file);
-        PersistData data;
+    // No orderly exit: the choices were written when they were made.
+    ASSERT_TRUE(InAnotherRun([](PersistData& data) {
         data.SetLanguageCode("ko");
         data.SetReduceFlashing(true);
-        _exit(0);  // no orderly exit: the choices were written when they were made
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    PlayerPrefs::Open(file);
+    }));
     PersistData data;
     EXPECT_EQ(data.LanguageCode(), "ko");
     EXPECT_TRUE(data.IsReduceFlashing());
