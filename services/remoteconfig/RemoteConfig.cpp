@@ -40,9 +40,21 @@ bool ReadServed(std::map<std::string, int>& out) {
     }
     std::string text;
     if (!ReadWholeFile(file, text)) return false;
+    return RemoteConfig::ParseServed(text, file.string(), out);
+}
+
+}  // namespace
+
+bool RemoteConfig::ParseServed(const std::string& text, const std::string& origin,
+                               std::map<std::string, int>& out) {
+    if (text.size() > MaxFileBytes) {
+        Debug::LogWarning("RemoteConfig: {0} holds {1} bytes, more than {2}; it is not read",
+                          origin, text.size(), MaxFileBytes);
+        return false;
+    }
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
-        Debug::LogWarning("RemoteConfig: {0} holds no \"values\" object", file.string());
+        Debug::LogWarning("RemoteConfig: {0} holds no \"values\" object", origin);
         return false;
     }
     out.clear();
@@ -56,13 +68,11 @@ bool ReadServed(std::map<std::string, int>& out) {
             out[key] = static_cast<int>(value.get<int64_t>());
         } else {
             Debug::LogWarning("RemoteConfig: \"{0}\" in {1} is not a 32-bit integer; left out",
-                              key, file.string());
+                              key, origin);
         }
     }
     return true;
 }
-
-}  // namespace
 
 const char* ConfigRequestStatusName(ConfigRequestStatus status) {
     switch (status) {

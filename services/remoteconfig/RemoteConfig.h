@@ -34,6 +34,11 @@ public:
     // The values of the last successful fetch.
     static const std::map<std::string, int>& AppConfig();
 
+    // Reads the values of a served file's text (`origin` names it in warnings); false when it
+    // holds no "values" object. Values that are not 32-bit integers are left out with a warning.
+    static bool ParseServed(const std::string& text, const std::string& origin,
+                            std::map<std::string, int>& out);
+
     // Stand-in controls: seconds before an answer, and whether fetches fail.
     static void SetLatency(double seconds);
     static void SetFailing(bool failing);

@@ -231,6 +231,13 @@ void LanguageData::ParseText(const std::string& text) {
         if (pieces.size() != 2) continue;
         std::optional<LanguageType> key = ParseLanguageType(pieces[0]);
         if (!key) continue;
+        // No label holds more than a few lines; a runaway entry would stall every draw of it.
+        if (pieces[1].size() > MaxTextLength) {
+            Debug::LogWarning("LanguageData: the text of {0} is {1} bytes long, more than {2}; "
+                              "left out",
+                              LanguageTypeName(*key), pieces[1].size(), MaxTextLength);
+            continue;
+        }
         // A key given twice keeps its first text.
         if (!descriptionDict.emplace(*key, std::string(pieces[1])).second) {
             Debug::LogWarning("LanguageData: {0} is given twice; the first text is kept",

@@ -61,6 +61,8 @@ public:
     static const char* FileNameFor(SystemLanguage language);
     // Adds the lines of a file's text to the table.
     void ParseText(const std::string& text);
+    // Bytes of the longest text an entry may have.
+    static constexpr size_t MaxTextLength = 2000;
 
 private:
     std::string launchCode_;

@@ -181,19 +181,23 @@ void PersistData::SetReduceFlashing(bool isOn) {
 }
 
 void PersistData::LoadLevelStar() {
-    const std::string text = PlayerPrefs::GetString(LevelStarKey, "");
-    std::string_view rest = text;
+    levelStar = ParseLevelStars(PlayerPrefs::GetString(LevelStarKey, ""));
+}
+
+std::array<int, Constant::MaxLevel> PersistData::ParseLevelStars(std::string_view rest) {
+    std::array<int, Constant::MaxLevel> stars{};
     // Empty pieces are dropped before counting, so "3,,2" gives level 2 two stars.
     size_t index = 0;
-    while (!rest.empty() && index < levelStar.size()) {
+    while (!rest.empty() && index < stars.size()) {
         const size_t comma = rest.find(',');
         std::string_view piece = rest.substr(0, comma);
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         if (piece.empty()) continue;
-        int stars = 0;
-        if (ParseStars(piece, stars)) levelStar[index] = std::clamp(stars, 0, MaxStar);
+        int value = 0;
+        if (ParseStars(piece, value)) stars[index] = std::clamp(value, 0, MaxStar);
         ++index;
     }
+    return stars;
 }
 
 void PersistData::SaveStarData() {

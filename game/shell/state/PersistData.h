@@ -19,6 +19,7 @@
 //   "ReduceFlashing"  1 on, 0 off: light shows as a soft glow    default 0
 
 #include <array>
+#include <string_view>
 #include <string>
 
 #include "game/core/Constant.h"
@@ -90,6 +91,8 @@ public:
     // Reads "LevelStar" into the stars of the levels (0 to 3 each; anything else reads as the
     // nearest of these, and a piece that is no number as 0).
     void LoadLevelStar();
+    // The stars of every level in a stars text, by the same rules.
+    static std::array<int, Constant::MaxLevel> ParseLevelStars(std::string_view text);
     // Writes the stars of all levels as "LevelStar".
     void SaveStarData();
 
