@@ -17,6 +17,7 @@ play=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
   dpkg-dev appstream
+  clang libclang-rt-dev
 )
 case "$set_name" in
   play) packages=("${play[@]}") ;;
