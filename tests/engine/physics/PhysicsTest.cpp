@@ -103,6 +103,40 @@ TEST_F(PhysicsTest, FlyingBallTouchesBoardBallBelowTheSumOfRadii) {
     }
 }
 
+// What a task sees when it wakes after a physics step.
+struct StepSeen {
+    float y;
+    float yBeforeStep;
+    size_t notices;
+};
+
+Task WatchSteps(Rigidbody2D* ball, ContactLog* log, std::vector<StepSeen>& seen) {
+    for (int i = 0; i < 40; ++i) {
+        co_await WaitForFixedUpdate();
+        seen.push_back({ball->transform().Position().y, log->beforeStep.y, log->entries.size()});
+    }
+}
+
+TEST_F(PhysicsTest, ATaskWaitingForThePhysicsStepWakesAfterItsMovesAndNotices) {
+    GameObject* target = MakeCircle("Grid", {0, 3}, 0.42f, true, LayerMask::Ball);
+    (void)target;
+    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {0, 15});
+    auto* ballLog = ball->gameObject().AddComponent<ContactLog>();
+    std::vector<StepSeen> seen;
+    ballLog->StartTask(WatchSteps(ball, ballLog, seen));
+    Runner().RunSeconds(1);
+    ASSERT_EQ(seen.size(), 40u);
+    bool touched = false;
+    for (const StepSeen& s : seen) {
+        if (s.notices) break;
+        EXPECT_NE(s.y, s.yBeforeStep) << "woke before the step moved the ball";
+        // The step that brings the ball within reach has told it so before the task wakes.
+        touched |= std::abs(s.y - 3) < 0.63f;
+        EXPECT_FALSE(touched) << "woke before the step's trigger notice, at y " << s.y;
+    }
+    ASSERT_EQ(ballLog->entries.size(), 1u);
+}
+
 TEST_F(PhysicsTest, ElasticFrictionlessWallMirrorsTheBall) {
     MakeWall("RightBorder", {4, 0}, {2, 40}, LayerMask::Border);
     Rigidbody2D* ball = MakeFlyingBall({0, 0}, {15, 5});
