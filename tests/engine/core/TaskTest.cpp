@@ -64,6 +64,26 @@ TEST_F(TaskTest, SecondsFollowScaledTimeAndRealtimeIgnoresScale) {
     EXPECT_LT(scaled, 0.51);
 }
 
+// Frames of a quarter second: game time lands exactly on the due time of a half-second wait.
+class QuarterSecondFramesTest : public EngineTest {
+protected:
+    QuarterSecondFramesTest() {
+        runner_.reset();
+        runner_ = std::make_unique<HeadlessRunner>(0.25f);
+    }
+};
+
+TEST_F(QuarterSecondFramesTest, AWaitDueExactlyOnAFrameTimeEndsInThatFrame) {
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+    double woke = -1;
+    const double start = Time::GameTime();
+    host->StartTask(Sleep(0.5, woke));
+    Runner().RunFrames(1);
+    EXPECT_LT(woke, 0);
+    Runner().RunFrames(1);
+    EXPECT_DOUBLE_EQ(woke, start + 0.5);
+}
+
 Task Child(std::vector<std::string>& log, int n) {
     log.push_back("child" + std::to_string(n));
     if (n % 2) co_await WaitForNextFrame();

@@ -1,5 +1,6 @@
 // The running level: goal counter, colour dealing, states, rewards and the registry's commands.
 #include <map>
+#include <set>
 
 #include "engine/core/Random.h"
 #include "game/core/ConfigData.h"
@@ -61,6 +62,11 @@ TEST(LevelRuntimeTest, UsableColoursAreThePlayableOnesOfTheMapInOrder) {
         ItemColor c = runtime.RandomBallColor();
         ASSERT_TRUE(c == ItemColor::BLUE || c == ItemColor::RED);
     }
+    // Every usable colour comes up, the last one too.
+    LevelRuntime three(corefix::Level({{kYellow, kBlue, kRed}}), corefix::Catalogue());
+    std::set<ItemColor> drawn;
+    for (int i = 0; i < 60; ++i) drawn.insert(three.RandomBallColor());
+    EXPECT_EQ(drawn, (std::set<ItemColor>{ItemColor::YELLOW, ItemColor::BLUE, ItemColor::RED}));
     LevelRuntime bare(corefix::Level({{corefix::kNone}}), corefix::Catalogue());
     EXPECT_EQ(bare.RandomBallColor(), ItemColor::NONE);
 }
@@ -82,6 +88,7 @@ TEST(LevelRuntimeTest, DealsTheFixedColoursFirstThenNeverTheReadyColour) {
     }
     EXPECT_GT(seen[ItemColor::RED], 0);
     EXPECT_GT(seen[ItemColor::BLUE], 0);
+    EXPECT_EQ(seen.size(), 2u);
     EXPECT_EQ(runtime.PlayerData().UsedBall(), 33);
 }
 

@@ -51,6 +51,26 @@ TEST_F(RewardsTest, LivesRefillAtTheFirstTickAfterTheyAreDue) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(RewardsTest, LivesRefillAtExactlyTheDueSecond) {
+    // A device clock that only moves when told, so the due second is hit exactly.
+    DateTime device = DateTime(std::chrono::sys_days(std::chrono::year(2025) / 6 / 1));
+    GameLogic::TimeData().SetDeviceClock([&device] { return device; });
+    GameLogic::TimeData().SyncTime(
+        static_cast<uint64_t>((device - TimeData::NetworkEra()).count()));
+    PersistData& data = GameLogic::PersistData();
+    ASSERT_TRUE(data.SpendLife(1));
+    GameObject::Create("timers")->AddComponent<LogicManager>();
+    PlayerPrefs::SetInt(PersistData::FillLifeTimeKey,
+                        Now() - GameLogic::ConfigData().FillLifeInteval() + 1);  // 1 s to go
+    Runner().RunSeconds(1.05);
+    EXPECT_EQ(data.Life(), 4);
+    device += std::chrono::seconds(1);  // due now, to the second
+    ASSERT_EQ(GameLogic::GetFillLifeLastTime(), 0);
+    Runner().RunSeconds(1.05);
+    EXPECT_EQ(data.Life(), 5);
+    GameLogic::TimeData().SetDeviceClock(nullptr);
+}
+
 TEST_F(RewardsTest, RankingRewardFollowsTheAveragePositionAndCapsLives) {
     struct Case {
         int r, life, gold;
