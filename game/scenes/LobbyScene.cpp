@@ -154,35 +154,37 @@ void BuildTopBar(GameObject& canvas) {
                               104);
 }
 
-void BuildSideButtons(GameObject& canvas) {
-    const float x = -80, top = -250, step = -150;
-    DelayedButton<OpenSettings>(canvas, NameSettingsButton, "Sprites/UI/Settings", {1, 1},
-                                {x, top}, 120);
-    GameObject* ranking = DelayedButton<OpenRanking>(canvas, NameRankingButton,
-                                                     "Sprites/UI/Trophy", {1, 1}, {x, top + step}, 120);
-    // The red point: today's ranking reward is still to be taken.
-    GameObject* point = Element("RedPoint", *ranking, {1, 1}, {-14, -14}, {36, 36});
-    AddImage(*point, nullptr, Color::FromBytes(226, 38, 38));
-    ranking->GetComponent<OpenRanking>()->redpointFlag = point;
-    DelayedButton<ShareGame>(canvas, NameShareButton, "Sprites/UI/Next", {1, 1},
-                             {x, top + 2 * step}, 120);
-    DelayedButton<GiveStar>(canvas, NameRateButton, "Sprites/UI/StarFull", {1, 1},
-                            {x, top + 3 * step}, 120);
-}
-
 void BuildBottomBar(GameObject& canvas, ChapterCtrl& chapter) {
+    // The ground the buttons stand on; the map runs on behind it.
+    GameObject* ground = Element("Ground", canvas, {0.5f, 0}, {0, 0}, {1152, 320}, {0.5f, 0});
+    AddImage(*ground, "Sprites/Field/Ground", Color::White(), true);
+
     GameObject* play = LabelButton(canvas, NamePlayButton, "Sprites/UI/ButtonGreen", {0.5f, 0},
-                                   {0, 170}, {540, 200}, "Play", Color(0.08f, 0.33f, 0.10f, 1));
+                                   {0, 150}, {440, 190}, "Play", LanguageType::PlayDescription,
+                                   Color(0.08f, 0.33f, 0.10f, 1));
     play->AddComponent<DelayClick>();
     play->AddComponent<StartGame>();
     PopIn(*play, 0.7f, 0.35f);
 
-    GameObject* map = IconButton(canvas, NameMapButton, "Sprites/UI/Panel", {0, 0}, {130, 170},
-                                 140);
-    GameObject* flag = Element("Flag", *map, {0.5f, 0.5f}, {0, 0}, {84, 84});
+    constexpr float kButton = 124, kNear = 235, kFar = 95, kY = 140;
+    GameObject* map = IconButton(canvas, NameMapButton, "Sprites/UI/Panel", {0, 0}, {kFar, kY},
+                                 kButton);
+    GameObject* flag = Element("Flag", *map, {0.5f, 0.5f}, {0, 0}, {76, 76});
     AddImage(*flag, "Sprites/UI/Chevron");
     chapter.openBtn = map->GetComponent<Button>();
     chapter.flag = flag;
+
+    GameObject* ranking = DelayedButton<OpenRanking>(canvas, NameRankingButton, "Sprites/UI/Trophy",
+                                                     {0, 0}, {kNear, kY}, kButton);
+    // The red point: today's ranking reward is still to be taken.
+    GameObject* point = Element("RedPoint", *ranking, {1, 1}, {-12, -12}, {34, 34});
+    AddImage(*point, nullptr, Color::FromBytes(226, 38, 38));
+    ranking->GetComponent<OpenRanking>()->redpointFlag = point;
+
+    DelayedButton<AddGoldBtn>(canvas, NameFreeGoldButton, "Sprites/UI/Video", {1, 0},
+                              {-kNear, kY}, kButton);
+    DelayedButton<OpenSettings>(canvas, NameSettingsButton, "Sprites/UI/Settings", {1, 0},
+                                {-kFar, kY}, kButton);
 }
 
 }  // namespace
@@ -201,7 +203,6 @@ void Build(Scene& /*scene*/) {
 
     GameObject* section = BuildMap(*canvasObject);
     BuildTopBar(*canvasObject);
-    BuildSideButtons(*canvasObject);
     BuildBottomBar(*canvasObject, *section->GetComponent<ChapterCtrl>());
 }
 

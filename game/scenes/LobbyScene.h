@@ -1,8 +1,8 @@
 #pragma once
 // The lobby scene "Lobby": the lobby camera over the roost's forest (dragged with LevelMove),
-// and the lobby's interface: the level map, the life and gold strips at the top, the side
-// buttons (settings, leaderboards, sharing, rating), the map's open/close button and the play
-// button at the bottom.
+// and the lobby's interface: the level map, the life and gold strips at the top, and on the
+// ground at the bottom the play button between the map's open/close button, the leaderboards,
+// the settings and the free gold.
 
 class Scene;
 
@@ -20,8 +20,7 @@ inline constexpr const char* NameMapButton = "MapButton";
 inline constexpr const char* NameAddGoldButton = "AddGoldButton";
 inline constexpr const char* NameSettingsButton = "SettingsButton";
 inline constexpr const char* NameRankingButton = "RankingButton";
-inline constexpr const char* NameShareButton = "ShareButton";
-inline constexpr const char* NameRateButton = "RateButton";
+inline constexpr const char* NameFreeGoldButton = "FreeGoldButton";
 
 // Builds the scene's objects.
 void Build(Scene& scene);

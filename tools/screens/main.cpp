@@ -2,9 +2,9 @@
 // board), mid-play with the aim line held toward the board, a "Nice" light show, found by
 // letting the automated player play until it scores one, and the result page once the automated
 // player has finished the level. With --ads it takes the ads' and the ranking's pictures instead
-// (AdShots.h).
+// (AdShots.h), with --lobby the lobby's and its dialogs' (LobbyShots.h).
 //
-//   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing] [--ads]
+//   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing] [--ads | --lobby]
 //
 // Runs the real window backend; use SDL_VIDEODRIVER=offscreen (or xvfb-run) without a display.
 
@@ -30,6 +30,7 @@
 #include "game/shell/startup/GameContent.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/screens/AdShots.h"
+#include "tools/screens/LobbyShots.h"
 #include "tools/screens/Session.h"
 
 namespace {
@@ -37,7 +38,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_screens [--level N] [--out FOLDER] [--language %s] "
-                 "[--reduce-flashing] [--ads]\n",
+                 "[--reduce-flashing] [--ads | --lobby]\n",
                  LanguageData::KnownCodes().c_str());
     return 2;
 }
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     std::string language = "en";
     bool reduceFlashing = false;
     bool ads = false;
+    bool lobby = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) {
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
             reduceFlashing = true;
         } else if (a == "--ads") {
             ads = true;
+        } else if (a == "--lobby") {
+            lobby = true;
         } else {
             return Usage();
         }
@@ -92,6 +96,14 @@ int main(int argc, char** argv) {
     backend->Attach(engine);
     RegisterGameContent();
     if (ads) PrepareAdShots();
+    if (lobby) {
+        PrepareLobbyShots();
+        GameLogic::PersistData().SetLanguageCode(language);
+        Session session{*backend, engine, out};
+        const bool ok = TakeLobbyShots(session);
+        PlayerPrefs::Close();
+        return ok ? 0 : 1;
+    }
     if (!GameScene::Open(level)) return 1;
     if (!GameLogic::LanguageData().SwitchLanguage(language)) return 1;
     GameLogic::PersistData().SetReduceFlashing(reduceFlashing);

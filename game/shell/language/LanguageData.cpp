@@ -94,6 +94,32 @@ const char* LanguageTypeName(LanguageType type) {
             return "ScoreDescription";
         case LanguageType::RankingTitleDescription:
             return "RankingTitleDescription";
+        case LanguageType::PlayDescription:
+            return "PlayDescription";
+        case LanguageType::SettingsTitleDescription:
+            return "SettingsTitleDescription";
+        case LanguageType::MusicDescription:
+            return "MusicDescription";
+        case LanguageType::SoundDescription:
+            return "SoundDescription";
+        case LanguageType::ReduceFlashingDescription:
+            return "ReduceFlashingDescription";
+        case LanguageType::LanguageDescription:
+            return "LanguageDescription";
+        case LanguageType::ShareDescription:
+            return "ShareDescription";
+        case LanguageType::RateDescription:
+            return "RateDescription";
+        case LanguageType::NoLifeTitleDescription:
+            return "NoLifeTitleDescription";
+        case LanguageType::FreeGoldTitleDescription:
+            return "FreeGoldTitleDescription";
+        case LanguageType::OkDescription:
+            return "OkDescription";
+        case LanguageType::LifeRefillDescription:
+            return "LifeRefillDescription";
+        case LanguageType::NextGoldDescription:
+            return "NextGoldDescription";
     }
     return "Unknown";
 }

@@ -36,6 +36,20 @@ enum class LanguageType : int32_t {
     PerfactWordDescription = 25,   // the word of the "Perfact" light show
     ScoreDescription = 26,         // the score on the result pages; "{0}" is the score
     RankingTitleDescription = 27,  // title of the ranking dialog
+    // The lobby and its dialogs.
+    PlayDescription = 40,  // the lobby's play button
+    SettingsTitleDescription = 41,  // title of the settings dialog
+    MusicDescription = 42,  // the music switch
+    SoundDescription = 43,  // the sound switch
+    ReduceFlashingDescription = 44,  // the reduce-flashing switch
+    LanguageDescription = 45,  // the language choice
+    ShareDescription = 46,  // the share button
+    RateDescription = 47,  // the rating button
+    NoLifeTitleDescription = 48,  // title of the no-life dialog
+    FreeGoldTitleDescription = 49,  // title of the free-gold dialog
+    OkDescription = 50,  // a button that only closes a dialog
+    LifeRefillDescription = 51,  // before the time until the lives are full again
+    NextGoldDescription = 52,  // before the time until the free gold is ready again
 };
 
 // Every key a file may hold, in value order.
@@ -54,6 +68,19 @@ inline constexpr LanguageType kLanguageKeys[] = {
     LanguageType::FailureTitleDescription,   LanguageType::PetsWaitingDescription,
     LanguageType::NiceWordDescription,       LanguageType::PerfactWordDescription,
     LanguageType::ScoreDescription,          LanguageType::RankingTitleDescription,
+    LanguageType::PlayDescription,
+    LanguageType::SettingsTitleDescription,
+    LanguageType::MusicDescription,
+    LanguageType::SoundDescription,
+    LanguageType::ReduceFlashingDescription,
+    LanguageType::LanguageDescription,
+    LanguageType::ShareDescription,
+    LanguageType::RateDescription,
+    LanguageType::NoLifeTitleDescription,
+    LanguageType::FreeGoldTitleDescription,
+    LanguageType::OkDescription,
+    LanguageType::LifeRefillDescription,
+    LanguageType::NextGoldDescription,
 };
 
 // The member's name ("NotLoginDescription"); "Unknown" for a value outside the list.

@@ -7,6 +7,7 @@
 #include "game/ranking/screens/RankingTemplates.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LobbyScene.h"
+#include "game/ui/dialogs/DialogTemplates.h"
 #include "game/shell/startup/PersistentTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
 
@@ -20,4 +21,5 @@ void RegisterGameContent() {
     RegisterRankingTemplates();
     GameScene::Register();
     LobbyScene::Register();
+    RegisterDialogTemplates();
 }

@@ -1,5 +1,8 @@
 #include "game/ui/lobby/LobbyButtons.h"
 
+#include <string>
+
+#include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/ConfigData.h"
 #include "game/core/EngineProxy.h"
@@ -9,6 +12,10 @@
 
 void StartGame::PlayGameCallback() {
     GameLogic::StartWithLife(GameLogic::PersistData().HighestLevel());
+}
+
+void GoldPlayBtn::Start() {
+    if (priceTxt) priceTxt->text = std::to_string(GameLogic::ConfigData().GoldPlayValue());
 }
 
 void GoldPlayBtn::GoldPlayClickCallback() {

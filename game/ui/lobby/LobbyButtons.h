@@ -4,6 +4,8 @@
 
 #include "game/ui/input/DelayClickAction.h"
 
+class Text;
+
 // Plays the highest unlocked level with a life, or opens the lives dialog without one.
 class StartGame : public DelayClickAction {
 public:
@@ -16,6 +18,10 @@ protected:
 // Plays the chosen level without a life, for the gold the configuration asks.
 class GoldPlayBtn : public DelayClickAction {
 public:
+    // Shows the price, when set.
+    Text* priceTxt = nullptr;
+
+    void Start() override;
     void GoldPlayClickCallback();
 
 protected:

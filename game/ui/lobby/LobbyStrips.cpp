@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
+#include "game/ui/widgets/TimeText.h"
 #include "game/shell/state/PersistData.h"
 
 const Color LifeStrip::HeldTint(0.8078431f, 0.0117647f, 0.0588235f, 1);
@@ -48,11 +47,6 @@ void GoldStrip::GoldChangeCallback() {
     if (goldNumTxt) goldNumTxt->text = std::to_string(GameLogic::PersistData().Gold());
 }
 
-std::string NextLifeTimer::FormatTime(int seconds) {
-    seconds = std::max(seconds, 0);
-    return fmt::format("{0:02}:{1:02}", seconds / 60, seconds % 60);
-}
-
 void NextLifeTimer::Start() {
     ShowLastTime();
 }
@@ -76,5 +70,5 @@ void NextLifeTimer::Update() {
 void NextLifeTimer::ShowLastTime() {
     const bool waiting = !GameLogic::PersistData().IsFullLife();
     if (clock) clock->SetActive(waiting);
-    if (waiting && timeTxt) timeTxt->text = FormatTime(GameLogic::GetFillLifeLastTime());
+    if (waiting && timeTxt) timeTxt->text = TimeText::MinutesSeconds(GameLogic::GetFillLifeLastTime());
 }

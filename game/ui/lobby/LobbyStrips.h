@@ -50,7 +50,4 @@ public:
     void OnDisable() override;
     void ShowLastTime();
 
-    // "{0:00}:{1:00}" of whole minutes (not limited to two digits) and seconds; 0 for a
-    // negative time.
-    static std::string FormatTime(int seconds);
 };

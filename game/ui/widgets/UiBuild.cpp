@@ -124,7 +124,8 @@ GameObject* Ribbon(GameObject& parent, const std::string& title, LanguageType ke
 }
 
 GameObject* LabelButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
-                        Vector2 pos, Vector2 size, const std::string& label, Color labelInk) {
+                        Vector2 pos, Vector2 size, const std::string& label, LanguageType key,
+                        Color labelInk) {
     GameObject* button = Element(name, parent, anchor, pos, size);
     Image* face = AddImage(*button, picture, Color::White(), true);
     face->type = Image::Type::Sliced;
@@ -132,6 +133,7 @@ GameObject* LabelButton(GameObject& parent, const char* name, const char* pictur
     button->AddComponent<Button>();
     GameObject* text = Stretched("Label", *button, 24);
     Outline(*AddText(*text, label, size.y * 0.42f, Color::White()), labelInk, 4);
+    if (key != LanguageType::InvalidDescription) Localised(*text, key);
     return button;
 }
 

@@ -66,9 +66,11 @@ GameObject* Panel(GameObject& page, Vector2 size, float y = 0);
 // table, with `title` until the table is loaded.
 GameObject* Ribbon(GameObject& parent, const std::string& title, LanguageType key, Vector2 pos,
                    float width);
-// A sliced picture button with a label ("Label"), e.g. "Sprites/UI/ButtonGreen".
+// A sliced picture button (e.g. "Sprites/UI/ButtonGreen") with a label ("Label") of the
+// language table, `label` until the table is loaded; no key for a label set in code.
 GameObject* LabelButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
-                        Vector2 pos, Vector2 size, const std::string& label, Color labelInk);
+                        Vector2 pos, Vector2 size, const std::string& label, LanguageType key,
+                        Color labelInk);
 
 // A round picture button.
 GameObject* IconButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,

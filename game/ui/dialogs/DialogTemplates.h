@@ -1,0 +1,35 @@
+#pragma once
+// The dialogs the lobby and the level open, each an object template at "Dialog/<name>" that the
+// dialog layer loads and places under its mask. Every dialog root carries an OperationLocker.
+//
+//   Dialog/RewardLife   no life left: NoLifeCtrl offers the video ("VideoBtn"), the gold price
+//                       ("GoldBtn", GoldPlayBtn) or just "OkBtn"; the time until the lives
+//                       are full; a close button
+//   Dialog/RewardGold   free gold: the video button "VideoBtn" with RewardGoldBtn's clock
+//   Dialog/Settings     music, sound and reduce-flashing switches, the five languages, share
+//                       and rate, a close button
+//
+// The buttons are found below a dialog by these names.
+
+namespace DialogTemplates {
+
+inline constexpr const char* NameCloseButton = "CloseButton";
+inline constexpr const char* NameOkButton = "OkBtn";
+inline constexpr const char* NameVideoButton = "VideoBtn";
+inline constexpr const char* NameGoldButton = "GoldBtn";
+inline constexpr const char* NameDescription = "Description";
+inline constexpr const char* NameMusicSwitch = "MusicSwitch";
+inline constexpr const char* NameSoundSwitch = "SoundSwitch";
+inline constexpr const char* NameFlashSwitch = "FlashSwitch";
+inline constexpr const char* NameShareButton = "ShareButton";
+inline constexpr const char* NameRateButton = "RateButton";
+inline constexpr const char* NameReadyMark = "Ready";
+inline constexpr const char* NameDelayTime = "DelayTime";
+
+// The language buttons are named "Language-<code>" ("Language-ja").
+inline constexpr const char* LanguageButtonPrefix = "Language-";
+
+}  // namespace DialogTemplates
+
+// Registers the three dialog templates (again, replacing earlier ones; harmless to call twice).
+void RegisterDialogTemplates();

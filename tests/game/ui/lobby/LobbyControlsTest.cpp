@@ -1,0 +1,315 @@
+// The lobby's strips, buttons and dialogs through real taps: the hearts and the refill clock,
+// the gold, the play button, the three ways the no-life dialog offers, playing by gold, the
+// free gold's clock, the settings' switches and languages, and the features not there yet.
+#include <gmock/gmock.h>
+
+#include <tuple>
+
+#include "engine/core/ObjectTemplate.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/ConfigData.h"
+#include "game/core/DataCenter.h"
+#include "game/shell/dialogs/DialogCanvas.h"
+#include "game/shell/startup/PersistentTemplates.h"
+#include "game/ui/dialogs/DialogTemplates.h"
+#include "game/ui/lobby/LanguageChoice.h"
+#include "game/ui/lobby/LobbyStrips.h"
+#include "game/ui/lobby/RewardGoldBtn.h"
+#include "game/ui/lobby/SettingSwitches.h"
+#include "game/ui/widgets/TimeText.h"
+#include "tests/game/ui/lobby/LobbyFixture.h"
+
+namespace lobbyfix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(TimeTextTest, ReadsAsMinutesAndSeconds) {
+    const std::tuple<int, const char*> cases[] = {
+        {3725, "62:05"}, {59, "00:59"}, {6000, "100:00"}, {0, "00:00"}, {-30, "00:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(TimeText::MinutesSeconds(seconds), text) << seconds;
+}
+
+// The lobby with the dialog and message layers of start-up over it.
+class LobbyControlsTest : public LobbyTest {
+protected:
+    LobbyControlsTest() {
+        RegisterPersistentTemplates();
+        RegisterDialogTemplates();
+        layer = GameObject::Instantiate("Persistent/DialogCanvas");
+        GameObject::DontDestroyOnLoad(layer);
+        GameObject* popups = GameObject::Instantiate("Persistent/PopupCanvas");
+        GameObject::DontDestroyOnLoad(popups);
+        GameLogic::LanguageData().descriptionDict = {
+            {LanguageType::GoldPlayDescription, "Play for {0} gold?"},
+            {LanguageType::CanNotPlayDescription, "Wait for your lives"},
+            {LanguageType::VideoPlayDescription, "Watch to play"},
+            {LanguageType::GoldNotEnoughDescription, "Not enough gold!"},
+            {LanguageType::NetworkBreakDescription, "No video now"},
+            {LanguageType::DevelopmentDescription, "Coming soon!"},
+        };
+    }
+    ~LobbyControlsTest() override {
+        Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+
+    // The dialog on top, once it has loaded.
+    GameObject* OpenedDialog() {
+        Runner().RunUntil([] { return !GameLogic::OperationLock(); }, 2);
+        auto& stack = layer->GetComponent<DialogCanvas>()->currentDialog;
+        return stack.empty() ? nullptr : stack.back().Get();
+    }
+    GameObject& In(GameObject& dialog, const char* name) {
+        GameObject* o = Hud::FindBelow(dialog, name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    GameObject* OpenNoLifeDialog() {
+        EngineProxy::OpenDialog(DialogType::RewardLife);
+        GameObject* dialog = OpenedDialog();
+        Runner().RunFrames(2);
+        return dialog;
+    }
+    bool Shown(GameObject& dialog, const char* name) { return In(dialog, name).ActiveInHierarchy(); }
+    void UseAds(bool reachable) {
+        if (!AdsManager::Instance()) GameObject::Create("Ads")->AddComponent<AdsManager>();
+        Application::SetInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                       : NetworkReachability::NotReachable);
+    }
+
+    GameObject* layer = nullptr;
+};
+
+TEST_F(LobbyControlsTest, ThreeOfFiveHeartsAreRedAndTheClockCountsToTheRefill) {
+    Store(3, 0, 1);
+    OpenLobby();
+    auto& strip = *Named(LobbyScene::NameLifeStrip).GetComponent<LifeStrip>();
+    ASSERT_EQ(strip.lifeHeartList.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(strip.lifeHeartList[i]->color, i < 3 ? LifeStrip::HeldTint : Color::White()) << i;
+    auto& timer = *Named(LobbyScene::NameLifeStrip).GetComponent<NextLifeTimer>();
+    EXPECT_TRUE(timer.clock->ActiveSelf());
+    EXPECT_EQ(timer.timeTxt->text, TimeText::MinutesSeconds(GameLogic::GetFillLifeLastTime()));
+
+    GameLogic::PersistData().FillLife();
+    Runner().RunFrames(1);
+    EXPECT_EQ(strip.lifeHeartList[4]->color, LifeStrip::HeldTint);
+    EXPECT_FALSE(timer.clock->ActiveSelf());
+}
+
+TEST_F(LobbyControlsTest, TheGoldStripFollowsTheBalance) {
+    Store(5, 250, 1);
+    OpenLobby();
+    Text* gold = Hud::FindBelow(Named(LobbyScene::NameGoldStrip), "Amount")->GetComponent<Text>();
+    EXPECT_EQ(gold->text, "250");
+    GameLogic::PersistData().AddGold(100);
+    EXPECT_EQ(gold->text, "350");
+}
+
+TEST_F(LobbyControlsTest, ThePlayButtonStartsTheHighestLevelOnce) {
+    Store(5, 0, 9);
+    OpenLobby();
+    GameObject& play = Named(LobbyScene::NamePlayButton);
+    Tap(play);
+    Runner().RunSeconds(0.2);
+    Tap(play);  // lands while the first press holds the input
+    Runner().RunSeconds(0.6);
+    EXPECT_THAT(scenes, ElementsAre(Constant::SceneGame));
+    EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 9);
+    EXPECT_EQ(GameLogic::PersistData().Life(), 4);
+}
+
+TEST_F(LobbyControlsTest, WithoutALifeThePlayButtonOpensTheNoLifeDialog) {
+    Store(0, 40, 9);
+    OpenLobby();
+    Tap(Named(LobbyScene::NamePlayButton));
+    Runner().RunSeconds(0.6);
+    EXPECT_THAT(scenes, IsEmpty());
+    GameObject* dialog = OpenedDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Name(), "RewardLife");
+    EXPECT_EQ(GameLogic::PersistData().Life(), 0);
+    EXPECT_EQ(GameLogic::PersistData().Gold(), 40);
+}
+
+TEST_F(LobbyControlsTest, TheNoLifeDialogOffersTheOneWayThatIsOpen) {
+    using namespace DialogTemplates;
+    OpenLobby();
+    // gold, ads reachable: the button shown and the text
+    const std::tuple<int, bool, const char*, const char*> cases[] = {
+        {99, true, NameVideoButton, "Watch to play"},
+        {100, true, NameVideoButton, "Watch to play"},
+        {99, false, NameOkButton, "Wait for your lives"},
+        {100, false, NameGoldButton, "Play for 100 gold?"},
+    };
+    for (const auto& [gold, reachable, shown, text] : cases) {
+        Store(0, gold, 4);
+        UseAds(reachable);
+        GameObject* dialog = OpenNoLifeDialog();
+        ASSERT_NE(dialog, nullptr);
+        for (const char* button : {NameVideoButton, NameOkButton, NameGoldButton})
+            EXPECT_EQ(Shown(*dialog, button), button == shown) << gold << " " << button;
+        EXPECT_EQ(In(*dialog, NameDescription).GetComponent<Text>()->text, text) << gold;
+        EngineProxy::CloseDialog();
+        Runner().RunFrames(1);
+    }
+}
+
+TEST_F(LobbyControlsTest, PlayingByGoldSpendsExactlyThePriceAndNoLife) {
+    OpenLobby();
+    UseAds(false);
+    Store(0, 100, 4);
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 3);
+    GameObject* dialog = OpenNoLifeDialog();
+    ASSERT_NE(dialog, nullptr);
+    GameObject& gold = In(*dialog, DialogTemplates::NameGoldButton);
+    EXPECT_EQ(Hud::FindBelow(gold, "Label")->GetComponent<Text>()->text, "100");
+    Tap(gold);
+    Tap(gold);
+    Runner().RunSeconds(0.6);
+    EXPECT_EQ(GameLogic::PersistData().Gold(), 0);
+    EXPECT_EQ(GameLogic::PersistData().Life(), 0);
+    EXPECT_THAT(scenes, ElementsAre(Constant::SceneGame));
+    EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 3);
+    EXPECT_FALSE(layer->GetComponent<DialogCanvas>()->HasOpenDialog());
+
+    // Short of the price (the balance went down since the dialog opened), nothing is spent.
+    Store(0, 100, 4);
+    dialog = OpenNoLifeDialog();
+    GameLogic::PersistData().SpendGold(1);
+    Tap(In(*dialog, DialogTemplates::NameGoldButton));
+    Runner().RunSeconds(0.6);
+    EXPECT_EQ(GameLogic::PersistData().Gold(), 99);
+    EXPECT_THAT(messages, ElementsAre("Not enough gold!"));
+    EXPECT_EQ(scenes.size(), 1u);
+}
+
+TEST_F(LobbyControlsTest, TheFreeGoldClockShowsTheWaitAndLocksTheButton) {
+    OpenLobby();
+    const int now = GameLogic::TimeData().GetCurrentSeconds();
+    const int interval = GameLogic::ConfigData().GoldRewardInterval();
+    PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, now + 3725 - interval);
+    EngineProxy::OpenDialog(DialogType::RewardGold);
+    GameObject* dialog = OpenedDialog();
+    ASSERT_NE(dialog, nullptr);
+    Runner().RunFrames(1);
+    GameObject& video = In(*dialog, DialogTemplates::NameVideoButton);
+    auto* clock = video.GetComponent<RewardGoldBtn>();
+    EXPECT_FALSE(video.GetComponent<Button>()->interactable());
+    EXPECT_FALSE(clock->rewardGold->ActiveSelf());
+    EXPECT_TRUE(clock->delayTime->ActiveSelf());
+    EXPECT_EQ(clock->delayTime->GetComponent<Text>()->text, "62:05");
+
+    // Due now: the next refresh, within about a second, opens it.
+    PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, now - interval);
+    Runner().RunSeconds(1.1);
+    EXPECT_TRUE(video.GetComponent<Button>()->interactable());
+    EXPECT_TRUE(clock->rewardGold->ActiveSelf());
+    EXPECT_FALSE(clock->delayTime->ActiveSelf());
+}
+
+TEST_F(LobbyControlsTest, AddGoldOpensTheFreeGoldOnlyWhenVideosCanBeHad) {
+    OpenLobby();
+    UseAds(false);
+    Tap(Named(LobbyScene::NameAddGoldButton));
+    Runner().RunSeconds(0.6);
+    EXPECT_THAT(messages, ElementsAre("No video now"));
+    EXPECT_THAT(dialogs, IsEmpty());
+    UseAds(true);
+    Runner().RunSeconds(2.1);  // the message has gone
+    Tap(Named(LobbyScene::NameFreeGoldButton));
+    Runner().RunSeconds(0.6);
+    EXPECT_THAT(dialogs, ElementsAre(DialogType::RewardGold));
+}
+
+TEST_F(LobbyControlsTest, SettingsSwitchMusicAndSoundAndKeepThem) {
+    using namespace DialogTemplates;
+    OpenLobby();
+    Tap(Named(LobbyScene::NameSettingsButton));
+    Runner().RunSeconds(0.6);
+    GameObject* dialog = OpenedDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Name(), "Settings");
+    Runner().RunFrames(1);
+    auto& music = *In(*dialog, NameMusicSwitch).GetComponent<MusicOnOff>();
+    auto& sound = *In(*dialog, NameSoundSwitch).GetComponent<SoundOnOff>();
+    EXPECT_TRUE(music.iconOn->ActiveSelf());
+    EXPECT_EQ(music.background->color, OnOffSwitch::OnTint);
+
+    Tap(music.gameObject());
+    Runner().RunSeconds(0.6);
+    Tap(sound.gameObject());
+    Runner().RunSeconds(0.6);
+    EXPECT_FALSE(GameLogic::PersistData().IsOpenMusic());
+    EXPECT_FALSE(GameLogic::PersistData().IsOpenSound());
+    EXPECT_TRUE(music.iconOff->ActiveSelf());
+    EXPECT_FALSE(music.iconOn->ActiveSelf());
+    EXPECT_EQ(music.background->color, OnOffSwitch::OffTint);
+    EXPECT_TRUE(sound.iconOff->ActiveSelf());
+    EXPECT_EQ(sound.background->color, OnOffSwitch::OffTint);
+
+    // Music brought back elsewhere (a video ending) shows on the switch.
+    GameLogic::PersistData().SetMusicOnOff(true);
+    EXPECT_TRUE(music.iconOn->ActiveSelf());
+    EXPECT_EQ(music.background->color, OnOffSwitch::OnTint);
+
+    // The next launch reads what was stored.
+    const PersistData relaunched;
+    EXPECT_TRUE(relaunched.IsOpenMusic());
+    EXPECT_FALSE(relaunched.IsOpenSound());
+
+    Tap(In(*dialog, NameCloseButton));
+    Runner().RunSeconds(0.6);
+    EXPECT_FALSE(layer->GetComponent<DialogCanvas>()->HasOpenDialog());
+    EXPECT_FALSE(layer->GetComponent<DialogCanvas>()->mask->ActiveSelf());
+}
+
+TEST_F(LobbyControlsTest, SettingsChooseTheLanguageAndReduceFlashing) {
+    using namespace DialogTemplates;
+    OpenLobby();
+    EngineProxy::OpenDialog(DialogType::Settings);
+    GameObject* dialog = OpenedDialog();
+    ASSERT_NE(dialog, nullptr);
+    Runner().RunFrames(1);
+    GameObject& japanese = In(*dialog, (std::string(LanguageButtonPrefix) + "ja").c_str());
+    Tap(japanese);
+    Runner().RunSeconds(0.6);
+    EXPECT_EQ(GameLogic::PersistData().LanguageCode(), "ja");
+    EXPECT_EQ(GameLogic::LanguageData().LanguageCode(), "ja");
+    EXPECT_EQ(japanese.GetComponent<LanguageChoice>()->background->color, LanguageChoice::ChosenTint);
+    GameObject& english = In(*dialog, (std::string(LanguageButtonPrefix) + "en").c_str());
+    EXPECT_EQ(english.GetComponent<LanguageChoice>()->background->color, LanguageChoice::OtherTint);
+    // The dialog's own texts follow at once.
+    EXPECT_EQ(Hud::FindBelow(*dialog, "Title")->GetComponent<Text>()->text,
+              *GameLogic::LanguageData().GetLangugeString(LanguageType::SettingsTitleDescription));
+
+    auto& flash = *In(*dialog, NameFlashSwitch).GetComponent<FlashOnOff>();
+    EXPECT_FALSE(flash.iconOn->ActiveSelf());
+    Tap(flash.gameObject());
+    Runner().RunSeconds(0.6);
+    EXPECT_TRUE(GameLogic::PersistData().IsReduceFlashing());
+    EXPECT_TRUE(flash.iconOn->ActiveSelf());
+}
+
+TEST_F(LobbyControlsTest, SharingAndRatingSayTheyAreComingSoon) {
+    using namespace DialogTemplates;
+    OpenLobby();
+    EngineProxy::OpenDialog(DialogType::Settings);
+    GameObject* dialog = OpenedDialog();
+    ASSERT_NE(dialog, nullptr);
+    Runner().RunFrames(1);
+    Tap(In(*dialog, NameShareButton));
+    Runner().RunSeconds(2.5);
+    Tap(In(*dialog, NameRateButton));
+    Runner().RunSeconds(0.6);
+    EXPECT_THAT(messages, ElementsAre("Coming soon!", "Coming soon!"));
+}
+
+}  // namespace
+}  // namespace lobbyfix
