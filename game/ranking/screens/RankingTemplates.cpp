@@ -113,6 +113,7 @@ void BuildRankingDialog(GameObject& root) {
     // The reward button: a video today, then the time until the next day's.
     GameObject* button = LabelButton(*panel, RankingTemplates::NameRewardButton,
                                      "Sprites/UI/ButtonGreen", {0.5f, 0}, {0, 150}, {480, 150}, "",
+                                     LanguageType::InvalidDescription,
                                      Color(0.08f, 0.33f, 0.10f, 1));
     button->AddComponent<DelayClick>();
     button->AddComponent<AdsLoader>()->type = PlacementType::RankReward;
