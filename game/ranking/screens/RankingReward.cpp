@@ -19,6 +19,18 @@ void RankingReward::Start() {
     ShowLastTime();
 }
 
+void RankingReward::OnEnable() {
+    EngineProxy::OnRewardedFinish.Add(this, &RankingReward::RewardedFinishCallback);
+}
+
+void RankingReward::OnDisable() {
+    EngineProxy::OnRewardedFinish.Remove(this, &RankingReward::RewardedFinishCallback);
+}
+
+void RankingReward::RewardedFinishCallback(PlacementType type) {
+    if (type == PlacementType::RankReward) ShowLastTime();
+}
+
 void RankingReward::Update() {
     dtTime += Time::DeltaTime();
     if (dtTime > 1) {

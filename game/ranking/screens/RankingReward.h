@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/EngineProxy.h"
 
 class GameObject;
 
@@ -27,4 +28,10 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // A video that was just watched turns the button at once, before a second press can land.
+    void RewardedFinishCallback(PlacementType type);
 };

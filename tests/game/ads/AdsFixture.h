@@ -13,12 +13,14 @@
 #include "game/core/ConfigData.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
+#include "game/shell/clock/TimeData.h"
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/input/DelayClick.h"
 #include "services/ads/AdStage.h"
 #include "services/analytics/Analytics.h"
 #include "services/settings/Settings.h"
+#include "services/time/TimeSync.h"
 #include "tests/testkit/TestKit.h"
 
 namespace adsfix {
@@ -28,6 +30,7 @@ protected:
     AdsTest() {
         Analytics::Reset();
         GameLogic::isLunachGame = false;
+        GameLogic::TimeData().SyncTime(TimeSync::DeviceTime());
         GameLogic::LanguageData().descriptionDict[LanguageType::LoadErrorDescription] =
             "No video right now";
         finished_ = EngineProxy::OnRewardedFinish.Subscribe(

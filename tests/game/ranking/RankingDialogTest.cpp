@@ -125,7 +125,8 @@ TEST_F(RankingDialogTest, TheRewardVideoGrantsTodaysRewardOnceThenTheButtonCount
     const int gold = GameLogic::PersistData().Gold();
     button->GetComponent<Button>()->onClick.Raise();
     ASSERT_TRUE(Runner().RunUntil([] { return AdStage::IsShowingFullScreen(); }, 2));
-    Runner().RunSeconds(1.2);
+    ASSERT_TRUE(Runner().RunUntil([] { return !AdStage::IsShowingFullScreen(); }, 2));
+    Runner().RunFrames(2);
     EXPECT_EQ(GameLogic::PersistData().Gold(), gold + GameLogic::GetRankRewardGold());
     EXPECT_TRUE(GameLogic::RankingData()->IsRewardToday());
     EXPECT_FALSE(button->GetComponent<Button>()->interactable());
