@@ -55,7 +55,8 @@ void BM_LevelFrame(benchmark::State& state) {
         engine.Frame(1.f / 60);
     };
     auto present = [&] {
-        SDL_RenderPresent(renderer);
+        // Only a frame that differs from the one on screen is drawn and presented.
+        if (graphics.ShowFrame(false)) SDL_RenderPresent(renderer);
         graphics.EndFrame();
     };
     auto level = [] { return GameLogic::LevelRuntime(); };

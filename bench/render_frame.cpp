@@ -98,7 +98,8 @@ void BM_RenderedFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 10; ++i) {
         frame();
-        SDL_RenderPresent(renderer);
+        // Only a frame that differs from the one on screen is drawn and presented.
+        if (graphics.ShowFrame(false)) SDL_RenderPresent(renderer);
         graphics.EndFrame();
     }
     for (auto _ : state) {
@@ -106,7 +107,9 @@ void BM_RenderedFrame(benchmark::State& state) {
         frame();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        SDL_RenderPresent(renderer);  // the driver draws here: not part of the frame's own time
+        // Only a frame that differs from the one on screen is drawn (not part of the frame's
+        // own time) and presented.
+        if (graphics.ShowFrame(false)) SDL_RenderPresent(renderer);
         graphics.EndFrame();
     }
     state.SetItemsProcessed(state.iterations() * 475);

@@ -86,8 +86,49 @@ struct TextTexture {
     int width = 0;
     int height = 0;
     int pad = 0;  // room above the first line for tall glyphs
+    int ring = 0;  // an outline baked in: room it takes on every side
     uint64_t lastUsed = 0;
 };
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+// Paints white text on `canvas` in its colour over an outline `ring` pixels wide, in place: one
+// picture drawn with one copy instead of nine.
+void BakeOutline(SDL_Surface* canvas, int ring, Color text, Color outline) {
+    const int w = canvas->w, h = canvas->h;
+    std::vector<uint8_t> alpha(static_cast<size_t>(w) * static_cast<size_t>(h));
+    auto* px = static_cast<uint32_t*>(canvas->pixels);
+    const int stride = canvas->pitch / 4;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y * w + x)] = px[y * stride + x] >> 24;
+    }
+    auto at = [&](int x, int y) -> int {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0 : alpha[static_cast<size_t>(y * w + x)];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int around = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx || dy) around = std::max(around, at(x - dx * ring, y - dy * ring));
+                }
+            }
+            const float ta = static_cast<float>(at(x, y)) / 255 * text.a;
+            const float oa = static_cast<float>(around) / 255 * outline.a;
+            const float a = ta + oa * (1 - ta);
+            uint32_t out = 0;
+            if (a > 0) {
+                auto mix = [&](float t, float o) { return Byte((t * ta + o * oa * (1 - ta)) / a); };
+                out = static_cast<uint32_t>(Byte(a)) << 24 |
+                      static_cast<uint32_t>(mix(text.r, outline.r)) << 16 |
+                      static_cast<uint32_t>(mix(text.g, outline.g)) << 8 | mix(text.b, outline.b);
+            }
+            px[y * stride + x] = out;
+        }
+    }
+}
 
 }  // namespace
 
@@ -220,8 +261,18 @@ struct SdlGraphics::Impl {
     }
 
     // Renders the text white (tinted when drawn) into one texture.
-    TextTexture* Render(std::string_view utf8, const TextStyle& style, float maxWidth) {
+    // Renders the text white (tinted when drawn) into one texture; with `ring` its colours and
+    // an outline that wide are baked in instead.
+    TextTexture* Render(std::string_view utf8, const TextStyle& style, float maxWidth,
+                        int ring = 0) {
         std::string key = Key(utf8, style, maxWidth);
+        if (ring > 0) {
+            for (const Color& c : {style.color, style.outline}) {
+                key += '\x1e';
+                for (float v : {c.r, c.g, c.b, c.a}) key += std::to_string(Byte(v));
+            }
+            key += 'o' + std::to_string(ring);
+        }
         if (auto it = textCache.find(key); it != textCache.end()) {
             it->second.lastUsed = frame;
             return &it->second;
@@ -235,8 +286,8 @@ struct SdlGraphics::Impl {
         float widest = 0;
         for (auto& l : lines)
             widest = std::max(widest, l.width);
-        const int width = static_cast<int>(std::ceil(widest)) + 2;
-        const int height = lineHeight * static_cast<int>(lines.size()) + 2 * pad;
+        const int width = static_cast<int>(std::ceil(widest)) + 2 + 2 * ring;
+        const int height = lineHeight * static_cast<int>(lines.size()) + 2 * pad + 2 * ring;
 
         SDL_Surface* canvas =
             SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -251,9 +302,10 @@ struct SdlGraphics::Impl {
         const SDL_Color white{255, 255, 255, 255};
         for (size_t i = 0; i < lines.size(); ++i) {
             const auto& line = lines[i];
-            float x = 1 + AlignWithin(style.align, {widest, 0}, {line.width, 0}).x;
+            float x = static_cast<float>(1 + ring) +
+                      AlignWithin(style.align, {widest, 0}, {line.width, 0}).x;
             // One baseline for every run of the line, with DejaVu's box centred in the line.
-            const int lineTop = pad + lineHeight * static_cast<int>(i);
+            const int lineTop = ring + pad + lineHeight * static_cast<int>(i);
             const int baseline = lineTop + (lineHeight + latinAscent - latinDescent) / 2;
             for (const auto& run : textlayout::SplitRuns(line.text)) {
                 TTF_Font* font = Font(run.script, cjkFace, style.bold, points);
@@ -268,6 +320,7 @@ struct SdlGraphics::Impl {
                 SDL_FreeSurface(glyphs);
             }
         }
+        if (ring > 0) BakeOutline(canvas, ring, style.color, style.outline);
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, canvas);
         SDL_FreeSurface(canvas);
         if (!texture) {
@@ -276,7 +329,7 @@ struct SdlGraphics::Impl {
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         auto& entry = textCache[key];
-        entry = {texture, width, height, pad, frame};
+        entry = {texture, width, height, pad, ring, frame};
         return &entry;
     }
 
@@ -618,30 +671,21 @@ void SdlGraphics::FillRect(const Rect& rect, Color color) {
 
 void SdlGraphics::DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
     if (utf8.empty() || impl_->clippedAway || style.size <= 0) return;
-    TextTexture* text = impl_->Render(utf8, style, style.wrap ? box.width : 0);
+    const bool outlined = style.outline.a > 0 && style.outlineWidth > 0;
+    const int ring = outlined ? std::max(1, static_cast<int>(std::lround(style.outlineWidth))) : 0;
+    TextTexture* text = impl_->Render(utf8, style, style.wrap ? box.width : 0, ring);
     if (!text) return;
-    const float blockWidth = static_cast<float>(text->width);
-    const float blockHeight = static_cast<float>(text->height - 2 * text->pad);
+    const float blockWidth = static_cast<float>(text->width - 2 * text->ring);
+    const float blockHeight = static_cast<float>(text->height - 2 * text->pad - 2 * text->ring);
     const Vector2 offset =
         AlignWithin(style.align, {box.width, box.height}, {blockWidth, blockHeight});
     float x = box.x + offset.x, y = box.y + offset.y;
     // Whole pixels keep the glyphs sharp.
-    x = std::round(x);
-    y = std::round(y) - static_cast<float>(text->pad);
-    const Rect dest{x, y, blockWidth, static_cast<float>(text->height)};
-    if (style.outline.a > 0 && style.outlineWidth > 0) {
-        const float w = style.outlineWidth;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (dx == 0 && dy == 0) continue;
-                Rect shifted = dest;
-                shifted.x += static_cast<float>(dx) * w;
-                shifted.y += static_cast<float>(dy) * w;
-                impl_->Copy(text->texture, nullptr, shifted, 0, style.outline, {});
-            }
-        }
-    }
-    impl_->Copy(text->texture, nullptr, dest, 0, style.color, {});
+    x = std::round(x) - static_cast<float>(text->ring);
+    y = std::round(y) - static_cast<float>(text->pad + text->ring);
+    const Rect dest{x, y, static_cast<float>(text->width), static_cast<float>(text->height)};
+    // An outlined text has its colours in the picture.
+    impl_->Copy(text->texture, nullptr, dest, 0, outlined ? Color::White() : style.color, {});
 }
 
 Vector2 SdlGraphics::MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) {
