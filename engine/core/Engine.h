@@ -82,7 +82,12 @@ public:
 
     uint64_t NextSerial() { return ++serial_; }
 
-    // Engine-internal registry used by GameObject and Component.
+private:
+    // The registry of live components and the destruction queue belong to the objects'
+    // own code: GameObject and Component keep them up to date.
+    friend class GameObject;
+    friend class Component;
+
     void RegisterBehaviour(Component* c) { behaviours_.push_back(c); }
     void UnregisterBehaviour(Component* c);
     void QueueStart(Component* c) { startQueue_.push_back(c); }
@@ -91,7 +96,6 @@ public:
     void DestroyNow(Component* component);
     void NotifyDestroyed(GameObject& object);
 
-private:
     void RunStarts();
     void RunFixedSteps();
     void ProcessDestroys();

@@ -80,14 +80,10 @@ private:
 };
 
 // Every hit along the segment, nearest first; colliders holding the start come first at 0.
-std::vector<RaycastHit2D> CastAll(Vector2 start, Vector2 direction, float length, LayerMask mask) {
+std::vector<RaycastHit2D> CastAll(b2World& world, Vector2 start, Vector2 direction, float length,
+                                  LayerMask mask) {
     std::vector<RaycastHit2D> hits;
-    PhysicsModule* m = PhysicsModule::Current();
-    if (!m || !std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(length)) {
-        return hits;
-    }
-    m->Sync();
-    b2World& world = m->World();
+    if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(length)) return hits;
     std::vector<b2Fixture*> inside = FixturesAt(world, start, mask);
     for (b2Fixture* f : inside) {
         RaycastHit2D h;
@@ -138,13 +134,20 @@ Transform& Collision2D::transform() const {
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
                                 LayerMask layerMask) {
-    auto hits = CastAll(origin, direction.Normalized(), std::max(distance, 0.f), layerMask);
+    PhysicsModule* m = PhysicsModule::Current();
+    if (!m) return {};
+    m->Sync();
+    auto hits =
+        CastAll(m->World(), origin, direction.Normalized(), std::max(distance, 0.f), layerMask);
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
 std::vector<RaycastHit2D> Physics2D::LinecastAll(Vector2 start, Vector2 end, LayerMask layerMask) {
+    PhysicsModule* m = PhysicsModule::Current();
+    if (!m) return {};
+    m->Sync();
     Vector2 d = end - start;
-    return CastAll(start, d.Normalized(), d.Magnitude(), layerMask);
+    return CastAll(m->World(), start, d.Normalized(), d.Magnitude(), layerMask);
 }
 
 RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, LayerMask layerMask) {

@@ -30,13 +30,21 @@ public:
     void AfterPhysicsStep() override;
     void SampleInput() override;
 
-    // Applies pending scene changes to the world now (queries call it).
-    // Brings the world up to the scene; `step` is the time of the step about to run (0 for a
-    // query between steps).
+    // Applies pending scene changes to the world now (queries call it); `step` is the time of
+    // the step about to run (0 for a query between steps).
     void Sync(float step = 0);
-    b2World& World() { return *world_; }
 
-    // Engine-internal: colliders and bodies register while they may be part of the world.
+    struct Impl;
+
+private:
+    // The world and the registration of its parts belong to the physics sources: colliders and
+    // bodies register themselves, and the queries of Physics2D read the world.
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    friend class Physics2D;
+
+    b2World& World() { return *world_; }
+    // Colliders and bodies register while they may be part of the world.
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
     void Register(Rigidbody2D& body);
@@ -47,9 +55,6 @@ public:
     void Release(Collider2D& collider);
     void Release(Rigidbody2D& body);
 
-    struct Impl;
-
-private:
     void SyncBody(Rigidbody2D& rb, float step);
     void SyncCollider(Collider2D& c);
     void Deliver();
