@@ -1,4 +1,5 @@
-# The game's art, sound effects and music, made from the editable sources in the repository:
+# The game's art, sound effects and music, made from the editable sources in the repository
+# with the content tools (cmake/ContentTools.cmake):
 #   assets-src/art/<asset path>.svg    -> <build>/assets/<asset path>.png   (rsvg-convert)
 #   tools/sound/ (recipes in C++)      -> <build>/assets/Sounds/**.wav      (roost_sound)
 #   assets-src/music/<name>.score      -> <build>/assets/<name>.ogg         (roost_music, fluidsynth)
@@ -23,11 +24,6 @@ if(NOT EXISTS "${ROOST_SOUNDFONT}")
   message(FATAL_ERROR "The sound font ${ROOST_SOUNDFONT} was not found: the music is rendered "
     "with it. Install the Debian package fluid-soundfont-gm (scripts/install-deps.sh installs it).")
 endif()
-pkg_check_modules(ROOST_VORBISENC IMPORTED_TARGET vorbisenc vorbis ogg)
-if(NOT ROOST_VORBISENC_FOUND)
-  message(FATAL_ERROR "The Vorbis encoder library was not found: the music is stored as Ogg "
-    "Vorbis. Install the Debian package libvorbis-dev (scripts/install-deps.sh installs it).")
-endif()
 
 set(content_outputs)
 
@@ -48,15 +44,7 @@ foreach(svg IN LISTS art_sources)
   list(APPEND content_outputs "${png}")
 endforeach()
 
-# The content tools run at build time: keep them optimised whatever the build type.
-function(roost_content_tool name)
-  add_executable(${name} ${ARGN})
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
-  target_compile_options(${name} PRIVATE -O2)
-endfunction()
-
 # Sound effects.
-roost_content_tool(roost_sound tools/sound/main.cpp tools/sound/Synth.cpp tools/sound/SoundBank.cpp)
 set(sound_stamp "${ROOST_CONTENT_WORK}/sounds.stamp")
 add_custom_command(OUTPUT "${sound_stamp}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${ROOST_CONTENT_WORK}"
@@ -67,8 +55,6 @@ add_custom_command(OUTPUT "${sound_stamp}"
 list(APPEND content_outputs "${sound_stamp}")
 
 # Music: score -> MIDI with a silent tail -> fluidsynth -> tail folded into the start -> Ogg.
-roost_content_tool(roost_music tools/music/main.cpp tools/music/Score.cpp tools/music/Loop.cpp)
-target_link_libraries(roost_music PRIVATE PkgConfig::ROOST_VORBISENC)
 file(GLOB music_scores CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets-src/music/*.score")
 foreach(score IN LISTS music_scores)
   get_filename_component(song "${score}" NAME_WE)
@@ -109,15 +95,10 @@ add_custom_target(roost_contact_sheet
   COMMENT "Drawing the contact sheet"
   VERBATIM)
 
-# The content tests need the content built first, and test the score reader and the loop
-# folding directly (a build that reuses another build's content has neither).
+# The content tests check the generated files, so the content is made first.
 function(roost_content_wire_tests)
   if(TARGET roost_tools_tests)
     add_dependencies(roost_tools_tests roost_content)
-    target_sources(roost_tools_tests PRIVATE
-      "${CMAKE_SOURCE_DIR}/tools/music/Score.cpp" "${CMAKE_SOURCE_DIR}/tools/music/Loop.cpp")
-    target_link_libraries(roost_tools_tests PRIVATE PkgConfig::ROOST_VORBISENC)
-    target_compile_definitions(roost_tools_tests PRIVATE ROOST_CONTENT_TOOLS=1)
   endif()
 endfunction()
 cmake_language(DEFER CALL roost_content_wire_tests)

@@ -12,7 +12,7 @@ play=(
   libbox2d-dev libssl-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libfontconfig-dev
   libasound2-dev
   fonts-dejavu-core fonts-noto-cjk
-  librsvg2-bin fluidsynth fluid-soundfont-gm libvorbis-dev help2man
+  librsvg2-bin fluidsynth fluid-soundfont-gm libvorbis-dev libsndfile1-dev help2man
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
