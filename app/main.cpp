@@ -66,11 +66,12 @@ Connection AutoplayInEachLevel(const LaunchOptions& o) {
 // moved installation is obvious.
 bool GameDataFound() {
     if (!AssetStore::Instance().Locate("Display").empty()) return true;
+    const std::string looked =
+        AssetFolders::Describe(AssetFolders::Candidates(AssetFolders::ExecutablePath()));
     std::fprintf(stderr,
                  "roost: the game's data was not found. Looked in:\n%s"
                  "Reinstall Roost, or start it from the build tree it was built in.\n",
-                 AssetFolders::Describe(AssetFolders::Candidates(AssetFolders::ExecutablePath()))
-                     .c_str());
+                 looked.c_str());
     return false;
 }
 

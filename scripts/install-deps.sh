@@ -16,7 +16,7 @@ play=(
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
-  dpkg-dev appstream
+  dpkg-dev appstream clang-format
   clang libclang-rt-dev
 )
 case "$set_name" in

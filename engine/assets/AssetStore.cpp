@@ -29,8 +29,8 @@ AssetStore& AssetStore::Instance() {
 }
 
 AssetStore::AssetStore() {
-    if (auto layout = AssetFolders::Choose(AssetFolders::Candidates(AssetFolders::ExecutablePath())))
-        roots_ = layout->roots;
+    const auto candidates = AssetFolders::Candidates(AssetFolders::ExecutablePath());
+    if (auto layout = AssetFolders::Choose(candidates)) roots_ = layout->roots;
     decoders_[".txt"] = [](const std::string&, std::string bytes) -> std::shared_ptr<Asset> {
         return std::make_shared<TextAsset>(std::move(bytes));
     };

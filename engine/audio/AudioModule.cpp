@@ -36,8 +36,8 @@ void AlsaToLog(const char* file, int line, const char* function, int err, const 
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    Debug::Log("ALSA {0}:{1} ({2}) {3}{4}", file ? file : "?", line, function ? function : "?", text,
-               err ? std::string(": ") + snd_strerror(err) : std::string());
+    Debug::Log("ALSA {0}:{1} ({2}) {3}{4}", file ? file : "?", line, function ? function : "?",
+               text, err ? std::string(": ") + snd_strerror(err) : std::string());
 }
 
 bool OpenMixer() {

@@ -260,7 +260,8 @@ void SdlBackend::UpdateBackground(Engine& engine) {
 void SdlBackend::QueuePointerButton(int button, bool down, Vector2 at) {
     // Phones have no mouse: there the primary button is a finger, so touch play can be tried.
     if (Application::IsMobilePlatform()) {
-        if (button == 0) Input::QueueTouch(MouseFinger, down ? TouchPhase::Began : TouchPhase::Ended, at);
+        if (button == 0)
+            Input::QueueTouch(MouseFinger, down ? TouchPhase::Began : TouchPhase::Ended, at);
         return;
     }
     // The press lands where the button went down, even without a motion event first.
