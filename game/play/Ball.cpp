@@ -25,6 +25,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/PlayInput.h"
+#include "services/device/ShortVibrate.h"
 
 namespace {
 
@@ -358,7 +359,7 @@ Task Ball::SnapInto(std::vector<Dummy*> candidate) {
     }
     ToMapBall(*taken);
 
-    // A short vibration belongs here on phones; the desktop build has no vibration hook yet.
+    ShortVibrate::Trigger();
     Debug::Log("PullToMap {0},{1},{2}", transform().Position(), taken->Row(), taken->Col());
 
     co_await WaitForFixedUpdate();

@@ -1,0 +1,3 @@
+#include "services/device/ShortVibrate.h"
+
+void ShortVibrate::Trigger() {}
