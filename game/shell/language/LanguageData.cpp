@@ -120,6 +120,8 @@ const char* LanguageTypeName(LanguageType type) {
             return "LifeRefillDescription";
         case LanguageType::NextGoldDescription:
             return "NextGoldDescription";
+        case LanguageType::LevelMissingDescription:
+            return "LevelMissingDescription";
     }
     return "Unknown";
 }

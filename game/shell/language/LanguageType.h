@@ -36,6 +36,7 @@ enum class LanguageType : int32_t {
     PerfactWordDescription = 25,   // the word of the "Perfact" light show
     ScoreDescription = 26,         // the score on the result pages; "{0}" is the score
     RankingTitleDescription = 27,  // title of the ranking dialog
+    LevelMissingDescription = 28,  // a level that cannot be opened; the game goes back to the map
     // The lobby and its dialogs.
     PlayDescription = 40,  // the lobby's play button
     SettingsTitleDescription = 41,  // title of the settings dialog
@@ -68,6 +69,7 @@ inline constexpr LanguageType kLanguageKeys[] = {
     LanguageType::FailureTitleDescription,   LanguageType::PetsWaitingDescription,
     LanguageType::NiceWordDescription,       LanguageType::PerfactWordDescription,
     LanguageType::ScoreDescription,          LanguageType::RankingTitleDescription,
+    LanguageType::LevelMissingDescription,
     LanguageType::PlayDescription,
     LanguageType::SettingsTitleDescription,
     LanguageType::MusicDescription,

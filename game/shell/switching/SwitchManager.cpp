@@ -18,6 +18,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
+#include "game/shell/dialogs/PopupMessage.h"
 #include "game/shell/switching/MultitaskParallelism.h"
 #include "game/shell/state/PersistData.h"
 #include "services/analytics/Analytics.h"
@@ -130,11 +131,18 @@ Task SwitchManager::LoadScene(std::string sceneName) {
         auto displayRequest = AssetStore::Instance().LoadAsync("Display");
         co_await WaitLoad(displayRequest, "LoadScene DisplayData : {0}");
         std::shared_ptr<const DisplayData> displayData = displayRequest->As<DisplayData>();
-        GameLogic::CreateLevelRuntime(structData, displayData);
-        music = AssetStore::Instance().LoadAsync("LevelMusic");
-    } else {
-        music = AssetStore::Instance().LoadAsync("LobbyMusic");
+        if (structData && displayData) {
+            GameLogic::CreateLevelRuntime(structData, displayData);
+        } else {
+            // An empty board would be worse than no level: say so and stay on the map.
+            Debug::LogError("Level {0} cannot be opened (see the lines above); back to the lobby",
+                            level);
+            PopupMessage::ShowText(LanguageType::LevelMissingDescription);
+            sceneName = Constant::SceneLobby;
+        }
     }
+    music = AssetStore::Instance().LoadAsync(sceneName == Constant::SceneGame ? "LevelMusic"
+                                                                             : "LobbyMusic");
     co_await WaitLoad(music, "LoadScene AudioClip : {0}");
     backgroundMusic = music->As<AudioClip>();
 

@@ -97,6 +97,25 @@ TEST_F(SwitchManagerTest, SwitchToALevelLoadsItsDataBeforeTheSceneWakes) {
     EXPECT_EQ(GameObject::Find("GameImmortal")->GetComponent<SwitchManager>(), switcher);
 }
 
+TEST_F(SwitchManagerTest, ALevelThatCannotBeOpenedSaysSoAndGoesBackToTheLobby) {
+    std::filesystem::create_directories(music_.Path() / "Level");
+    std::ofstream(music_.Path() / "Level" / "98.json") << R"({"type": "LevelData", "map": 3})";
+    for (int level : {150, 98}) {  // no record at all; a broken one
+        SCOPED_TRACE(level);
+        GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, level);
+        log_.Clear();
+        EngineProxy::SwichScene("Game");
+        ASSERT_TRUE(Runner().RunUntil(
+            [&] { return GameObject::Find("LobbySceneRoot") && !GameLogic::OperationLock(); }, 5));
+        EXPECT_EQ(GameObject::Find("GameSceneRoot"), nullptr);
+        EXPECT_EQ(runtimeAtBuild, nullptr);
+        EXPECT_TRUE(log_.Contains("Level " + std::to_string(level) + " cannot be opened",
+                                  LogType::Error));
+        EXPECT_EQ(switcher->backgroundMusic->Path(), "LobbyMusic");
+        Runner().RunSeconds(0.6);
+    }
+}
+
 TEST_F(SwitchManagerTest, LobbyLoadsOnlyItsMusicAndMusicOffStaysSilent) {
     GameLogic::PersistData().SetMusicOnOff(false);
     Runner().RunSeconds(0.6);
