@@ -1,6 +1,10 @@
 // Lives, gold and timed rewards: the game-level commands that grant the free gold and the
 // daily ranking reward, and start a level.
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/ConfigData.h"
 #include "game/core/DataCenter.h"
@@ -37,8 +41,10 @@ int AverageRank() {
 }  // namespace
 
 int GameLogic::GetGoldRewardLastTime() {
-    return PlayerPrefs::GetInt(::PersistData::RewardGoldTimeKey, 0) +
-           ConfigData().GoldRewardInterval() - TimeData().GetCurrentSeconds();
+    // Worked out wide: a stored time or a clock at the ends of its range must not wrap the wait.
+    const int64_t left = int64_t{PlayerPrefs::GetInt(::PersistData::RewardGoldTimeKey, 0)} +
+                         ConfigData().GoldRewardInterval() - TimeData().GetCurrentSeconds();
+    return static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
 }
 
 int GameLogic::GetRankRewardLife() {

@@ -21,6 +21,7 @@
 #include "game/ui/lobby/RewardGoldBtn.h"
 #include "game/ui/lobby/SettingSwitches.h"
 #include "game/ui/widgets/TimeText.h"
+#include "services/time/TimeSync.h"
 #include "tests/game/ui/lobby/LobbyFixture.h"
 
 namespace lobbyfix {
@@ -192,6 +193,7 @@ TEST_F(LobbyControlsTest, PlayingByGoldSpendsExactlyThePriceAndNoLife) {
 
 TEST_F(LobbyControlsTest, TheFreeGoldClockShowsTheWaitAndLocksTheButton) {
     OpenLobby();
+    GameLogic::TimeData().SyncTime(TimeSync::DeviceTime());
     const int now = GameLogic::TimeData().GetCurrentSeconds();
     const int interval = GameLogic::ConfigData().GoldRewardInterval();
     PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, now + 3725 - interval);
