@@ -15,6 +15,7 @@
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/hud/HudTemplates.h"
+#include "services/time/TimeSync.h"
 #include "tests/testkit/Taps.h"
 #include "tests/testkit/TestKit.h"
 
@@ -23,6 +24,8 @@ namespace lobbyfix {
 class LobbyTest : public EngineTest {
 protected:
     LobbyTest() {
+        // The clock start-up would have set.
+        GameLogic::TimeData().SyncTime(TimeSync::DeviceTime());
         subs_.push_back(EngineProxy::OnSwitchScene.Subscribe(
             [this](const std::string& scene) { scenes.push_back(scene); }));
         subs_.push_back(EngineProxy::OnOpenDialog.Subscribe(
