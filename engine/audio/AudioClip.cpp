@@ -4,7 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +85,26 @@ bool MixerOpen(int& frequency, int& channels, int& bytesPerSample) {
 
 }  // namespace
 
+// Samples being decoded on a thread of their own. An SDL thread, not a standard one: SDL keeps
+// its error texts per thread and lets them go only when its own threads end.
+struct AudioClip::Decoding {
+    std::string path;
+    std::string bytes;
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+    std::atomic<bool> done{false};
+    SDL_Thread* thread = nullptr;
+
+    static int Run(void* self) {
+        auto& d = *static_cast<Decoding*>(self);
+        SDL_RWops* rw = SDL_RWFromConstMem(d.bytes.data(), static_cast<int>(d.bytes.size()));
+        d.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!d.chunk) d.error = Mix_GetError();
+        d.done = true;
+        return 0;
+    }
+};
+
 AudioClip::AudioClip(float lengthSeconds, int frequency, int channels)
     : length_(lengthSeconds), frequency_(frequency), channels_(channels) {}
 
@@ -99,18 +119,23 @@ void AudioClip::SetDeviceOpen(bool open) {
 }
 
 Mix_Chunk* AudioClip::Chunk() {
-    if (!chunk_ && decoding_.valid() &&
-        decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        WaitForSamples();
-    }
+    if (decoding_ && decoding_->done) WaitForSamples();
     return chunk_;
 }
 
 void AudioClip::WaitForSamples() {
-    if (!decoding_.valid()) return;
-    Decoded done = decoding_.get();
-    chunk_ = done.chunk;
-    if (!chunk_) Debug::LogError("Sound \"{0}\" could not be decoded: {1}", done.path, done.error);
+    if (!decoding_) return;
+    if (decoding_->thread) {
+        SDL_WaitThread(decoding_->thread, nullptr);
+    } else {
+        Decoding::Run(decoding_.get());  // no thread could be made: decoded here
+    }
+    chunk_ = decoding_->chunk;
+    if (!chunk_) {
+        Debug::LogError("Sound \"{0}\" could not be decoded: {1}", decoding_->path,
+                        decoding_->error);
+    }
+    decoding_.reset();
 }
 
 void AudioClip::ReleaseAllSamples() {
@@ -142,14 +167,11 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, const std:
             clip->streamBytes_ = std::move(bytes);
             return clip;
         }
-        clip->decoding_ = std::async(std::launch::async, [path, data = std::move(bytes)] {
-            Decoded out;
-            out.path = path;
-            SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-            out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-            if (!out.chunk) out.error = Mix_GetError();
-            return out;
-        });
+        clip->decoding_ = std::make_unique<Decoding>();
+        clip->decoding_->path = path;
+        clip->decoding_->bytes = std::move(bytes);
+        clip->decoding_->thread =
+            SDL_CreateThread(&Decoding::Run, "roost-ogg", clip->decoding_.get());
         WithSamples().push_back(clip.get());
         return clip;
     }

@@ -5,7 +5,6 @@
 // only when an audio device will play them, and off the main loop; long ones (music) are not
 // decoded at all but kept compressed and streamed while they play.
 
-#include <future>
 #include <memory>
 #include <string>
 
@@ -47,16 +46,12 @@ public:
     static void ReleaseAllSamples();
 
 private:
-    struct Decoded {
-        Mix_Chunk* chunk = nullptr;
-        std::string path;
-        std::string error;
-    };
+    struct Decoding;
 
     float length_;
     int frequency_;
     int channels_;
     Mix_Chunk* chunk_ = nullptr;
-    std::future<Decoded> decoding_;
+    std::unique_ptr<Decoding> decoding_;
     std::string streamBytes_;
 };
