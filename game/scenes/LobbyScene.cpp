@@ -39,9 +39,11 @@ constexpr int kCanvasOrder = 10;
 constexpr float kMapClosedDrop = 1920;
 // Room the top bar and the play button take over the map.
 constexpr float kTopBarHeight = 230;
-constexpr float kBottomBarHeight = 330;
+constexpr float kBottomBarHeight = 250;
 
 const Color kNight = Color::FromBytes(18, 34, 38);
+// The forest floor's own colour, for the list's ends beyond the first and last rows.
+const Color kFloor = Color::FromBytes(38, 72, 62);
 
 // ---- The forest behind the map ----
 
@@ -105,7 +107,7 @@ GameObject* BuildMap(GameObject& canvas) {
 
     GameObject* listObject = Stretched(NameLevelList, *section);
     // The whole view catches drags for the list, also between the buttons.
-    AddImage(*listObject, nullptr, kNight, true);
+    AddImage(*listObject, nullptr, kFloor, true);
     listObject->AddComponent<RectMask>();
     auto* scroll = listObject->AddComponent<ScrollRect>();
     GameObject* content = GameObject::Create("Content", listObject);

@@ -1,6 +1,7 @@
 #include "game/ui/map/LevelScrollView.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -69,5 +70,9 @@ void LevelRowItem::UpdateContent(const LevelRowData& item) {
     if (scenery) {
         const float side = item.Row() % 2 == 0 ? 1.f : -1.f;
         scenery->transform().SetLocalScale({side, 1, 1});
+        // Each row leaves out a different piece, so no two rows in view look alike.
+        int i = 0;
+        for (Transform* piece : scenery->transform().Children())
+            piece->gameObject().SetActive((item.Row() + i++) % 3 != 0);
     }
 }

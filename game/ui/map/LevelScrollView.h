@@ -41,7 +41,8 @@ public:
     // is moved over the column where the path turns.
     GameObject* pathUp = nullptr;
     GameObject* pathDown = nullptr;
-    // Scenery beside the path, mirrored from row to row so the map does not repeat itself.
+    // Scenery beside the path, mirrored from row to row and thinned differently on each, so the
+    // map does not repeat itself.
     GameObject* scenery = nullptr;
 
     void Awake() override;
