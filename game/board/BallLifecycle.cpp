@@ -69,8 +69,7 @@ Ball* BallLifecycle::CreateMapBall(Dummy& dmy, const ItemKind& itemKind) {
         return nullptr;
     }
     ball->SetupBall(false, &itemKind);
-    ball->square = &dmy;
-    dmy.SetBusy(ball);
+    ball->TakeSlot(dmy);
     return ball;
 }
 
@@ -108,7 +107,7 @@ std::vector<Ball*> BallLifecycle::GetAloneBall() const {
     BallSet hanging;
     for (GameObject* object : GameObject::FindGameObjectsWithTag(Constant::TagFixedBall)) {
         Ball* ball = object->GetComponent<Ball>();
-        if (!ball || !ball->square || floating.Contains(ball) || hanging.Contains(ball)) continue;
+        if (!ball || !ball->Square() || floating.Contains(ball) || hanging.Contains(ball)) continue;
         BallSet visited;
         ball->CheckNearestBall(visited, hanging);
         for (Ball* b : visited)

@@ -33,7 +33,7 @@ int DebugPanel::CountNearestGroups() {
         ball->CheckNextNearestColor(group);
         std::vector<int> ids;
         for (const Ball* member : group) {
-            if (member->square) ids.push_back(member->square->ID());
+            if (member->Square()) ids.push_back(member->Square()->ID());
         }
         // The group's slots from the highest id down name it, whichever ball it was found from.
         std::sort(ids.rbegin(), ids.rend());

@@ -50,6 +50,16 @@ SpriteRenderer* Ball::Sprite() {
     return sprite_;
 }
 
+ClipAnimation* Ball::Anim() {
+    if (!anim_) anim_ = GetComponent<ClipAnimation>();
+    return anim_;
+}
+
+void Ball::TakeSlot(Dummy& slot) {
+    square = &slot;
+    slot.SetBusy(this);
+}
+
 CircleCollider2D* Ball::Collider() {
     if (!collider_) collider_ = GetComponent<CircleCollider2D>();
     return collider_;
@@ -120,7 +130,7 @@ void Ball::SetAvator(const ItemKind* itemKind) {
                                 &transform());
     }
     if (kind->itemType == ItemTypes::Devour) {
-        if (anim) anim->Play("rotate_black_hole");
+        if (ClipAnimation* clips = Anim()) clips->Play("rotate_black_hole");
     } else if (kind->itemType == ItemTypes::Target) {
         if (!idleRunning_ && gameObject().ActiveInHierarchy()) {
             idleRunning_ = true;
@@ -132,7 +142,7 @@ void Ball::SetAvator(const ItemKind* itemKind) {
 Task Ball::IdleLoop() {
     while (true) {
         co_await WaitForSeconds(Random::Range(10, 30));
-        if (anim) anim->Play("animal_idle");
+        if (ClipAnimation* clips = Anim()) clips->Play("animal_idle");
     }
 }
 
@@ -381,7 +391,7 @@ Task Ball::BeDevour(Vector3 pos) {
     gameObject().SetTag(Constant::TagInvalid);
     gameObject().SetLayer(LayerMask::Ball);
     if (SpriteRenderer* sprite = Sprite()) sprite->sortingOrder = 20;
-    if (anim) anim->Play("ball_appier");
+    if (ClipAnimation* clips = Anim()) clips->Play("ball_appier");
     EngineProxy::PlaySound(SoundType::BallDevour);
 
     co_await WaitForSeconds(1);

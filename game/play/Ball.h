@@ -28,18 +28,15 @@ struct ItemKind;
 
 class Ball : public Component {
 public:
-    // Where StartThrow throws the ball; cleared by StopBall.
-    Vector3 target;
-    // The slot the ball occupies; nullptr for launcher and flying balls.
-    Dummy* square = nullptr;
-    // Plays the kind clips ("rotate_black_hole", "animal_idle", "ball_appier"); set by the
-    // template.
-    ClipAnimation* anim = nullptr;
-
     BallState CurrentState() const { return currentState; }
     ItemColor ShowColor() const { return showColor; }
     ItemTypes BallType() const { return ballType; }
     int NextIndex() const { return nextIndex; }
+    // The slot the ball occupies; nullptr for launcher and flying balls. A ball on its way out
+    // stays linked to the slot it left.
+    Dummy* Square() const { return square; }
+    // Where StartThrow throws the ball; zero otherwise.
+    Vector3 ThrowTarget() const { return target; }
     // The ball's physics body; only the shooting ball and falling balls have one.
     Rigidbody2D* Body() const;
     bool TouchBegin() const { return touchBegin; }
@@ -49,8 +46,9 @@ public:
     // Gives a freshly made ball its kind and role: a launcher ball when `newball`, else a grid
     // ball. The component ends up disabled either way.
     void SetupBall(bool newball = false, const ItemKind* itemKind = nullptr);
-    // Takes over a catalogue kind: colour, kind, next index, picture, effect and kind clip.
-    void SetAvator(const ItemKind* itemKind);
+    // Links a grid ball and its slot both ways, where the ball already stands (the board
+    // builder's balls).
+    void TakeSlot(Dummy& slot);
     // The launcher's next-but-one, ready and shooting places.
     void BecomeBegin();
     void BecomeReady();
@@ -60,20 +58,11 @@ public:
 
     // True when a shot at `aim` from `from` is within 60 degrees of straight up.
     static bool IsShotAngleAllowed(Vector2 from, Vector2 aim);
-    // Fires the ball toward a world point: the push only sets the direction, the speed control
-    // takes over from the next physics step.
-    void StartBall(Vector2 touchPoint);
     // Ends a flight: no body, no input, state Map.
     void StopBall();
-    // Makes the ball the grid ball of a slot, under the board's "Meshes" container.
-    void ToMapBall(Dummy& obj1);
     // Frame task: snaps a stopped ball into the nearest free slot among the candidates, runs the
     // matches and finishes the turn.
     Task PullToMap(std::vector<Dummy*> candidate);
-    // Frame task: a Devour ball at `pos` swallows this ball; finishes the turn a second later.
-    Task BeDevour(Vector3 pos);
-    // Throws the ball away downward and asks the launcher for the next ball.
-    void StartThrow();
 
     // --- Matching, clearing and falling ---
 
@@ -90,34 +79,21 @@ public:
     void ChangeToNext();
     // Bursts the ball after `second` seconds; `index` is its place in the cleared group.
     void StartDelayExplode(float second, int index);
-    Task Explode(float second, int index);
     // True when this ball hangs from the top border. `b` collects the balls of the current
     // search, `fixedBall` the balls already known to hang.
     bool CheckNearestBall(BallSet& b, BallSet& fixedBall);
     // Cuts the ball loose: a plain ball falls after `sec` seconds, a pet flies to the goal
     // counter, a Destory ball vanishes. `index` is not used.
     void StartDelayFall(float sec, int index);
-    Task Fall(float sec);
     // Removes the ball at once, without an effect.
     void QuietDestory();
-    void ShowDestoryEffect();
-    void ShowFallEffect();
-    // Shows the last shot's points over the ball (not part of the level flow).
-    void PopupScore();
     // The display colour of the ball's colour; white when the catalogue has none.
     Color GetShowColor() const;
 
-    // --- Rescue flight and hit wave ---
+    // --- Hit wave ---
 
-    // Frame task: counts the pet as rescued, flies the pet figure to the goal icon and removes
-    // the ball.
-    Task FlyToTarget();
     // Starts the hit wave at this ball and spreads it to the touching balls near the impact.
     void StartPlayHitWave(Vector3 hitPoint, BallSet& waveBall);
-    // Frame task: pushes the ball away from the impact and back.
-    Task PlayHitWave(Vector3 hitPoint);
-    // Frame task: flies the power effect from the ball to the object named "Pet".
-    Task PowerToPet();
 
     // --- Engine callbacks ---
 
@@ -131,9 +107,19 @@ private:
     LevelRuntime* Level() const;
     SpriteRenderer* Sprite();
     CircleCollider2D* Collider();
+    // Plays the kind clips ("rotate_black_hole", "animal_idle", "ball_appier"); the template's.
+    ClipAnimation* Anim();
     void DestroyBody();
     // Frees the slot the ball occupies (the ball stays linked to it).
     void LeaveSquare();
+    // Takes over a catalogue kind: colour, kind, next index, picture, effect and kind clip.
+    void SetAvator(const ItemKind* itemKind);
+
+    // The shot test of a released pointer at a screen point.
+    void TryShoot(Vector3 screenPoint);
+    // Fires the ball toward a world point: the push only sets the direction, the speed control
+    // takes over from the next physics step.
+    void StartBall(Vector2 touchPoint);
     // A flying ball meets a grid ball (or the top border, with none): it stops, and the contacts
     // of this physics step are gathered before it settles.
     void StopAtContact(Ball* touched);
@@ -144,15 +130,38 @@ private:
     Task SettleAfterContact();
     // The snap itself, without the wait for the next physics step.
     Task SnapInto(std::vector<Dummy*> candidate);
-    // The shot test of a released pointer at a screen point.
-    void TryShoot(Vector3 screenPoint);
-    Task IdleLoop();
+    // Makes the ball the grid ball of a slot, under the board's "Meshes" container.
+    void ToMapBall(Dummy& obj1);
     // The nearest free slot around the candidates when none of them is free.
     Dummy* NearestFreeBeyond(const std::vector<Dummy*>& candidate) const;
+    // Frame task: a Devour ball at `pos` swallows this ball; finishes the turn a second later.
+    Task BeDevour(Vector3 pos);
+    // Throws the ball away downward and asks the launcher for the next ball (not part of the
+    // level flow).
+    void StartThrow();
+    Task IdleLoop();
+
+    Task Explode(float second, int index);
+    Task Fall(float sec);
+    void ShowDestoryEffect();
+    void ShowFallEffect();
+    // Shows the last shot's points over the ball (not part of the level flow).
+    void PopupScore();
+
+    // Frame task: counts the pet as rescued, flies the pet figure to the goal icon and removes
+    // the ball.
+    Task FlyToTarget();
+    // Frame task: pushes the ball away from the impact and back.
+    Task PlayHitWave(Vector3 hitPoint);
+    // Frame task: flies the power effect from the ball to the object named "Pet".
+    Task PowerToPet();
     // The pet figure's flight along the rescue curves; shared by FlyToTarget and PowerToPet.
     Task FlyAlongCurves(GameObject* figure, Vector3 from, Vector3 to, float curveEnd, float dip,
                         float flightTime);
 
+    Vector3 target;
+    Dummy* square = nullptr;
+    ClipAnimation* anim_ = nullptr;
     BallState currentState = BallState::Fly;
     ItemColor showColor = ItemColor::NONE;
     ItemTypes ballType = ItemTypes::Simple;

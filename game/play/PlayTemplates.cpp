@@ -81,8 +81,8 @@ void BuildBall(GameObject& root) {
     anim->AddClip(BlackHoleClip());
     anim->AddClip(AnimalIdleClip());
     anim->AddClip(BallAppierClip());
-    auto* ball = root.AddComponent<Ball>();
-    ball->anim = anim;
+    // The ball plays its kind clips on the clip player beside it.
+    root.AddComponent<Ball>();
 }
 
 ParticleBurst* AddBurst(GameObject& object) {

@@ -108,15 +108,18 @@ Task Autoplayer::Play() {
         const Ball* ready = shooter ? shooter->readyBall.Get() : nullptr;
         std::optional<ItemColor> readyColor;
         if (shooter && shooter->beginBall && ready) readyColor = ready->ShowColor();
-        autoplay::ShotPlanner::Decision decision =
-            planner_.Decide(board, from, shooting->ShowColor(), readyColor);
+        auto decide = [&](ItemColor color, std::optional<ItemColor> next) {
+            return person ? planner_.DecideAsPerson(board, from, color, next)
+                          : planner_.Decide(board, from, color, next);
+        };
+        autoplay::ShotPlanner::Decision decision = decide(shooting->ShowColor(), readyColor);
         if (decision.swap) {
             ++swaps_;
             co_await Tap(shooter->transform().Position());
             co_await WaitUntil([this] { return finished_ || ReadyToShoot(); });
             if (finished_) break;
             shooting = runtime->ShootBall().Get();
-            decision = planner_.Decide(board, from, shooting->ShowColor(), std::nullopt);
+            decision = decide(shooting->ShowColor(), std::nullopt);
         }
 
         const std::optional<autoplay::Aim>& aim = decision.aim;
@@ -127,10 +130,10 @@ Task Autoplayer::Play() {
         // Follow the shot to its slot, to see how well the planner foresaw it.
         const Dummy* landed = nullptr;
         while (runtime->State() == GameState::Blocked && !finished_) {
-            if (fired && fired->square) landed = fired->square;
+            if (fired && fired->Square()) landed = fired->Square();
             co_await WaitForNextFrame();
         }
-        if (fired && fired->square) landed = fired->square;
+        if (fired && fired->Square()) landed = fired->Square();
         played_.push_back({aim ? aim->degrees : 0.f,
                            landed ? LevelData::MapIndex(landed->Row(), landed->Col()) : -1});
         if (landed && aim && aim->path.end == autoplay::ShotEnd::Settled) {

@@ -25,6 +25,9 @@ public:
     // 1 plays the best aim it finds; lower values play weaker aims more often and aim less
     // steadily.
     float skill = 1;
+    // Plays as a person does (by the aim line, with a person's aim error) rather than as the
+    // expert that weighs every aim.
+    bool person = false;
     uint32_t seed = 1;
     // How far above the shooting ball the pointer is released along the aim.
     float aimReach = autoplay::AimReach;

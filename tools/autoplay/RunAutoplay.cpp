@@ -117,6 +117,7 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
     playerObject->SetActive(false);
     auto* player = playerObject->AddComponent<Autoplayer>();
     player->skill = options.skill;
+    player->person = options.person;
     player->seed = options.seed;
     playerObject->SetActive(true);
 
@@ -178,6 +179,11 @@ int RunAutoplay(const LaunchOptions& options) {
     autoplay::AutoplayOptions play;
     play.level = options.level.value_or(1);
     if (options.seed) play.seed = *options.seed;
+    // A skill names the person model; without one the expert plays.
+    if (options.skill) {
+        play.skill = *options.skill;
+        play.person = true;
+    }
     // The robot's games stay out of the player's progress unless a data folder is named.
     std::optional<TempFolder> scratch;
     if (options.dataDir.empty()) {

@@ -243,13 +243,52 @@ ShotPlanner::Decision ShotPlanner::Decide(const BoardModel& board, Vector2 start
     }
     const AimRun& run = runs[pick];
     Aim chosen = aims[(run.first + run.last) / 2];
-    if (skill_ < 1) {
-        const float shake = rng_.Normal(0, (1 - skill_) * 4);
-        chosen.degrees = Mathf::Clamp(chosen.degrees + shake, -59.5f, 59.5f);
-        chosen.direction = DirectionOf(chosen.degrees);
-        chosen.path = TraceShot(board, start, chosen.direction);
-        chosen.outcome = Evaluate(board, chosen.path, shooting);
+    if (skill_ < 1) ShakeHand(board, start, shooting, (1 - skill_) * 4, chosen);
+    decision.aim = std::move(chosen);
+    return decision;
+}
+
+void ShotPlanner::ShakeHand(const BoardModel& board, Vector2 start, ItemColor color,
+                            float deviation, Aim& aim) {
+    aim.degrees = Mathf::Clamp(aim.degrees + rng_.Normal(0, deviation), -59.5f, 59.5f);
+    aim.direction = DirectionOf(aim.degrees);
+    aim.path = TraceShot(board, start, aim.direction);
+    aim.outcome = Evaluate(board, aim.path, color);
+}
+
+ShotPlanner::Decision ShotPlanner::DecideAsPerson(const BoardModel& board, Vector2 start,
+                                                  ItemColor shooting,
+                                                  std::optional<ItemColor> ready) {
+    Decision decision;
+    // A person sweeps the line across the board a few degrees at a time, reads where it ends
+    // and what settling there would bring, misjudges a little, and does not plan further.
+    const float sweep = PersonSweepDegrees + 4.5f * (1 - skill_);
+    std::vector<Aim> aims = Trace(board, start, 59.5f, sweep);
+    const float misjudge = 4 + 30 * (1 - skill_);
+    auto judge = [&](std::vector<Aim>& traced, ItemColor color) {
+        std::vector<AimRun> runs = ScoreRuns(board, traced, color);
+        for (AimRun& r : runs) r.score += rng_.Normal(0, misjudge);
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const AimRun& a, const AimRun& b) { return a.score > b.score; });
+        return runs;
+    };
+    std::vector<AimRun> runs = judge(aims, shooting);
+    if (runs.empty()) return decision;
+
+    // The ready ball is in sight: a person sometimes swaps when it plainly fits better.
+    if (ready && *ready != shooting && *ready != ItemColor::NONE && rng_.Value() <= skill_ * 0.6f) {
+        std::vector<Aim> readyAims = aims;
+        std::vector<AimRun> readyRuns = judge(readyAims, *ready);
+        if (!readyRuns.empty() && readyRuns.front().score > runs.front().score + 2 * ClearedWeight) {
+            decision.swap = true;
+            return decision;
+        }
     }
+
+    const AimRun& run = runs.front();
+    Aim chosen = aims[(run.first + run.last) / 2];
+    // The hand is never quite where the eye meant it to be.
+    ShakeHand(board, start, shooting, PersonAimError + 2.2f * (1 - skill_), chosen);
     decision.aim = std::move(chosen);
     return decision;
 }

@@ -26,6 +26,10 @@ using ShotEnd = FlightEnd;
 
 // How far along an aim the planner lets go of the pointer (the launch push depends on it).
 constexpr float AimReach = 6;
+// The person model at skill 1: how far apart the aims it reads off the line are, and the
+// spread of its hand (both in degrees); lower skill widens both.
+constexpr float PersonSweepDegrees = 1.5f;
+constexpr float PersonAimError = 0.8f;
 
 // What settling a ball of a colour in a slot brings about.
 struct ShotOutcome {
@@ -81,12 +85,21 @@ public:
     // What to do with the shooting colour, and the ready colour when a swap is possible.
     Decision Decide(const BoardModel& board, Vector2 start, ItemColor shooting,
                     std::optional<ItemColor> ready);
+    // The same choice as a person makes it: by what the aim line shows for a sweep of aims a
+    // few degrees apart, judged a little wrongly, with no plan beyond this shot, and played
+    // with a hand that errs by a degree or more.
+    Decision DecideAsPerson(const BoardModel& board, Vector2 start, ItemColor shooting,
+                            std::optional<ItemColor> ready);
     // The aim to play with this colour, or nothing when no aim settles anywhere.
     std::optional<Aim> Choose(const BoardModel& board, Vector2 start, ItemColor color);
     // True when swapping in the ready colour is worth the turn.
     bool ShouldSwap(const BoardModel& board, Vector2 start, ItemColor shooting, ItemColor ready);
 
 private:
+    // Plays `aim` with a hand that errs by `deviation` degrees (one standard deviation).
+    void ShakeHand(const BoardModel& board, Vector2 start, ItemColor color, float deviation,
+                   Aim& aim);
+
     float skill_;
     RandomStream rng_;
 };

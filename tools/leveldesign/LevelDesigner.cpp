@@ -5,6 +5,7 @@
 #include <deque>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "game/core/LevelData.h"
 
@@ -24,13 +25,13 @@ constexpr int kAny = 27;
 constexpr int kStone = 28;  // a NONE ball: only an ANY ball groups with it
 constexpr int kCatalogueSize = 29;
 
-// The first level each special kind may appear in; later levels hold more of them.
-constexpr int kFirstAny = 12;
-constexpr int kFirstRandom = 15;
-constexpr int kFirstChange = 20;
-constexpr int kFirstDestory = 26;
-constexpr int kFirstStone = 32;
-constexpr int kFirstDevour = 42;
+// Level 10 shows every kind once; from 11 they come back one after another and then together.
+constexpr int kFirstAny = 11;
+constexpr int kFirstRandom = 13;
+constexpr int kFirstChange = 16;
+constexpr int kFirstDestory = 19;
+constexpr int kFirstStone = 22;
+constexpr int kFirstDevour = 26;
 
 // splitmix64: small, fast and the same everywhere.
 class Rng {
@@ -145,15 +146,22 @@ LevelPlan PlanLevel(int level, uint32_t seed) {
     const double t = std::clamp((level - 11) / 99.0, 0.0, 1.0);
     LevelPlan plan;
     plan.level = level;
-    plan.colors = std::min(6, 3 + static_cast<int>(t * 4));
+    // Level 10 plays six colours; the designed levels go on from four and reach six again.
+    plan.colors = std::min(6, 4 + static_cast<int>(t * 3));
     plan.pets = std::clamp(3 + static_cast<int>(std::lround(t * 7)) - rng.Below(2), 3, 10);
     plan.rows = 8 + static_cast<int>(t * 6) + rng.Below(3);
-    plan.specials = level < kFirstAny ? 0 : 1 + static_cast<int>(t * 7) + rng.Below(2);
+    plan.specials = 2 + static_cast<int>(t * 14) + rng.Below(3);
     // Every fifth level is a breather; the shapes rotate so neighbours look different.
     static constexpr Shape kCycle[] = {Shape::Wall,    Shape::Bands,  Shape::Pyramid,
                                        Shape::Stripes, Shape::Funnel, Shape::Islands};
     plan.shape = kCycle[(level + rng.Below(2)) % 6];
-    if (level >= kFirstStone && level % 4 == 0) plan.shape = Shape::Stone;
+    if (level >= kFirstStone && level % 5 == 2) {
+        // Pets behind stones are freed by a fall: fewer of them, on a board people can read.
+        plan.shape = Shape::Stone;
+        plan.pets = std::max(2, plan.pets / 2);
+        plan.colors = std::max(4, plan.colors - 1);
+        plan.rows = std::max(8, plan.rows - 2);
+    }
     plan.margin = 0.5 - 0.35 * t;
     if (level % 5 == 0) {
         plan.margin += 0.15;
@@ -435,6 +443,41 @@ std::string ToJson(const DesignedLevel& level) {
     }
     line(Index(LevelData::MaxRow, 0), LevelData::MapSize, true);
     out += "  ]\n}\n";
+    return out;
+}
+
+DesignedLevel FromJson(int level, const std::string& text, std::string& error) {
+    DesignedLevel out;
+    out.level = level;
+    out.plan.level = level;
+    const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
+    if (!record.is_object() || !record.contains("map") || !record["map"].is_array() ||
+        record["map"].size() != static_cast<size_t>(LevelData::MapSize)) {
+        error = "not a level record with a full map";
+        return out;
+    }
+    for (const auto& v : record["map"]) {
+        if (!v.is_number_integer()) {
+            error = "a map entry is not a whole number";
+            return out;
+        }
+        out.map.push_back(v.get<int32_t>());
+    }
+    for (const auto& c : record.value("fixedColor", nlohmann::json::array())) {
+        const auto color = c.is_string() ? ParseItemColor(c.get<std::string>()) : std::nullopt;
+        if (!color) {
+            error = "a dealt colour is not a colour";
+            return out;
+        }
+        out.fixedColor.push_back(*color);
+    }
+    const auto& limit = record.value("limitCount", nlohmann::json());
+    out.limitCount = limit.is_number_integer() ? limit.get<int>() : 0;
+    const auto stars = record.value("starScore", nlohmann::json::array());
+    for (size_t i = 0; i < 3 && i < stars.size(); ++i) {
+        if (stars[i].is_number_integer()) out.starScore[i] = stars[i].get<int32_t>();
+    }
+    error = CheckLevel(out);
     return out;
 }
 

@@ -15,6 +15,9 @@
 
 namespace leveldesign {
 
+// Levels 1 to 10 are made by hand; the designer draws the boards from 11 on.
+constexpr int LastHandMadeLevel = 10;
+
 // The look of a board.
 enum class Shape { Wall, Pyramid, Funnel, Bands, Stripes, Stone, Islands };
 const char* ShapeName(Shape shape);
@@ -57,5 +60,7 @@ std::string CheckLevel(const DesignedLevel& level);
 
 // The record as a "LevelData" file, laid out like the hand-made ones (one grid row a line).
 std::string ToJson(const DesignedLevel& level);
+// A record read back (board, dealt colours, budget, stars); empty `error` when it reads.
+DesignedLevel FromJson(int level, const std::string& text, std::string& error);
 
 }  // namespace leveldesign

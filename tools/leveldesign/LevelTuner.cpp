@@ -17,6 +17,8 @@ constexpr int kBoards = 6;  // boards drawn for a level before giving up
 constexpr int kRaises = 3;  // budget raises for a board that was won once before
 // Fewer balls than this makes a level over before it has begun.
 constexpr int kLeastBudget = 15;
+// Rounds of replaying a level with a budget set for people before it is kept.
+constexpr int kPeopleRounds = 5;
 // A board that takes more shots than this drags; another board is drawn while there are some.
 constexpr int kMostShots = 60;
 }  // namespace
@@ -109,6 +111,120 @@ TuneReport LevelTuner::Tune(int level, uint32_t seed, DesignedLevel& out) {
     }
     if (slowest) settle(slowest->first, slowest->second);
     return report;
+}
+
+double TargetWinRate(int level) {
+    return 0.97 - 0.57 * std::clamp((level - 1) / 109.0, 0.0, 1.0);
+}
+
+std::vector<autoplay::AutoplayResult> LevelTuner::Games(const DesignedLevel& level, bool person,
+                                                        float skill, int seeds) {
+    std::ofstream(scratch_ / "Level" / (std::to_string(level.level) + ".json")) << ToJson(level);
+    AssetStore::Instance().ClearCache();
+    std::vector<autoplay::AutoplayResult> games;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        autoplay::AutoplayOptions options;
+        options.level = level.level;
+        options.seed = static_cast<uint32_t>(seed);
+        options.person = person;
+        options.skill = person ? skill : 1;
+        options.maxSeconds = 1200;
+        std::string error;
+        auto result = autoplay::PlayLevel(runner_, options, error);
+        games.push_back(result.value_or(autoplay::AutoplayResult{}));
+    }
+    return games;
+}
+
+PeopleReport LevelTuner::Measure(const DesignedLevel& level, float skill, int seeds) {
+    PeopleReport report;
+    report.budget = level.limitCount;
+    report.seeds = seeds;
+    int wins = 0, three = 0;
+    for (const auto& g : Games(level, true, skill, seeds)) {
+        wins += g.won;
+        three += g.won && g.stars == 3;
+    }
+    report.personWins = static_cast<double>(wins) / seeds;
+    report.threeStars = wins > 0 ? static_cast<double>(three) / wins : 0;
+    for (const auto& g : Games(level, false, 1, seeds)) report.expertWins += g.won;
+    return report;
+}
+
+PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int seeds) {
+    // With balls to spare, each game shows the shots it needs; a game plays the same whatever
+    // the budget (its seed deals the same balls), so the budget decides which of them are won.
+    DesignedLevel open = level;
+    open.limitCount = 255;
+    std::vector<int> needed;
+    for (const auto& g : Games(open, true, skill, seeds)) {
+        needed.push_back(g.won ? g.shots : std::numeric_limits<int>::max());
+    }
+    std::sort(needed.begin(), needed.end());
+    const int winners = std::clamp(
+        static_cast<int>(std::lround(TargetWinRate(level.level) * seeds)), 1, seeds);
+    int budget = needed[static_cast<size_t>(winners - 1)];
+    int expertMost = 0;
+    for (const auto& g : Games(open, false, 1, seeds)) {
+        expertMost = std::max(expertMost, g.won ? g.shots : 255);
+    }
+    // The expert always gets through; a board people cannot finish takes the most they used.
+    if (budget == std::numeric_limits<int>::max()) {
+        budget = expertMost + 2;
+        for (int n : needed) {
+            if (n != std::numeric_limits<int>::max()) budget = std::max(budget, n);
+        }
+    }
+    level.limitCount = std::clamp(std::max(budget, expertMost + 1), kLeastBudget / 3, 255);
+
+    // A tight budget changes the last deals, so the games are played again with it: more
+    // balls while the expert loses one or people fall well short of the curve, fewer while
+    // people win well above it.
+    const double target = TargetWinRate(level.level);
+    PeopleReport report = Measure(level, skill, seeds);
+    for (int round = 0; round < kPeopleRounds; ++round) {
+        const int step = std::max(1, level.limitCount / 20);
+        if (report.expertWins < seeds || report.personWins < target - 0.1) {
+            level.limitCount = std::min(255, level.limitCount + step);
+        } else if (report.personWins > target + 0.1 && level.limitCount > kLeastBudget / 3) {
+            DesignedLevel fewer = level;
+            fewer.limitCount -= step;
+            const PeopleReport tighter = Measure(fewer, skill, seeds);
+            if (tighter.expertWins < seeds || tighter.personWins < target - 0.1) break;
+            level = fewer;
+            report = tighter;
+            continue;
+        } else {
+            break;
+        }
+        report = Measure(level, skill, seeds);
+    }
+    // The expert wins every game, whatever that costs the curve.
+    for (int round = 0; round < kPeopleRounds && report.expertWins < seeds; ++round) {
+        level.limitCount = std::min(255, level.limitCount + std::max(2, level.limitCount / 10));
+        report = Measure(level, skill, seeds);
+    }
+
+    // Stars from the person's winning scores with that budget: one for every win, two for the
+    // better half, three for about the best third.
+    std::vector<int> scores;
+    for (const auto& g : Games(level, true, skill, seeds)) {
+        if (g.won) scores.push_back(g.score);
+    }
+    std::sort(scores.begin(), scores.end());
+    if (!scores.empty()) {
+        auto at = [&](double q) {
+            return scores[std::min(scores.size() - 1,
+                                   static_cast<size_t>(q * static_cast<double>(scores.size())))];
+        };
+        auto down10 = [](double v) { return static_cast<int32_t>(std::floor(v / 10.0)) * 10; };
+        std::array<int32_t, 3> stars{down10(scores.front() * 0.8), down10(at(0.4)),
+                                     down10(at(0.65)) + 10};
+        stars[1] = std::max(stars[1], stars[0] + 10);
+        stars[2] = std::max(stars[2], stars[1] + 10);
+        level.starScore = stars;
+    }
+    return Measure(level, skill, seeds);
 }
 
 }  // namespace leveldesign

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/autoplay/RunAutoplay.h"
 #include "tools/leveldesign/LevelDesigner.h"
 
 class HeadlessRunner;
@@ -21,6 +22,19 @@ struct TuneReport {
     std::string note;    // why it failed, when it did
 };
 
+// How a level plays for people once its budget and stars are set for the curve.
+struct PeopleReport {
+    int budget = 0;
+    double personWins = 0;  // share of the person model's games won (its seeds)
+    double threeStars = 0;  // share of those wins with three stars
+    int expertWins = 0;     // expert games won, out of the seeds
+    int seeds = 0;
+};
+
+// The win rate the curve asks of a level: 97 % at level 1 falling in a straight line to 40 %
+// at level 110.
+double TargetWinRate(int level);
+
 class LevelTuner {
 public:
     // `scratch` is the asset folder the candidates are written to; `seeds` the automated
@@ -32,6 +46,13 @@ public:
     // budget the plan's margin leaves; fills `out` and says how it went.
     TuneReport Tune(int level, uint32_t seed, DesignedLevel& out);
 
+    // Sets the budget and the stars of a designed board for people: the person model (skill
+    // `skill`, seeds 1 to `seeds`) wins about the curve's share of its games, the expert wins
+    // every one, and three stars go to about a third of the wins. Reports how it then plays.
+    PeopleReport TuneForPeople(DesignedLevel& level, float skill, int seeds);
+    // Plays a level as it stands with both players and reports it.
+    PeopleReport Measure(const DesignedLevel& level, float skill, int seeds);
+
 private:
     struct Plays {
         bool allWon = true;
@@ -39,6 +60,9 @@ private:
         int minScore = 0;
     };
     Plays PlayAll(const DesignedLevel& level);
+    // Every game of one player on the level as it stands.
+    std::vector<autoplay::AutoplayResult> Games(const DesignedLevel& level, bool person,
+                                                float skill, int seeds);
 
     HeadlessRunner& runner_;
     std::filesystem::path scratch_;

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/headless/HeadlessRunner.h"
@@ -17,10 +19,20 @@
 
 namespace {
 
+// The person the levels are tuned for, and how many games of each player judge a level.
+constexpr float kPersonSkill = 0.6f;
+constexpr int kSeeds = 10;
+// Boards drawn for a level whose first board plays far off the curve.
+constexpr int kRedraws = 3;
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_leveldesign [--seed S] [--from N] [--to N] [--out DIR]\n"
-                 "  designs levels N (11 to 110 by default) and writes DIR/<n>.json\n");
+                 "                         [--keep-boards] [--measure]\n"
+                 "  designs levels N (1 to 110 by default; 1 to 10 keep their hand-made boards),\n"
+                 "  sets their budgets and stars for people, and writes DIR/<n>.json\n"
+                 "  --keep-boards  retune the boards in DIR instead of drawing new ones\n"
+                 "  --measure      only play the levels in DIR and print how they play\n");
     return 2;
 }
 
@@ -33,7 +45,8 @@ bool ReadInt(const char* text, long lo, long hi, long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long seed = 2026, from = 11, to = 110;
+    long seed = 2026, from = 1, to = 110;
+    bool keepBoards = false, measureOnly = false;
     std::filesystem::path out = "assets/Level";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -41,9 +54,13 @@ int main(int argc, char** argv) {
         if (arg == "--seed" && hasValue) {
             if (!ReadInt(argv[++i], 0, 0xFFFFFFFFL, seed)) return Usage();
         } else if (arg == "--from" && hasValue) {
-            if (!ReadInt(argv[++i], 11, 110, from)) return Usage();
+            if (!ReadInt(argv[++i], 1, 110, from)) return Usage();
         } else if (arg == "--to" && hasValue) {
-            if (!ReadInt(argv[++i], 11, 110, to)) return Usage();
+            if (!ReadInt(argv[++i], 1, 110, to)) return Usage();
+        } else if (arg == "--keep-boards") {
+            keepBoards = true;
+        } else if (arg == "--measure") {
+            measureOnly = true;
         } else if (arg == "--out" && hasValue) {
             out = argv[++i];
         } else {
@@ -72,22 +89,66 @@ int main(int argc, char** argv) {
         leveldesign::LevelTuner tuner(runner, scratch / "assets", {1, 2, 3});
         for (long level = from; level <= to; ++level) {
             leveldesign::DesignedLevel designed;
-            const leveldesign::TuneReport report =
-                tuner.Tune(static_cast<int>(level), static_cast<uint32_t>(seed), designed);
-            if (!report.ok) {
-                std::fprintf(stderr, "level %ld: no winnable board (%s)\n", level,
-                             report.note.c_str());
-                ++failed;
-                continue;
+            const std::filesystem::path file = out / (std::to_string(level) + ".json");
+            int boards = 0;
+            leveldesign::PeopleReport people;
+            if (level <= leveldesign::LastHandMadeLevel || keepBoards || measureOnly) {
+                std::ifstream in(file);
+                const std::string text((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+                std::string error;
+                designed = leveldesign::FromJson(static_cast<int>(level), text, error);
+                if (!error.empty()) {
+                    std::fprintf(stderr, "level %ld: %s: %s\n", level, file.c_str(),
+                                 error.c_str());
+                    ++failed;
+                    continue;
+                }
+            } else {
+                // A board that plays far off the curve for people is drawn again from the next
+                // seed of the level; the redraws follow from the seed, so they repeat.
+                bool designedOne = false;
+                for (int redraw = 0; redraw < kRedraws; ++redraw) {
+                    const uint32_t boardSeed = static_cast<uint32_t>(seed) + redraw * 1000003u;
+                    leveldesign::DesignedLevel candidate;
+                    const leveldesign::TuneReport report =
+                        tuner.Tune(static_cast<int>(level), boardSeed, candidate);
+                    if (!report.ok) continue;
+                    const leveldesign::PeopleReport tried =
+                        tuner.TuneForPeople(candidate, kPersonSkill, kSeeds);
+                    boards += report.attempts;
+                    if (!designedOne || std::abs(tried.personWins - leveldesign::TargetWinRate(
+                                                                         static_cast<int>(level))) <
+                                            std::abs(people.personWins -
+                                                     leveldesign::TargetWinRate(
+                                                         static_cast<int>(level)))) {
+                        designed = candidate;
+                        people = tried;
+                    }
+                    designedOne = true;
+                    if (tried.expertWins == tried.seeds && tried.personWins >= 0.15 &&
+                        tried.personWins <= 0.99) {
+                        break;
+                    }
+                }
+                if (!designedOne) {
+                    std::fprintf(stderr, "level %ld: no winnable board\n", level);
+                    ++failed;
+                    continue;
+                }
             }
-            std::ofstream(out / (std::to_string(level) + ".json")) << leveldesign::ToJson(designed);
+            if (level <= leveldesign::LastHandMadeLevel || keepBoards || measureOnly) {
+                people = measureOnly ? tuner.Measure(designed, kPersonSkill, kSeeds)
+                                     : tuner.TuneForPeople(designed, kPersonSkill, kSeeds);
+            }
+            if (!measureOnly) std::ofstream(file) << leveldesign::ToJson(designed);
             std::printf(
-                "level %ld %s colours %d pets %d rows %d budget %d (worst game %d shots) "
-                "stars %d/%d/%d boards %d\n",
-                level, leveldesign::ShapeName(designed.plan.shape), designed.plan.colors,
-                designed.plan.pets, designed.plan.rows, designed.limitCount, report.worstShots,
+                "level %ld %s budget %d stars %d/%d/%d person %.0f%% (curve %.0f%%) "
+                "three-star %.0f%% expert %d/%d boards %d\n",
+                level, leveldesign::ShapeName(designed.plan.shape), designed.limitCount,
                 designed.starScore[0], designed.starScore[1], designed.starScore[2],
-                report.attempts);
+                people.personWins * 100, leveldesign::TargetWinRate(static_cast<int>(level)) * 100,
+                people.threeStars * 100, people.expertWins, people.seeds, boards);
             std::fflush(stdout);
         }
     }

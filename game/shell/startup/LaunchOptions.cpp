@@ -1,6 +1,7 @@
 #include "game/shell/startup/LaunchOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -69,6 +70,17 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              o.seed = n;
              return true;
          }},
+        {"--skill",
+         [&](const std::string& v) {
+             char* end = nullptr;
+             const float f = std::strtof(v.c_str(), &end);
+             if (end == v.c_str() || *end != '\0' || !(f >= 0 && f <= 1)) {
+                 hint = " (a skill from 0 to 1)";
+                 return false;
+             }
+             o.skill = f;
+             return true;
+         }},
         {"--set",
          [&](const std::string& v) {
              auto eq = v.find('=');
@@ -129,6 +141,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --platform KIND      behave as on desktop, android or ios (default desktop)\n"
            "  --level N            start straight into level N\n"
            "  --autoplay           let the automated player shoot\n"
+           "  --skill S            with --autoplay: play as a person of skill S (0 to 1),\n"
+           "                       aiming by the aim line with a person's aim error\n"
            "  --debug-overlay      show the frame rate, the level and the colour groups\n"
            "                       over the level (F3 shows and hides it)\n"
            "  --seed N             fix the random seed\n"

@@ -20,6 +20,7 @@ struct LaunchOptions {
     bool debugOverlay = false;   // show the developer overlay over the level
     std::optional<int> level;    // start straight into this level
     std::optional<unsigned> seed;
+    std::optional<float> skill;  // the automated player plays as a person of this skill (0 to 1)
     std::vector<std::string> settings;  // KEY=VALUE overrides of the settings file
 
     // Parses argv; on failure returns nullopt and sets `error`.

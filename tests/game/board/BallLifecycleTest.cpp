@@ -69,7 +69,7 @@ TEST_F(BallLifecycleTest, ABoardMoveThatWouldPullTheTopBorderTooLowStopsPartWay)
     // sets off downward, further than the top border may go.
     for (GameObject* o : GameObject::FindGameObjectsWithTag(Constant::TagFixedBall)) {
         Ball* ball = o->GetComponent<Ball>();
-        if (ball->square->Row() >= 6) ball->QuietDestory();
+        if (ball->Square()->Row() >= 6) ball->QuietDestory();
     }
     Runner().RunFrames(1);
     const float startY = Find(GameScene::NameBoard).transform().Position().y;
@@ -92,9 +92,9 @@ TEST_F(BallLifecycleTest, LooseBallsAreFoundWhateverTheirColourAndRowZeroAlwaysH
     StartLevel(Level({{kRed}, {kBlue, -1, -1, -1, kYellow, kGreen}}));
     std::vector<Ball*> alone = Lifecycle().GetAloneBall();
     ASSERT_EQ(alone.size(), 2u);
-    EXPECT_EQ(alone[0]->square->Col() + alone[1]->square->Col(), 4 + 5);
+    EXPECT_EQ(alone[0]->Square()->Col() + alone[1]->Square()->Col(), 4 + 5);
     for (Ball* b : alone)
-        EXPECT_EQ(b->square->Row(), 1);
+        EXPECT_EQ(b->Square()->Row(), 1);
 }
 
 // The decision after a shot, with the shot itself already spent.

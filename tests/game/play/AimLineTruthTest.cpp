@@ -64,9 +64,9 @@ protected:
         Landing landed;
         ASSERT_TRUE(Runner().RunUntil(
             [&] {
-                if (ball && ball->square) {
-                    landed.row = ball->square->Row();
-                    landed.col = ball->square->Col();
+                if (ball && ball->Square()) {
+                    landed.row = ball->Square()->Row();
+                    landed.col = ball->Square()->Col();
                     return true;
                 }
                 // Gone or on its way out without a slot: swallowed.

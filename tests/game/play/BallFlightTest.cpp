@@ -149,11 +149,11 @@ TEST_F(BallFlightTest, SnapsIntoTheNearestFreeSlotBesideTheBallItTouches) {
     Click({-0.3f, 0});
     ASSERT_TRUE(RunUntilState(GameState::Result));
     // The ball came up just left of the middle: the slot below between the two balls.
-    ASSERT_NE(ball->square, nullptr);
-    EXPECT_EQ(ball->square->Row(), 1);
-    EXPECT_EQ(ball->square->Col(), 4);
-    EXPECT_EQ(ball->square->Busy().Get(), ball);
-    EXPECT_EQ(ball->transform().Position(), ball->square->GetBallPosition());
+    ASSERT_NE(ball->Square(), nullptr);
+    EXPECT_EQ(ball->Square()->Row(), 1);
+    EXPECT_EQ(ball->Square()->Col(), 4);
+    EXPECT_EQ(ball->Square()->Busy().Get(), ball);
+    EXPECT_EQ(ball->transform().Position(), ball->Square()->GetBallPosition());
     EXPECT_EQ(ball->transform().Parent(), &meshes->transform());
     EXPECT_EQ(ball->gameObject().Tag(), Constant::TagFixedBall);
     EXPECT_EQ(ball->gameObject().Layer(), LayerMask::Ball);
@@ -213,14 +213,14 @@ TEST_F(BallFlightTest, SnapTakesTheFirstFreeSlotInDistanceThenNeighbourOrder) {
         ball->StopBall();
         ball->StartTask(ball->PullToMap(hit->GetSquaresAround(1)));
         Runner().RunFrames(3);
-        ASSERT_NE(ball->square, nullptr);
-        EXPECT_EQ(std::make_pair(ball->square->Row(), ball->square->Col()), c.expected);
+        ASSERT_NE(ball->Square(), nullptr);
+        EXPECT_EQ(std::make_pair(ball->Square()->Row(), ball->Square()->Col()), c.expected);
         // Clean up for the next case.
         for (Ball* b : extra) {
-            b->square->SetBusy(nullptr);
+            b->Square()->SetBusy(nullptr);
             GameObject::Destroy(&b->gameObject());
         }
-        ball->square->SetBusy(nullptr);
+        ball->Square()->SetBusy(nullptr);
         GameObject::Destroy(&ball->gameObject());
         Runner().RunFrames(1);
     }
@@ -235,10 +235,10 @@ TEST_F(BallFlightTest, SnapWithEveryCandidateTakenUsesTheNearestFreeSlotFurtherO
     ball->StopBall();
     ball->StartTask(ball->PullToMap(hit->GetSquaresAround(1)));
     ASSERT_TRUE(RunUntilState(GameState::Result, 1));
-    ASSERT_NE(ball->square, nullptr);
+    ASSERT_NE(ball->Square(), nullptr);
     // Straight below the packed ring: (4, 5) is the nearest free slot of the next ring.
-    EXPECT_EQ(ball->square->Row(), 4);
-    EXPECT_EQ(ball->square->Col(), 5);
+    EXPECT_EQ(ball->Square()->Row(), 4);
+    EXPECT_EQ(ball->Square()->Col(), 5);
     EXPECT_TRUE(log_.Contains("every candidate slot is taken", LogType::Warning));
 }
 
@@ -246,9 +246,9 @@ TEST_F(BallFlightTest, ReachingTheTopBorderSnapsIntoRowZero) {
     Ball* ball = Load(Blue, {1.5f, -9, 0});
     Click({1.5f, 0});
     ASSERT_TRUE(RunUntilState(GameState::Result));
-    ASSERT_NE(ball->square, nullptr);
-    EXPECT_EQ(ball->square->Row(), 0);
-    EXPECT_EQ(ball->square->Col(), 6);  // x 1.26 is the nearest slot to 1.5
+    ASSERT_NE(ball->Square(), nullptr);
+    EXPECT_EQ(ball->Square()->Row(), 0);
+    EXPECT_EQ(ball->Square()->Col(), 6);  // x 1.26 is the nearest slot to 1.5
     EXPECT_TRUE(log_.Contains("OnCollisionEnter2D ShootBall TopBorder"));
 }
 
@@ -263,16 +263,16 @@ TEST_F(BallFlightTest, FlightPassesThroughADestoryBallWhichVanishes) {
     EXPECT_TRUE(Gone(destoryRef));
     EXPECT_EQ(SoundsOf(SoundType::BallBreak).size(), 1u);
     // The fired ball went on and settled where the Destory ball was.
-    ASSERT_NE(ball->square, nullptr);
-    EXPECT_EQ(ball->square->Row(), 1);
-    EXPECT_EQ(ball->square->Col(), 4);
+    ASSERT_NE(ball->Square(), nullptr);
+    EXPECT_EQ(ball->Square()->Row(), 1);
+    EXPECT_EQ(ball->Square()->Col(), 4);
 }
 
 TEST_F(BallFlightTest, DevourBallSwallowsTheFiredBall) {
     Place(0, 4, Red);
     Place(0, 5, Red);
     Ball* devour = Place(1, 4, DevourKind);
-    ASSERT_TRUE(devour->anim->IsPlaying("rotate_black_hole"));
+    ASSERT_TRUE(devour->GetComponent<ClipAnimation>()->IsPlaying("rotate_black_hole"));
     Ball* ball = Load(Red, {0, -9, 0});
     Ref<Ball> ballRef(ball);
     Click({0, 0});
@@ -280,7 +280,7 @@ TEST_F(BallFlightTest, DevourBallSwallowsTheFiredBall) {
     const float swallowedAt = SoundsOf(SoundType::BallDevour)[0].time;
     EXPECT_EQ(ball->transform().Position(), devour->transform().Position());
     EXPECT_EQ(ball->gameObject().Tag(), Constant::TagInvalid);
-    EXPECT_TRUE(ball->anim->IsPlaying("ball_appier"));
+    EXPECT_TRUE(ball->GetComponent<ClipAnimation>()->IsPlaying("ball_appier"));
     EXPECT_EQ(ball->gameObject().GetComponent<SpriteRenderer>()->sortingOrder, 20);
 
     ASSERT_TRUE(RunUntilState(GameState::Result));

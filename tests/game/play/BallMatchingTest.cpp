@@ -32,7 +32,7 @@ TEST_F(BallMatchingTest, ColourRuleLetsAnyMatchEverythingAndNoneOnlyAny) {
         Ball* ball = Place(0, 0, c.kind);
         EXPECT_EQ(ball->ColorComparision(c.other), c.match)
             << c.kind << " vs " << static_cast<int>(c.other);
-        ball->square->SetBusy(nullptr);
+        ball->Square()->SetBusy(nullptr);
         GameObject::Destroy(&ball->gameObject());
     }
 }
@@ -70,7 +70,7 @@ TEST_F(BallMatchingTest, ThreeGroupBurstsNearestFirstAtFiftyMillisecondSteps) {
     // Every ball of the group leaves its slot at once, before it bursts.
     for (auto& b : group) {
         EXPECT_EQ(b->gameObject().Tag(), Constant::TagInvalid);
-        EXPECT_EQ(b->square->Busy().Get(), nullptr);
+        EXPECT_EQ(b->Square()->Busy().Get(), nullptr);
     }
 
     std::vector<float> goneAt(3, -1);
@@ -177,7 +177,7 @@ TEST_F(BallMatchingTest, LooseBallsFallAfterTheirDelaysAndLeaveTheBoard) {
     }
     for (Ball* b : balls) {
         EXPECT_EQ(b->gameObject().Tag(), Constant::TagInvalid);
-        EXPECT_EQ(b->square->Busy().Get(), nullptr);
+        EXPECT_EQ(b->Square()->Busy().Get(), nullptr);
         EXPECT_EQ(b->transform().Parent(), nullptr);  // out of the board container
     }
     Runner().RunSeconds(0.03);

@@ -133,7 +133,7 @@ TEST_F(BallRescueTest, OverlappingWavesEndWithEveryBallExactlyOnItsSlot) {
     int off = 0;
     for (GameObject* o : GameObject::FindGameObjectsWithTag(Constant::TagFixedBall)) {
         const Ball* b = o->GetComponent<Ball>();
-        off += b->transform().Position() != b->square->GetBallPosition();
+        off += b->transform().Position() != b->Square()->GetBallPosition();
     }
     EXPECT_EQ(off, 0);
 }

@@ -134,8 +134,7 @@ protected:
                                                 &board->transform());
         Ball* ball = o->GetComponent<Ball>();
         ball->SetupBall(false, display->GetItemKind(kind));
-        ball->square = slot;
-        slot->SetBusy(ball);
+        ball->TakeSlot(*slot);
         return ball;
     }
 

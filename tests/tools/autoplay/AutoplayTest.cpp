@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -111,6 +112,28 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGameWhateverRanBefore) {
         EXPECT_EQ(first.shotList[i].degrees, again.shotList[i].degrees) << "shot " << i;
         EXPECT_EQ(first.shotList[i].slot, again.shotList[i].slot) << "shot " << i;
     }
+}
+
+TEST_F(AutoplayTest, ThePersonModelPlaysByTheLineWithAHumanHand) {
+    AutoplayOptions options;
+    options.level = 4;
+    options.seed = 3;
+    options.person = true;
+    options.skill = 0.6f;
+    std::string error;
+    auto first = PlayLevel(Runner(), options, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_TRUE(first->finished);
+    ExpectAllowed(*first);
+    // The hand errs: the aims played are not all on the planner's half-degree grid.
+    const bool offGrid = std::any_of(first->shotList.begin(), first->shotList.end(),
+                                     [](const PlayedShot& s) {
+                                         return std::fabs(s.degrees * 2 - std::round(s.degrees * 2)) > 1e-3f;
+                                     });
+    EXPECT_TRUE(offGrid);
+    auto again = PlayLevel(Runner(), options, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(FormatSummary(*first), FormatSummary(*again));
 }
 
 // The golden run: `roost --headless --autoplay --level 1 --seed 7` prints this line. It changes

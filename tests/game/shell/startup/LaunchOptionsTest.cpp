@@ -7,7 +7,8 @@ namespace {
 TEST(LaunchOptionsTest, ReadsFlagsAndValuesInBothSpellings) {
     std::string error;
     auto o = LaunchOptions::Parse({"--headless", "--data-dir", "/tmp/x", "--level=12", "--seed", "7",
-                                   "--set", "Constant.TimeServer=localhost:1234", "--debug-overlay"},
+                                   "--set", "Constant.TimeServer=localhost:1234", "--debug-overlay",
+                                   "--skill", "0.6"},
                                   error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -15,13 +16,15 @@ TEST(LaunchOptionsTest, ReadsFlagsAndValuesInBothSpellings) {
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->level, 12);
     EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->skill, 0.6f);
     ASSERT_EQ(o->settings.size(), 1u);
 }
 
 TEST(LaunchOptionsTest, RejectsWhatItDoesNotKnow) {
     for (std::vector<std::string> bad :
          {std::vector<std::string>{"--nope"}, {"--level"}, {"--level", "x"}, {"--level", "0"},
-          {"--headless=1"}, {"--platform", "amiga"}, {"--set", "novalue"}, {"stray"}}) {
+          {"--headless=1"}, {"--platform", "amiga"}, {"--set", "novalue"}, {"stray"},
+          {"--skill", "1.5"}, {"--skill", "-0.1"}, {"--skill", "high"}, {"--skill", "nan"}}) {
         std::string error;
         EXPECT_FALSE(LaunchOptions::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
