@@ -37,15 +37,19 @@ struct Pose {
     Vector3 scale{1, 1, 1};
 };
 
-Pose WorldPose(const Transform& t) {
-    if (!t.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-    Pose p = WorldPose(*t.Parent());
+// The pose of `t` whose parent has the pose `p`.
+Pose ChildPose(Pose p, const Transform& t) {
     Vector3 local = Vector3::Scale(t.LocalPosition(), p.scale);
     Vector2 turned = Rotate(local.XY(), p.rotation * Mathf::Deg2Rad);
     p.position = {p.position.x + turned.x, p.position.y + turned.y, p.position.z + local.z};
     p.rotation += t.LocalRotation();
     p.scale = Vector3::Scale(p.scale, t.LocalScale());
     return p;
+}
+
+Pose WorldPose(const Transform& t) {
+    if (!t.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    return ChildPose(WorldPose(*t.Parent()), t);
 }
 
 struct Notice {
@@ -129,6 +133,8 @@ void ForEachReceiver(Collider2D& collider, F&& f) {
 struct PhysicsModule::Impl {
     ContactListener listener;
     ContactFilter filter;
+    // Where each body's object is, found once a sync: its colliders on children need it.
+    std::vector<Pose> bodyPoses;
 };
 
 PhysicsModule::PhysicsModule()
@@ -233,6 +239,9 @@ void PhysicsModule::Sync(float step) {
     if (delivering_ || world_->IsLocked()) return;
     for (size_t i = 0; i < bodies_.size(); ++i)
         SyncBody(*bodies_[i], step);
+    impl_->bodyPoses.resize(bodies_.size());
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        impl_->bodyPoses[i] = WorldPose(bodies_[i]->transform());
     for (size_t i = 0; i < colliders_.size(); ++i)
         SyncCollider(*colliders_[i]);
     for (Rigidbody2D* rb : bodies_) {
@@ -346,7 +355,16 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
             c.attached_ = rb;
         }
     }
-    const Pose pose = WorldPose(t);
+    const Rigidbody2D* carrier = c.attached_;
+    const bool onChild = carrier && &carrier->gameObject() != &c.gameObject();
+    const Pose* bodyPose = onChild && carrier->moduleIndex_ >= 0 &&
+                                   static_cast<size_t>(carrier->moduleIndex_) <
+                                       impl_->bodyPoses.size()
+                               ? &impl_->bodyPoses[static_cast<size_t>(carrier->moduleIndex_)]
+                               : nullptr;
+    // A ball right under its board: one step from the board's pose instead of the whole chain.
+    const Pose pose = bodyPose && t.Parent() == &carrier->transform() ? ChildPose(*bodyPose, t)
+                                                                        : WorldPose(t);
     const Vector3 pos = pose.position;
     const float rot = pose.rotation;
     const Vector3 scale = pose.scale;
@@ -359,9 +377,9 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
         body = rb.body_;
         if (&rb.gameObject() != &c.gameObject()) {
             // On a child of the body: placed in the body's frame.
-            const Pose bodyPose = WorldPose(rb.transform());
-            float bodyRot = bodyPose.rotation * Mathf::Deg2Rad;
-            center = Rotate((pos - bodyPose.position).XY(), -bodyRot);
+            const Pose body = bodyPose ? *bodyPose : WorldPose(rb.transform());
+            float bodyRot = body.rotation * Mathf::Deg2Rad;
+            center = Rotate((pos - body.position).XY(), -bodyRot);
             angle = rot * Mathf::Deg2Rad - bodyRot;
             // Measured through world coordinates, a child that stays put on its moving body
             // wobbles by rounding; only a real move rebuilds its shape.
