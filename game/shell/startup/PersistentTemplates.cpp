@@ -142,6 +142,9 @@ void BuildGameImmortal(GameObject& root) {
     auto* music = root.AddComponent<AudioSource>();
     music->loop = true;
     music->outputAudioMixerGroup = std::make_shared<AudioMixerGroup>("Music");
+    // The game opens in the lobby, so its music is there from the first frame; every switch
+    // exchanges it after that.
+    music->SetClip(LoadClip("LobbyMusic"));
 
     root.AddComponent<UsageReporter>();
     root.AddComponent<AppAnalyticsManager>();

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -155,6 +157,11 @@ TEST_F(GameBootTest, OpensTheLobbyAndStartsUpInIt) {
     EXPECT_EQ(SceneManager::ActiveScene().Name(), Constant::SceneLobby);
     EXPECT_NE(GameObject::Find("LobbyCanvas"), nullptr);
     EXPECT_TRUE(scenes.empty());
+    // The lobby's music plays from the start, not only after a first switch.
+    auto* music = GameObject::Find("GameImmortal")->GetComponent<AudioSource>();
+    ASSERT_TRUE(music->clip());
+    EXPECT_EQ(music->clip()->Path(), "LobbyMusic");
+    EXPECT_TRUE(music->isPlaying());
 }
 
 TEST_F(GameBootTest, ALevelAskedForIsStartedWithALifeOnceStartUpIsDone) {
