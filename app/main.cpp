@@ -159,11 +159,12 @@ int main(int argc, char** argv) {
     } else {
         rc = options->headless ? RunHeadless(*options) : RunWindow(*options);
     }
-    // A run whose progress cannot be kept must not look like a good one.
-    if (!PlayerPrefs::Save()) {
+    // A run whose progress cannot be kept must not look like a good one (a run that failed has
+    // said why already).
+    if (rc == 0 && !PlayerPrefs::Save()) {
         std::fprintf(stderr, "roost: the progress could not be stored: %s\n",
                      PlayerPrefs::LastError().c_str());
-        if (rc == 0) rc = 3;
+        rc = 3;
     }
     PlayerPrefs::Close();
     LogWriter::WriteUntakenEarlyLines();
