@@ -40,7 +40,8 @@ TEST(KillTest, NoProgressReportedAsSavedIsEverLost) {
         ProcessResult r = RunProcess(Autoplay(level, data), dir.Path(), microseconds(moment(rng)));
         killed += r.killed;
         std::smatch m;
-        if (!r.killed && r.exitCode != 0) FAIL() << "trial " << trial << ": " << r.err;
+        if (!r.killed && r.exitCode != 0)
+            FAIL() << "trial " << trial << ": exit code " << r.exitCode << ": " << r.err;
         if (std::regex_search(r.out, m, won)) {
             ++reported;
             reportedStars[std::stoi(m[1])] =
