@@ -24,7 +24,7 @@
 #include "game/diagnostics/LogWriter.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/language/LanguageData.h"
-#include "game/shell/startup/GameBoot.h"
+#include "game/GameBoot.h"
 #include "game/shell/startup/LaunchOptions.h"
 #include "services/settings/Settings.h"
 #include "tools/autoplay/Autoplayer.h"

@@ -20,7 +20,7 @@
 #include "game/play/Ball.h"
 #include "game/play/DrawLine.h"
 #include "game/scenes/GameScene.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 
 namespace {
 

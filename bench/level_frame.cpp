@@ -25,7 +25,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
 #include "game/scenes/GameScene.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 //   PersistData, GetFillLifeLastTime                 game/shell/state/PersistData.cpp
 //   LanguageData                                     game/shell/language/LanguageData.cpp
 //   TimeData                                         game/shell/clock/TimeData.cpp
-//   RankingData, SetRankingData                      game/ranking/RankingData.cpp
+//   RankingData, RankingService, SetRankingData      game/ranking/RankingData.cpp
 //   InitLogic, WaitForLaunach                        game/shell/startup
 //   RewardGold, RankingReward, StartGame, GetRankRewardLife, GetRankRewardGold,
 //   GetGoldRewardLastTime                            game/shell/state/Rewards.cpp
@@ -27,6 +27,7 @@ class LanguageData;
 class PersistData;
 class DataCenter;
 class RankingData;
+class RankingService;
 class ConfigData;
 class TimeData;
 class LevelData;
@@ -48,6 +49,9 @@ public:
     // The leaderboard service start-up installed; nullptr before that. Never created here.
     static ::RankingData* RankingData();
     static void SetRankingData(std::unique_ptr<::RankingData> service);
+    // The same service as the shell sees it (reports, average rank, today's reward); nullptr
+    // before start-up installed it.
+    static ::RankingService* RankingService();
 
     // True while any level of the input lock is held.
     static bool OperationLock() { return lockCount > 0; }

@@ -166,6 +166,10 @@ int RankingData::GetAverageRank() {
     return Installed().get();
 }
 
+::RankingService* GameLogic::RankingService() {
+    return Installed().get();
+}
+
 void GameLogic::SetRankingData(std::unique_ptr<::RankingData> service) {
     Installed() = std::move(service);
 }

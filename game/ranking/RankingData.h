@@ -13,13 +13,14 @@
 
 #include "engine/core/Task.h"
 #include "game/ranking/RankingRowData.h"
-#include "game/ranking/RankingType.h"
+#include "game/core/RankingService.h"
+#include "game/core/RankingType.h"
 #include "services/games/LeaderboardClient.h"
 
 // Rows keyed by rank, best first; players sharing a rank are all kept, in the service's order.
 using RankingRows = std::multimap<int, RankingRowData>;
 
-class RankingData {
+class RankingData : public RankingService {
 public:
     enum class LoadProgress : int32_t {
         LoadStart = 0,
@@ -32,7 +33,7 @@ public:
     static constexpr float LoadTimeout = 5.0f;
 
     RankingData();
-    virtual ~RankingData() = default;
+    ~RankingData() override = default;
     RankingData(const RankingData&) = delete;
     RankingData& operator=(const RankingData&) = delete;
 
@@ -41,7 +42,7 @@ public:
     std::map<std::string, UserProfile> userData;
 
     // The player's mean position over the loaded boards (0 where absent); 0 when none loaded.
-    virtual int GetAverageRank();
+    int GetAverageRank() override;
     // Frame task: reloads every board and then the profiles of their players.
     virtual Task LoadData();
     virtual bool IsLoaded();
@@ -51,9 +52,9 @@ public:
     virtual std::optional<std::string> GetRankingID(RankingType type) = 0;
 
     // Sends a score to the type's board and logs the service's answer; skipped without an id.
-    void ReportScore(RankingType type, int score);
+    void ReportScore(RankingType type, int score) override;
     // True when the daily ranking reward was already taken on today's date.
-    bool IsRewardToday();
+    bool IsRewardToday() override;
 
 protected:
     void LoadScoreData();

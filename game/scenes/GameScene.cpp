@@ -31,7 +31,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/Shooter.h"
 #include "game/scenes/ActivateOnMapLoaded.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "game/ui/hud/BallCounter.h"
 #include "game/ui/hud/HudTemplates.h"
 

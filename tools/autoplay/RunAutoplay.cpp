@@ -24,7 +24,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "game/shell/startup/LaunchOptions.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tools/autoplay/Autoplayer.h"

@@ -10,7 +10,7 @@
 #include "game/core/GameLogic.h"
 #include "game/scenes/LobbyScene.h"
 #include "game/shell/clock/TimeData.h"
-#include "game/shell/startup/GameBoot.h"
+#include "game/GameBoot.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "game/ui/map/ChapterCtrl.h"

@@ -27,7 +27,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/state/PersistData.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/screens/AdShots.h"
 #include "tools/screens/LobbyShots.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/RecyclingList.h"
 #include "game/ranking/RankingRowData.h"
-#include "game/ranking/RankingType.h"
+#include "game/core/RankingType.h"
 
 class Text;
 class Image;

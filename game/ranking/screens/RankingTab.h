@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
-#include "game/ranking/RankingType.h"
+#include "game/core/RankingType.h"
 
 class RankingTab : public Component {
 public:

@@ -8,8 +8,8 @@
 #include "game/core/Constant.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
+#include "game/core/RankingService.h"
 #include "game/ranking/GamesServicesSetup.h"
-#include "game/ranking/RankingData.h"
 #include "game/shell/state/PersistData.h"
 #include "services/remoteconfig/RemoteConfig.h"
 
@@ -73,7 +73,7 @@ void LogicManager::TickFillLife() {
 }
 
 void LogicManager::TickRankingRewardState() {
-    ::RankingData* ranking = GameLogic::RankingData();
+    ::RankingService* ranking = GameLogic::RankingService();
     const bool today = ranking && ranking->IsRewardToday();
     if (today != lastRankingState) {
         lastRankingState = today;

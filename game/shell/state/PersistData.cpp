@@ -11,7 +11,7 @@
 #include "game/core/ConfigData.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
-#include "game/ranking/RankingData.h"
+#include "game/core/RankingService.h"
 #include "game/shell/clock/TimeData.h"
 #include "game/shell/language/LanguageData.h"
 
@@ -20,7 +20,7 @@ namespace {
 // Sends a new total to its board; without an installed leaderboard service there is nobody to
 // tell.
 void Report(RankingType type, int score) {
-    if (RankingData* ranking = GameLogic::RankingData()) ranking->ReportScore(type, score);
+    if (RankingService* ranking = GameLogic::RankingService()) ranking->ReportScore(type, score);
 }
 
 // A piece of the stars text as a whole number: white space around it and a sign are allowed.

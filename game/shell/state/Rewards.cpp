@@ -10,7 +10,7 @@
 #include "game/core/DataCenter.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
-#include "game/ranking/RankingData.h"
+#include "game/core/RankingService.h"
 #include "game/shell/state/PersistData.h"
 #include "game/shell/clock/TimeData.h"
 
@@ -35,7 +35,7 @@ RankReward RewardFor(int r) {
 }
 
 int AverageRank() {
-    ::RankingData* ranking = GameLogic::RankingData();
+    ::RankingService* ranking = GameLogic::RankingService();
     return ranking ? ranking->GetAverageRank() : 0;
 }
 }  // namespace

@@ -4,7 +4,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/DataCenter.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "game/ui/dialogs/DialogTemplates.h"
 #include "services/ads/AdStage.h"
 #include "services/analytics/Analytics.h"

@@ -23,7 +23,7 @@
 #include "game/play/Ball.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tests/testkit/TestKit.h"
 

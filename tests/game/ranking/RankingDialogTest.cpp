@@ -9,7 +9,7 @@
 #include "game/ranking/screens/RankingCtrl.h"
 #include "game/ranking/screens/RankingReward.h"
 #include "game/ranking/screens/RankingTemplates.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "game/ui/widgets/UiBuild.h"
 #include "services/ads/AdStage.h"
 #include "tests/game/ranking/RankingFixture.h"

@@ -11,7 +11,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
 #include "game/scenes/GameScene.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "tests/testkit/ScreenshotPixels.h"
 #include "tests/testkit/TestKit.h"
 #include "tests/testkit/WindowedEngine.h"

@@ -9,7 +9,7 @@
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/scenes/LobbyScene.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "game/shell/state/PersistData.h"
 #include "tests/testkit/ScreenshotPixels.h"
 #include "tests/testkit/TestKit.h"

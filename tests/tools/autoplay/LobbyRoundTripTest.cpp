@@ -12,7 +12,7 @@
 #include "game/core/GameLogic.h"
 #include "game/scenes/LobbyScene.h"
 #include "game/shell/dialogs/DialogCanvas.h"
-#include "game/shell/startup/GameBoot.h"
+#include "game/GameBoot.h"
 #include "game/shell/startup/InitData.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/dialogs/DialogTemplates.h"

@@ -19,7 +19,7 @@
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingData.h"
 #include "game/shell/language/LanguageData.h"
-#include "game/shell/startup/GameBoot.h"
+#include "game/GameBoot.h"
 #include "game/shell/startup/InitData.h"
 #include "game/shell/startup/LogicManager.h"
 #include "game/shell/state/PersistData.h"

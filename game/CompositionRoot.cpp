@@ -1,4 +1,4 @@
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 
 #include "game/core/GameAssetTypes.h"
 #include "game/play/DrawLine.h"
@@ -7,8 +7,8 @@
 #include "game/ranking/screens/RankingTemplates.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LobbyScene.h"
-#include "game/ui/dialogs/DialogTemplates.h"
 #include "game/shell/startup/PersistentTemplates.h"
+#include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
 
 void RegisterGameContent() {

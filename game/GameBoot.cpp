@@ -1,4 +1,4 @@
-#include "game/shell/startup/GameBoot.h"
+#include "game/GameBoot.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -6,7 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
-#include "game/shell/startup/GameContent.h"
+#include "game/CompositionRoot.h"
 #include "game/shell/startup/GameLunach.h"
 #include "game/shell/startup/InitData.h"
 
