@@ -105,10 +105,18 @@ bool BreaksBetweenCharacters(char32_t c) {
     return IsCjk(c) && !IsHangul(c);
 }
 
+// Katakana letters and the long vowel mark: the loanwords of Japanese ("ゴールド").
+bool IsKatakanaLetter(char32_t c) {
+    return (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FF) ||
+           (c >= 0x31F0 && c <= 0x31FF);
+}
+
 // Whether a line may wrap between two characters that touch (no space between them).
 bool BreakBetween(char32_t before, char32_t after) {
     if (NoBreakBefore(after) || NoBreakAfter(before)) return false;
     if (!BreaksBetweenCharacters(before) && !BreaksBetweenCharacters(after)) return false;
+    // A katakana word stays whole, as a Latin one does ("ゴー" over "ルド" reads badly).
+    if (IsKatakanaLetter(before) && IsKatakanaLetter(after)) return false;
     // A number stays with the word it counts ("100ゴールド", "第12关").
     return !IsDigit(before) && !IsDigit(after);
 }
@@ -162,14 +170,20 @@ std::vector<Token> FitTokens(std::vector<Token> tokens, float maxWidth, const Me
         }
         size_t from = 0;
         float width = 0;
+        float last = 0;  // the width of the character before k
         for (size_t k = 0; k < t.text.size(); ++k) {
             const float w = measure(t.text.substr(k, 1));
             if (k > from && width + w > maxWidth) {
-                out.push_back({t.text.substr(from, k - from), {}, width, 0});
-                from = k;
-                width = 0;
+                // Not before a closing mark or a small kana, when the piece can give one back.
+                const bool back = NoBreakBefore(t.text[k]) && k - 1 > from;
+                const size_t cut = back ? k - 1 : k;
+                const float cutWidth = back ? width - last : width;
+                out.push_back({t.text.substr(from, cut - from), {}, cutWidth, 0});
+                from = cut;
+                width = back ? last : 0;
             }
             width += w;
+            last = w;
         }
         out.push_back({t.text.substr(from), t.spaces, width, t.spaceWidth});
     }

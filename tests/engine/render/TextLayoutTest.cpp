@@ -47,6 +47,12 @@ TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsBetweenWords) {
         {"あ「いう」", 30, {"あ「い", "う」"}},
         {"ボールがなくなりました！", 100, {"ボールがなく", "なりました！"}},
         {"レベル 12 クリア", 60, {"レベル 12", "クリア"}},
+        // A katakana word stays whole, and a number with it.
+        {"短い動画を見て、100ゴールドを無料でもらおう！", 160,
+         {"短い動画を見て、100ゴールド", "を無料でもらおう！"}},
+        // Cut only when wider than the box, and then not before a small kana.
+        {"パーフェクト！", 40, {"パーフェ", "クト！"}},
+        {"パーフェクト！", 30, {"パー", "フェク", "ト！"}},
         // A number stays with what it counts.
         {"观看视频，再得5个球", 50, {"观看视频，", "再得5个球"}},
         // Korean wraps between words only, like English...
