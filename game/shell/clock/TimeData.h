@@ -24,7 +24,9 @@ public:
     // The device clock when the synchronisation was made.
     DateTime syncTime;
 
-    // Asks the time server and waits for the answer (up to 5 s; the device clock if none).
+    // Asks the time server and waits for the answer (up to 5 s; the device clock if none, or if
+    // the answer cannot be believed). A believed answer is kept in the preference store as
+    // "LastSyncTime", to vouch for the next launch's answer when the device clock is set wrong.
     void SyncTime();
     // Takes a network time that was measured just now.
     void SyncTime(uint64_t networkMilliseconds);
