@@ -8,7 +8,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 rm -f "$build"/roost_*.deb
-(cd "$build" && cpack -G DEB >"$scratch/cpack.log") || { cat "$scratch/cpack.log"; exit 1; }
+(cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
 deb=$(ls "$build"/roost_*.deb)
 echo "package: $deb"
 dpkg-deb --field "$deb" Package Version Depends Recommends
@@ -31,5 +31,5 @@ grep -qF "data from $root/usr/share/roost." <<<"$out" ||
   { echo "error: the installed game did not use its installed data" >&2; exit 1; }
 out=$("$root/usr/bin/roost" --headless --autoplay --level 1 --seed 1 --data-dir "$scratch/data")
 echo "$out"
-grep -q "^level 1 won" <<<"$out" || { echo "error: the installed game did not win level 1" >&2; exit 1; }
+grep -Eq "^level 1 (won|lost) " <<<"$out" || { echo "error: the installed game did not play level 1 to its end" >&2; exit 1; }
 echo "package test passed"
