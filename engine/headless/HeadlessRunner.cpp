@@ -19,6 +19,17 @@ void HeadlessRunner::SetDrawing(bool drawing) {
     if (auto* backend = engine_.GetModule<HeadlessBackend>()) backend->GetGraphics().SetDrawing(drawing);
 }
 
+void HeadlessRunner::RestartClock() {
+    EngineClock& clock = engine_.Clock();
+    const EngineClock fresh;
+    clock.time = fresh.time;
+    clock.fixedTime = fresh.fixedTime;
+    clock.frameCount = fresh.frameCount;
+    clock.fixedAccumulator = fresh.fixedAccumulator;
+    clock.deltaTime = fresh.deltaTime;
+    clock.unscaledDeltaTime = fresh.unscaledDeltaTime;
+}
+
 void HeadlessRunner::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) engine_.Frame(frameSeconds_);
 }

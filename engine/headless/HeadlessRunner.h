@@ -18,6 +18,11 @@ public:
     void SetDrawing(bool drawing);
     float FrameSeconds() const { return frameSeconds_; }
 
+    // Sets the game clock, the physics clock and the frame count back to where a fresh engine
+    // starts. For runs that must repeat exactly after other runs (the clocks are read in single
+    // precision, which coarsens as they grow); call it with no scene whose tasks wait on time.
+    void RestartClock();
+
     void RunFrames(int frames);
     // Runs whole frames until at least `seconds` of frame time have passed.
     void RunSeconds(double seconds);

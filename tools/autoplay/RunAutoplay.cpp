@@ -33,6 +33,9 @@ namespace autoplay {
 
 namespace {
 
+// The empty scene a level is left for before the next one starts.
+constexpr const char* BetweenLevels = "AutoplayBetweenLevels";
+
 // Who may follow whom in a level (the transition table of the level states). A repeated state
 // never shows, since a switch to the current state announces nothing.
 bool Allowed(GameState from, GameState to) {
@@ -77,6 +80,7 @@ bool IsAllowedSequence(const std::vector<GameState>& states, std::string* firstB
 void PrepareEngine(HeadlessRunner& /*runner*/) {
     // The runner has put the engine's modules in already.
     RegisterGameContent();
+    SceneManager::RegisterScene(BetweenLevels, [](Scene&) {});
 }
 
 std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOptions& options,
@@ -86,6 +90,12 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
                             Constant::MaxLevel);
         return std::nullopt;
     }
+    // Every level starts from the same clock on an empty stage, whatever was played before.
+    if (SceneManager::ActiveScene().Name() != BetweenLevels) {
+        SceneManager::LoadScene(BetweenLevels);
+        runner.RunFrames(2);
+    }
+    runner.RestartClock();
     Random::InitState(options.seed);
     AutoplayResult result;
     result.level = options.level;

@@ -79,6 +79,23 @@ TEST_F(LevelDesignerTest, TheSameSeedDesignsTheSameLevel) {
     }
 }
 
+TEST(LevelDesignerRecordTest, ARecordReadsBackAsItWasWritten) {
+    DesignedLevel level = DesignLevel(PlanLevel(40, 2026), 2026, 0);
+    level.limitCount = 44;
+    level.starScore = {120, 340, 560};
+    std::string error;
+    const DesignedLevel back = FromJson(40, ToJson(level), error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(back.map, level.map);
+    EXPECT_EQ(back.fixedColor, level.fixedColor);
+    EXPECT_EQ(back.limitCount, 44);
+    EXPECT_EQ(back.starScore, level.starScore);
+    FromJson(40, "{\"map\": [1, 2]}", error);
+    EXPECT_NE(error, "");
+    FromJson(40, "not json", error);
+    EXPECT_NE(error, "");
+}
+
 TEST(LevelDesignerCheckTest, FindsUnsoundRecords) {
     DesignedLevel good = DesignLevel(PlanLevel(40, 3), 3, 0);
     good.limitCount = 20;
