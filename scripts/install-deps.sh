@@ -2,6 +2,7 @@
 # Installs the Debian packages Roost needs. Usage: scripts/install-deps.sh [play|test]
 #   play (the default): what building and playing the game takes (./play.sh)
 #   test: that and what the test suites, benchmarks and the package test take (./test.sh, CI)
+#   web: that and what the browser build takes (scripts/build-web.sh)
 # Only missing packages are installed; runs apt-get through sudo when not root.
 set -euo pipefail
 
@@ -19,10 +20,14 @@ test=(
   dpkg-dev appstream clang-format
   clang libclang-rt-dev
 )
+web=(
+  emscripten nodejs ninja-build dpkg-dev chromium
+)
 case "$set_name" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+  web) packages=("${play[@]}" "${web[@]}") ;;
+  *) echo "usage: $0 [play|test|web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,7 @@ constexpr int MostChannels = 256;
 // The silent fallback is reported once per run, however often the device is opened.
 bool silenceReported = false;
 
+#ifndef __EMSCRIPTEN__
 // ALSA prints its reasons straight to the console when a machine has no sound card (eight lines
 // before SDL gives up on it). The game says once that it runs without sound; the reasons go to
 // the log.
@@ -39,6 +42,7 @@ void AlsaToLog(const char* file, int line, const char* function, int err, const 
     Debug::Log("ALSA {0}:{1} ({2}) {3}{4}", file ? file : "?", line, function ? function : "?",
                text, err ? std::string(": ") + snd_strerror(err) : std::string());
 }
+#endif
 
 bool OpenMixer() {
     return Mix_OpenAudio(MixFrequency, AUDIO_S16SYS, 2, MixChunkSize) == 0;
@@ -57,7 +61,9 @@ AudioModule::AudioModule(bool openDevice) {
     if (!openDevice) return;
 
     std::string why;
+#ifndef __EMSCRIPTEN__
     snd_lib_error_set_handler(AlsaToLog);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
     } else {

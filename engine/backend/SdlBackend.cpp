@@ -428,15 +428,23 @@ void SdlBackend::Present() {
 }
 
 bool SdlBackend::RunFrame(Engine& engine) {
+    if (!StepFrame(engine)) return false;
+    if (inBackground_) {
+        // Nothing moves in the background; wait for the window to come back instead of drawing.
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, BackgroundWaitMs)) HandleEvent(e, engine);
+        return !quit_;
+    }
+    Pace();
+    return !quit_;
+}
+
+bool SdlBackend::StepFrame(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e, engine);
     if (quit_) return false;
-    if (inBackground_) {
-        // Nothing moves in the background; wait for the window to come back instead of drawing.
-        if (SDL_WaitEventTimeout(&e, BackgroundWaitMs)) HandleEvent(e, engine);
-        return !quit_;
-    }
+    if (inBackground_) return true;
 
     const uint64_t now = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -451,6 +459,14 @@ bool SdlBackend::RunFrame(Engine& engine) {
     engine.Frame(static_cast<float>(dt));  // the presenter shows it after the interface pass
 
     unchangedFrames_ = presented_ ? 0 : unchangedFrames_ + 1;
+    return !quit_;
+}
+
+void SdlBackend::Pace() {
+    const uint64_t now = lastFrame_;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const int target = Application::TargetFrameRate();
+    const double budget = target > 0 ? 1.0 / target : 0.0;
     const bool slow = unchangedFrames_ >= UnchangedFramesBeforeSlowing;
     const double share = slow ? std::max(budget, UnchangedFrameSeconds) : budget;
     if (share > 0) {
@@ -467,7 +483,6 @@ bool SdlBackend::RunFrame(Engine& engine) {
             }
         }
     }
-    return !quit_;
 }
 
 int SdlBackend::Run(Engine& engine, std::optional<int> frames, const std::string& screenshot) {

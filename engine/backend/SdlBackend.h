@@ -60,6 +60,9 @@ public:
 
     // One frame: events, drawing, present, pacing. False once the window has been closed.
     bool RunFrame(Engine& engine);
+    // One frame without the pacing, for a host that calls it at its own rate (the browser's
+    // animation frame): events and drawing only. False once the window has been closed.
+    bool StepFrame(Engine& engine);
 
     // Saves the frame being drawn when it is presented; the result is in LastScreenshotOk().
     void RequestScreenshot(std::string file) { screenshotFile_ = std::move(file); }
@@ -90,6 +93,9 @@ private:
     friend class SdlPresenter;
     SdlBackend() = default;
     void Present();
+    // Waits for what is left of the frame's share of the target rate (longer while nothing
+    // changes, waking on input).
+    void Pace();
     void HandleEvent(const SDL_Event& event, Engine& engine);
     void UpdateScreenSize();
     void SetIcon(const std::string& asset);

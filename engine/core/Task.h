@@ -12,11 +12,11 @@
 //   }
 //   StartTask(Blink());
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 
 class TaskRoot;

@@ -1,6 +1,8 @@
 #include "engine/render/FontLookup.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <map>
 #include <mutex>
@@ -10,6 +12,15 @@ namespace FontLookup {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The web page has no fontconfig: its fonts are the faces preloaded with it.
+constexpr const char* WebFonts = "/roost/fonts/";
+
+std::optional<FontFile> Match(const std::string&, const std::string&, bool bold) {
+    return FontFile{std::string(WebFonts) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"), 0,
+                    "DejaVu Sans"};
+}
+#else
 std::optional<FontFile> Match(const std::string& family, const std::string& language, bool bold) {
     // A configuration of our own, let go at once: fontconfig's global one would stay allocated
     // for the rest of the process.
@@ -44,6 +55,7 @@ std::optional<FontFile> Match(const std::string& family, const std::string& lang
     FcConfigDestroy(config);
     return found;
 }
+#endif
 
 }  // namespace
 

@@ -38,7 +38,12 @@ const char* ItemColorName(ItemColor color);
 const char* ItemTypesName(ItemTypes type);
 const char* TargetTypeName(TargetType type);
 
-// The member of a name; nothing for an unknown name (names are case sensitive).
+// The member of a name; nothing for an unknown name (names are case sensitive). The results'
+// types are completed first: clang 14 gives a function whose address is taken while its return
+// type is incomplete a placeholder signature (a mismatch at link, a trap when called).
+static_assert(sizeof(std::optional<ItemColor>) > 0);
+static_assert(sizeof(std::optional<ItemTypes>) > 0);
+static_assert(sizeof(std::optional<TargetType>) > 0);
 std::optional<ItemColor> ParseItemColor(std::string_view name);
 std::optional<ItemTypes> ParseItemTypes(std::string_view name);
 std::optional<TargetType> ParseTargetType(std::string_view name);

@@ -1,6 +1,8 @@
 #include "game/diagnostics/AESHelper.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
+#endif
 
 #include <memory>
 
@@ -31,6 +33,17 @@ std::optional<Key> LoadKey(std::string& error) {
     return k;
 }
 
+#ifdef __EMSCRIPTEN__
+// The web page has no OpenSSL: no report is encrypted (and so none is sent), said once.
+std::optional<std::vector<uint8_t>> Run(bool, const Key&, std::span<const uint8_t>) {
+    static bool said = false;
+    if (!said) {
+        said = true;
+        Debug::LogWarning("Usage reports are not available in the browser (no cipher)");
+    }
+    return std::nullopt;
+}
+#else
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 // One pass of the cipher over `in`; nothing when OpenSSL refuses (a wrong padding on decrypting).
@@ -52,6 +65,7 @@ std::optional<std::vector<uint8_t>> Run(bool encrypt, const Key& k,
     out.resize(static_cast<size_t>(written + last));
     return out;
 }
+#endif
 
 }  // namespace
 

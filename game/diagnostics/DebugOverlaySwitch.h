@@ -4,6 +4,7 @@
 // of the run, level after level.
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 

@@ -1,9 +1,10 @@
 #include "game/diagnostics/DebugPanel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
@@ -46,9 +47,7 @@ int DebugPanel::CountNearestGroups() {
 
 std::string DebugPanel::FpsText() const {
     // The shortest text that reads back as the same number ("60", "59.94006").
-    char digits[32];
-    auto end = std::to_chars(digits, digits + sizeof digits, m_FPS).ptr;
-    return "FPS: " + std::string(digits, end);
+    return fmt::format("FPS: {}", m_FPS);
 }
 
 std::string DebugPanel::LevelText() const {

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -124,11 +126,19 @@ int Settings::GetInt(std::string_view key, int fallback, int min, int max) {
 double Settings::GetNumber(std::string_view key, double fallback, double min, double max) {
     const std::string* v = Find(key);
     if (!v || v->empty()) return fallback;
-    double out = 0;
-    auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    // Read as from_chars would (older libc++ has none for floating point): no leading space,
+    // sign "+" or hexadecimal, the whole text, in range. strtod needs the text to end in a zero.
+    const std::string text = *v;
+    const bool plainStart = !std::isspace(static_cast<unsigned char>(text[0])) && text[0] != '+';
+    const size_t digits = text[0] == '-' ? 1 : 0;
+    const bool hex = text.size() > digits + 1 && text[digits] == '0' &&
+                     (text[digits + 1] == 'x' || text[digits + 1] == 'X');
+    char* end = nullptr;
+    errno = 0;
+    const double out = std::strtod(text.c_str(), &end);
+    const bool whole = end == text.c_str() + text.size() && errno != ERANGE;
     // NaN fails every comparison, so it is ruled out by name.
-    if (ec != std::errc() || end != v->data() + v->size() || std::isnan(out) || out < min ||
-        out > max) {
+    if (!plainStart || hex || !whole || std::isnan(out) || out < min || out > max) {
         Debug::LogWarning("Setting {0} must be a number from {1} to {2}; {3} is used", key, min,
                           max, fallback);
         return fallback;

@@ -66,6 +66,17 @@ uint64_t TimeSync::ReadTransmitTime(const uint8_t* stamp8) {
 
 std::optional<uint64_t> TimeSync::Exchange(const std::string& server,
                                            std::chrono::milliseconds timeout) {
+#ifdef __EMSCRIPTEN__
+    // A web page cannot send UDP (Emscripten would try a WebSocket to the time server): the
+    // device's clock is taken, said once.
+    static bool said = false;
+    if (!said) {
+        said = true;
+        Debug::LogWarning(
+            "The network time is not asked for in the browser; the device's clock is used");
+    }
+    return std::nullopt;
+#endif
     std::string host, port;
     if (!SplitServer(server, host, port)) return std::nullopt;
 

@@ -1,0 +1,70 @@
+# The browser build's libraries and page (scripts/build-web.sh configures it with emcmake).
+# SDL2 and its image, font and sound libraries, FreeType, Box2D and SQLite come from the cache
+# scripts/web/deps.sh builds (CMAKE_PREFIX_PATH); nlohmann's JSON and fmt are header-only and
+# taken from the host's headers (ROOST_WEB_HOST_INCLUDE, a folder holding only those two).
+
+set(ROOST_TESTS OFF)
+set(ROOST_BENCH OFF)
+set(ROOST_WEB_HOST_INCLUDE "" CACHE PATH "Folder with the host's nlohmann/ and fmt/ headers")
+
+# Coroutines need wasm tail calls for symmetric transfer; any thread needs -pthread everywhere.
+add_compile_options(-pthread -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-pthread -mtail-call)
+
+find_package(SDL2 REQUIRED)
+# The image library was built on its own PNG decoder (stb_image); it needs no libpng.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+find_package(box2d REQUIRED)
+find_package(Threads REQUIRED)
+foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+find_library(ROOST_WEB_SQLITE sqlite3 REQUIRED)
+find_path(ROOST_WEB_SQLITE_INCLUDE sqlite3.h REQUIRED)
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+set_target_properties(SQLite::SQLite3 PROPERTIES INTERFACE_LINK_LIBRARIES "${ROOST_WEB_SQLITE}"
+  INTERFACE_INCLUDE_DIRECTORIES "${ROOST_WEB_SQLITE_INCLUDE}")
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${ROOST_WEB_HOST_INCLUDE}")
+add_library(fmt::fmt INTERFACE IMPORTED)
+set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${ROOST_WEB_HOST_INCLUDE}"
+  INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+
+# roost.html/.js/.wasm/.data: the game, its data and the fonts preloaded into the page's file
+# system; progress lives in IndexedDB (IDBFS).
+function(roost_web_page)
+  add_executable(roost app/web_main.cpp app/Launch.cpp)
+  set_target_properties(roost PROPERTIES SUFFIX ".html")
+  target_link_libraries(roost PRIVATE roost_game roost_autoplay)
+  # SDL's sound needs these two from Emscripten's library; a file keeps their "$" from the shell.
+  set(funcs "${CMAKE_BINARY_DIR}/library-funcs.json")
+  file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  set(fonts "${CMAKE_BINARY_DIR}/fonts")
+  file(MAKE_DIRECTORY "${fonts}")
+  foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    file(COPY "/usr/share/fonts/truetype/dejavu/${face}" DESTINATION "${fonts}")
+  endforeach()
+  set_property(TARGET roost APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/shell.html")
+  target_link_options(roost PRIVATE
+    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html"
+    -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=134217728
+    -sPTHREAD_POOL_SIZE=4
+    -sMINIFY_HTML=0
+    -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=[callMain]
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
+    "SHELL:--preload-file ${ROOST_WEB_SOURCE_ASSETS}@/roost/assets"
+    "SHELL:--preload-file ${ROOST_WEB_GENERATED_ASSETS}@/roost/generated"
+    "SHELL:--preload-file ${fonts}@/roost/fonts")
+endfunction()

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds Roost as a web page into build-web/: roost.html with roost.js, roost.wasm and roost.data
+# (the game's data and fonts). Installs what it needs (Emscripten, Ninja, the source package
+# tools), generates the art, sound and music with the native build when they are missing
+# (build/assets), and builds the browser's libraries once into build-web/deps.
+# Usage: scripts/build-web.sh   then   scripts/serve-web.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=build-web
+export NODE_PATH=/usr/share/nodejs   # Debian's emcc needs its node modules (acorn) on this path
+
+scripts/install-deps.sh web
+
+# The content is made by native tools; the native build's folder keeps it.
+if [ ! -f build/assets/Icon.png ]; then
+  echo "Generating the game's art, sound and music with the native build (once)"
+  scripts/build.sh build roost_content
+fi
+
+scripts/web/deps.sh "$out"
+
+# nlohmann's JSON and fmt are header-only: the page takes the host's headers, and only those.
+host_include="$root/$out/host-include"
+mkdir -p "$host_include"
+ln -sfn /usr/include/nlohmann "$host_include/nlohmann"
+ln -sfn /usr/include/fmt "$host_include/fmt"
+
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$root/$out/deps/prefix" -DCMAKE_FIND_ROOT_PATH="$root/$out/deps/prefix" \
+    -DROOST_CONTENT=OFF -DROOST_CONTENT_DIR="$root/build/assets" \
+    -DROOST_WEB_HOST_INCLUDE="$host_include"
+fi
+cmake --build "$out" --target roost -j "${JOBS:-$(nproc)}"
+echo "The web page is in $out/roost.html; serve it with scripts/serve-web.sh"
