@@ -12,7 +12,7 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "game/ranking/GamesServicesSetup.h"
+#include "services/games/GamesServicesSetup.h"
 #include "game/ranking/RankingDataForAndroid.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "services/ads/AdStage.h"

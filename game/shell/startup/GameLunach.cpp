@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/core/GameLogic.h"
-#include "game/ranking/RankingDataForAndroid.h"
 #include "game/shell/startup/InitData.h"
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/clock/TimeData.h"
@@ -38,7 +37,7 @@ Task GameLogic::InitLogic() {
     co_await TimeData().SyncTimeInBackground();
     co_await LanguageData().LoadLanguageData();
     Analytics::SetUserId(SystemInfo::DeviceUniqueIdentifier());
-    SetRankingData(std::make_unique<RankingDataForAndroid>());
+    if (GameLunach::installRankingData) GameLunach::installRankingData();
     isLunachGame = true;
 }
 

@@ -9,7 +9,7 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/RankingService.h"
-#include "game/ranking/GamesServicesSetup.h"
+#include "services/games/GamesServicesSetup.h"
 #include "game/shell/state/PersistData.h"
 #include "services/remoteconfig/RemoteConfig.h"
 

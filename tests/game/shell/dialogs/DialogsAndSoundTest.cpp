@@ -8,7 +8,7 @@
 #include "game/core/GameLogic.h"
 #include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/state/PersistData.h"
-#include "game/shell/startup/PersistentTemplates.h"
+#include "game/scenes/PersistentTemplates.h"
 #include "game/shell/dialogs/PopupMessage.h"
 #include "game/shell/sound/SoundPlayer.h"
 #include "tests/testkit/TestKit.h"

@@ -19,11 +19,12 @@
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingData.h"
 #include "game/shell/language/LanguageData.h"
+#include "game/CompositionRoot.h"
 #include "game/GameBoot.h"
 #include "game/shell/startup/InitData.h"
 #include "game/shell/startup/LogicManager.h"
 #include "game/shell/state/PersistData.h"
-#include "game/shell/startup/PersistentTemplates.h"
+#include "game/scenes/PersistentTemplates.h"
 #include "services/settings/Settings.h"
 #include "services/remoteconfig/RemoteConfig.h"
 #include "tests/testkit/TestKit.h"
@@ -34,7 +35,7 @@ class StartUpTest : public EngineTest {
 protected:
     StartUpTest() {
         Settings::Override("Constant.TimeServer", "time.server.invalid");
-        RegisterPersistentTemplates();
+        RegisterGameContent();  // start-up runs what the composition root registered
         GameLogic::isLunachGame = false;
         InitData::instance.reset();
         RemoteConfig::Reset();

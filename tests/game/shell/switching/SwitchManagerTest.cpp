@@ -16,7 +16,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/shell/switching/MultitaskParallelism.h"
 #include "game/shell/state/PersistData.h"
-#include "game/shell/startup/PersistentTemplates.h"
+#include "game/scenes/PersistentTemplates.h"
 #include "services/analytics/Analytics.h"
 #include "tests/testkit/TestKit.h"
 

@@ -14,7 +14,7 @@
 #include "game/core/ConfigData.h"
 #include "game/core/DataCenter.h"
 #include "game/shell/dialogs/DialogCanvas.h"
-#include "game/shell/startup/PersistentTemplates.h"
+#include "game/scenes/PersistentTemplates.h"
 #include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/lobby/LanguageChoice.h"
 #include "game/ui/lobby/LobbyStrips.h"

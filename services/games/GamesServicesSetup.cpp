@@ -1,4 +1,4 @@
-#include "game/ranking/GamesServicesSetup.h"
+#include "services/games/GamesServicesSetup.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/shell/startup/PersistentTemplates.h"
+#include "game/scenes/PersistentTemplates.h"
 
 #include <string>
 
