@@ -52,7 +52,8 @@ void Frame() {
 void Start() {
     WebGame& game = Game();
     std::vector<char*> argv;
-    for (std::string& a : game.args) argv.push_back(a.data());
+    for (std::string& a : game.args)
+        argv.push_back(a.data());
     if (auto rc = PrepareLaunch(static_cast<int>(argv.size()), argv.data(), game.options)) {
         std::fprintf(stderr, "roost: the game did not start (exit code %d)\n", *rc);
         return;
@@ -80,7 +81,9 @@ void Start() {
 
 extern "C" {
 // Called from the page once IndexedDB has filled the data folder.
-EMSCRIPTEN_KEEPALIVE void roost_web_start() { Start(); }
+EMSCRIPTEN_KEEPALIVE void roost_web_start() {
+    Start();
+}
 // Called from the page before the data folder is written back: the preferences are stored first.
 EMSCRIPTEN_KEEPALIVE void roost_web_store() {
     if (!PlayerPrefs::Save()) Debug::LogError("Progress not stored: {0}", PlayerPrefs::LastError());

@@ -13,14 +13,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
 #include "engine/physics/Rigidbody2D.h"  // Ball.h holds a Ref to a body
+#include "engine/platform/Application.h"
+#include "game/CompositionRoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
 #include "game/play/DrawLine.h"
 #include "game/scenes/GameScene.h"
-#include "game/CompositionRoot.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ struct AimingLevel {
         Application::SetPersistentDataPath(std::filesystem::temp_directory_path() /
                                            "roost-bench-aim");
         RegisterGameContent();
-        ok = GameScene::Open(47) &&
-             runner.RunUntil(
-                 [] {
-                     const LevelRuntime* level = GameLogic::LevelRuntime();
-                     return level && level->State() == GameState::Playing && level->ShootBall();
-                 },
-                 30);
+        ok = GameScene::Open(47) && runner.RunUntil(
+                                        [] {
+                                            const LevelRuntime* level = GameLogic::LevelRuntime();
+                                            return level && level->State() == GameState::Playing &&
+                                                   level->ShootBall();
+                                        },
+                                        30);
         if (!ok) return;
         line = GameObject::Find("DrawLine")->GetComponent<DrawLine>();
         from = GameLogic::LevelRuntime()->ShootBall()->transform().Position();

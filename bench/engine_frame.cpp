@@ -15,7 +15,8 @@ public:
 
 private:
     Task Tick() {
-        while (true) co_await WaitForSeconds(0.1);
+        while (true)
+            co_await WaitForSeconds(0.1);
     }
 };
 
@@ -42,7 +43,8 @@ void BM_FrameWith500Objects(benchmark::State& state) {
         o->AddComponent<EndOfFrameWatcher>();
     }
     runner.RunFrames(2);
-    for (auto _ : state) runner.RunFrames(1);
+    for (auto _ : state)
+        runner.RunFrames(1);
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_FrameWith500Objects)->Unit(benchmark::kMicrosecond);

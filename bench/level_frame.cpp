@@ -20,12 +20,12 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlGraphics.h"
+#include "game/CompositionRoot.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
 #include "game/scenes/GameScene.h"
-#include "game/CompositionRoot.h"
 
 namespace {
 

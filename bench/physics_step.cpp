@@ -107,7 +107,11 @@ void BM_PhysicsStep475BoardMoving(benchmark::State& state) {
     }
     state.counters["touches"] = b.touches->count;
 }
-BENCHMARK(BM_PhysicsStep475BoardMoving)->ArgName("oneBody")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep475BoardMoving)
+    ->ArgName("oneBody")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

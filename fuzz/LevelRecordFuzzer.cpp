@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             level->GetStar(score);
     }
     if (auto display = DecodeDisplayData("Display", doc)) {
-        for (size_t i = 0; i < display->Items.size(); ++i) display->GetItemKind(static_cast<int>(i));
+        for (size_t i = 0; i < display->Items.size(); ++i)
+            display->GetItemKind(static_cast<int>(i));
     }
     return 0;
 }

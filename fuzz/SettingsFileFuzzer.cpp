@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.Write(data, size);
     Settings::ResetForTests();
     Settings::LoadFile(file.path);
-    for (const char* key : {"Constant.TimeServer", "Constant.AESKey", "GamesServices.SignInLatency", ""}) {
+    for (const char* key :
+         {"Constant.TimeServer", "Constant.AESKey", "GamesServices.SignInLatency", ""}) {
         Settings::Get(key);
         Settings::IsSecret(key);
         const double n = Settings::GetNumber(key, 0.5, 0, 60);

@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/CompositionRoot.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
-#include "game/CompositionRoot.h"
 #include "game/shell/startup/GameLunach.h"
 #include "game/shell/startup/InitData.h"
 

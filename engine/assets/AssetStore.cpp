@@ -16,7 +16,8 @@ bool ReadWholeFile(const fs::path& file, std::string& out) {
     std::string data;
     char buffer[1 << 16];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        data.append(buffer, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (ok) out = std::move(data);
@@ -202,7 +203,9 @@ bool AssetStore::Busy() const {
     return outstanding_ > 0;
 }
 
-void AssetStore::ClearCache() { cache_.clear(); }
+void AssetStore::ClearCache() {
+    cache_.clear();
+}
 
 std::shared_ptr<Asset> AssetStore::Decode(const std::string& path, const fs::path& file,
                                           std::string bytes) {

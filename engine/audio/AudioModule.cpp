@@ -104,7 +104,8 @@ void AudioModule::ForgetSilenceReportedForTests() {
 AudioModule::~AudioModule() {
     AudioClip::SetDeviceOpen(false);
     if (mixer_) {
-        for (Voice& v : voices_) ReleaseVoice(v);
+        for (Voice& v : voices_)
+            ReleaseVoice(v);
         Mix_HaltChannel(-1);
         AudioClip::ReleaseAllSamples();
         Mix_CloseAudio();
@@ -271,7 +272,7 @@ void AudioModule::AfterGui() {
         if (!v.paused) v.position += dt;
         const double length = v.clip->length();
         if (v.loop && length > 0) v.position = std::fmod(v.position, length);
-        const bool finished = v.music           ? Mix_PlayingMusic() == 0
+        const bool finished = v.music          ? Mix_PlayingMusic() == 0
                               : v.channel >= 0 ? Mix_Playing(v.channel) == 0
                                                : !v.loop && v.position >= length;
         if (finished) {

@@ -52,9 +52,9 @@ private:
         bool loop = false;
         bool oneShot = false;
         float scale = 1;
-        int channel = -1;     // mixer channel, or -1 when the clip only plays out its length
+        int channel = -1;            // mixer channel, or -1 when the clip only plays out its length
         Mix_Music* music = nullptr;  // a streamed clip plays as the mixer's one music stream
-        double position = 0;  // seconds played, for voices without a channel
+        double position = 0;         // seconds played, for voices without a channel
         bool paused = false;
         int appliedVolume = -1;
     };

@@ -4,8 +4,8 @@
 // size, frame pacing to Application::TargetFrameRate(), presenting after the interface pass,
 // and PNG screenshots. The game's frame keeps one shape in any window (black bars at the sides
 // or above and below), and a frame that looks like the one on screen is not presented: while
-// nothing moves the loop slows down and wakes on input. It also runs without a display server through SDL's "offscreen" video
-// driver (or under Xvfb), which is how screens are tested.
+// nothing moves the loop slows down and wakes on input. It also runs without a display server
+// through SDL's "offscreen" video driver (or under Xvfb), which is how screens are tested.
 //
 // Make the backend before the engine and let it outlive it:
 //   auto backend = SdlBackend::Open(options, error);

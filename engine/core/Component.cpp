@@ -11,7 +11,9 @@ Component::~Component() {
     if (Engine* e = Engine::Current()) e->UnregisterBehaviour(this);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
@@ -51,9 +53,11 @@ void Component::StopAllTasks() {
     if (tasks_.empty()) return;
     Engine* e = Engine::Current();
     std::vector<TaskRoot*> roots;
-    for (auto& t : tasks_) roots.push_back(t.get());
+    for (auto& t : tasks_)
+        roots.push_back(t.get());
     if (e) {
-        for (TaskRoot* r : roots) e->Scheduler().Cancel(r);
+        for (TaskRoot* r : roots)
+            e->Scheduler().Cancel(r);
     } else {
         tasks_.clear();
     }

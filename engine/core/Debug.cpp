@@ -30,11 +30,16 @@ LogState& State() {
 
 int Importance(LogType t) {
     switch (t) {
-        case LogType::Exception: return 0;
-        case LogType::Error: return 1;
-        case LogType::Assert: return 2;
-        case LogType::Warning: return 3;
-        case LogType::Log: return 4;
+        case LogType::Exception:
+            return 0;
+        case LogType::Error:
+            return 1;
+        case LogType::Assert:
+            return 2;
+        case LogType::Warning:
+            return 3;
+        case LogType::Log:
+            return 4;
     }
     return 4;
 }
@@ -42,11 +47,16 @@ int Importance(LogType t) {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }

@@ -39,7 +39,9 @@ public:
     static void LogAssert(std::string_view format, const Args&... args) {
         Write(LogType::Assert, Format(format, args...));
     }
-    static void LogException(std::string_view what) { Write(LogType::Exception, std::string(what)); }
+    static void LogException(std::string_view what) {
+        Write(LogType::Exception, std::string(what));
+    }
 
     static void Write(LogType type, std::string message);
 

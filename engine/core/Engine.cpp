@@ -14,7 +14,8 @@ Engine* current = nullptr;
 
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
-    for (Transform* c : root.transform().Children()) CollectTree(c->gameObject(), out);
+    for (Transform* c : root.transform().Children())
+        CollectTree(c->gameObject(), out);
 }
 }  // namespace
 
@@ -39,7 +40,8 @@ Engine::~Engine() {
     // Objects first (their components may still talk to modules), then modules.
     for (Scene* s : LiveScenes()) {
         std::vector<GameObject*> roots = s->RootObjects();
-        for (GameObject* r : roots) DestroyNow(r);
+        for (GameObject* r : roots)
+            DestroyNow(r);
     }
     activeScene_.reset();
     persistentScene_.reset();
@@ -48,9 +50,13 @@ Engine::~Engine() {
     current = previous_;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+    return current;
+}
 
-std::vector<Scene*> Engine::LiveScenes() { return {activeScene_.get(), persistentScene_.get()}; }
+std::vector<Scene*> Engine::LiveScenes() {
+    return {activeScene_.get(), persistentScene_.get()};
+}
 
 void Engine::Frame(float realDelta) {
     if (realDelta < 0) realDelta = 0;
@@ -60,11 +66,13 @@ void Engine::Frame(float realDelta) {
     clock_.time += clock_.deltaTime;
     clock_.frameCount++;
 
-    for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i]();
+    for (size_t i = 0; i < frameStartHooks_.size(); ++i)
+        frameStartHooks_[i]();
     RunStarts();
     RunFixedSteps();
 
-    for (auto& m : modules_) m->SampleInput();
+    for (auto& m : modules_)
+        m->SampleInput();
     RunStarts();
     ForEachBehaviour([](Component* c) { c->Update(); });
     scheduler_.ResumeNextFrame();
@@ -74,9 +82,11 @@ void Engine::Frame(float realDelta) {
 
     ProcessDestroys();
 
-    for (auto& m : modules_) m->Render();
+    for (auto& m : modules_)
+        m->Render();
     ForEachBehaviour([](Component* c) { c->OnGUI(); });
-    for (auto& m : modules_) m->AfterGui();
+    for (auto& m : modules_)
+        m->AfterGui();
 
     scheduler_.ResumeEndOfFrame();
     // An interrupt ends the run like a closed window: after a whole frame.
@@ -98,9 +108,12 @@ void Engine::RunFixedSteps() {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
         ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
-        for (auto& m : modules_) m->BeforePhysicsStep(static_cast<float>(step));
-        for (auto& m : modules_) m->PhysicsStep(static_cast<float>(step));
-        for (auto& m : modules_) m->AfterPhysicsStep();
+        for (auto& m : modules_)
+            m->BeforePhysicsStep(static_cast<float>(step));
+        for (auto& m : modules_)
+            m->PhysicsStep(static_cast<float>(step));
+        for (auto& m : modules_)
+            m->AfterPhysicsStep();
         scheduler_.ResumeFixedUpdate();
         clock_.inFixedStep = false;
         RunStarts();
@@ -201,7 +214,8 @@ void Engine::DestroyNow(GameObject* object) {
                 if (c->awoken_) c->OnDestroy();
             }
         }
-        for (auto& m : modules_) m->OnObjectDestroyed(*o);
+        for (auto& m : modules_)
+            m->OnObjectDestroyed(*o);
     }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
@@ -212,22 +226,27 @@ void Engine::DestroyNow(GameObject* object) {
 }
 
 void Engine::NotifyDestroyed(GameObject& object) {
-    for (auto& m : modules_) m->OnObjectDestroyed(object);
+    for (auto& m : modules_)
+        m->OnObjectDestroyed(object);
 }
 
 void Engine::SwapActiveScene(std::unique_ptr<Scene> next) {
     std::vector<GameObject*> roots = activeScene_->RootObjects();
-    for (GameObject* r : roots) DestroyNow(r);
+    for (GameObject* r : roots)
+        DestroyNow(r);
     activeScene_ = std::move(next);
     creationScene_ = nullptr;
     activeScene_->loaded_ = true;
-    for (GameObject* r : activeScene_->RootObjects()) r->RefreshActiveInHierarchy();
+    for (GameObject* r : activeScene_->RootObjects())
+        r->RefreshActiveInHierarchy();
 }
 
 void Engine::NotifyApplicationPause(bool paused) {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Component* c = behaviours_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (Component* c = behaviours_[i]; c && c->IsActiveAndEnabled())
+            c->OnApplicationPause(paused);
     }
-    for (auto& m : modules_) m->OnApplicationPause(paused);
+    for (auto& m : modules_)
+        m->OnApplicationPause(paused);
 }

@@ -16,10 +16,10 @@ class GameObject;
 class Component;
 
 struct EngineClock {
-    double time = 0;           // scaled game time at the start of the frame
-    double fixedTime = 0;      // physics clock
-    double realtime = 0;       // real seconds since start-up
-    float deltaTime = 0;       // scaled frame duration
+    double time = 0;       // scaled game time at the start of the frame
+    double fixedTime = 0;  // physics clock
+    double realtime = 0;   // real seconds since start-up
+    float deltaTime = 0;   // scaled frame duration
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
@@ -68,7 +68,9 @@ public:
     std::vector<Scene*> LiveScenes();
 
     // Frame-loop hooks for the scene manager and the asset store, run at the start of a frame.
-    void AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+    void AddFrameStartHook(std::function<void()> hook) {
+        frameStartHooks_.push_back(std::move(hook));
+    }
 
     // Replaces the active scene by `next` now: destroys the old scene's objects and wakes the new.
     void SwapActiveScene(std::unique_ptr<Scene> next);

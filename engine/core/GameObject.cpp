@@ -21,7 +21,8 @@ int constructionDepth = 0;
 
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
-    for (Transform* c : root.transform().Children()) CollectTree(c->gameObject(), out);
+    for (Transform* c : root.transform().Children())
+        CollectTree(c->gameObject(), out);
 }
 }  // namespace
 
@@ -29,7 +30,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*t
 
 GameObject::~GameObject() {
     // Components go in reverse order of addition; they may still look at earlier ones.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -58,7 +60,8 @@ GameObject* GameObject::Instantiate(const ObjectTemplate& tmpl, Vector3 position
     --constructionDepth;
     std::vector<GameObject*> tree;
     CollectTree(*root, tree);
-    for (GameObject* o : tree) o->constructing_ = false;
+    for (GameObject* o : tree)
+        o->constructing_ = false;
     if (constructionDepth == 0 || (parent && !parent->gameObject().constructing_)) {
         root->RefreshActiveInHierarchy();
     }
@@ -173,7 +176,9 @@ void GameObject::RefreshActiveInHierarchy() {
     if (now != activeInHierarchy_) PropagateActivation(now);
 }
 
-void GameObject::OnParentChanged(bool) { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged(bool) {
+    RefreshActiveInHierarchy();
+}
 
 void GameObject::PropagateActivation(bool active) {
     activeInHierarchy_ = active;

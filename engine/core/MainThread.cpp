@@ -33,7 +33,8 @@ void MainThread::RunPending() {
         due.swap(pending);
     }
     // Work may post more; that waits for the next frame.
-    for (auto& work : due) work();
+    for (auto& work : due)
+        work();
 }
 
 void MainThread::DropPending() {

@@ -21,4 +21,6 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Find(std::string_view path) {
     return it == r.end() ? nullptr : it->second;
 }
 
-void ObjectTemplate::ClearRegistry() { Registry().clear(); }
+void ObjectTemplate::ClearRegistry() {
+    Registry().clear();
+}

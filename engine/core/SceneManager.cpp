@@ -30,7 +30,9 @@ void SceneManager::RegisterScene(std::string name, Builder builder) {
     S().builders[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::HasScene(std::string_view name) { return S().builders.count(name) > 0; }
+bool SceneManager::HasScene(std::string_view name) {
+    return S().builders.count(name) > 0;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     auto& s = S();
@@ -51,11 +53,17 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-void SceneManager::LoadScene(std::string_view name) { LoadSceneAsync(name); }
+void SceneManager::LoadScene(std::string_view name) {
+    LoadSceneAsync(name);
+}
 
-Scene& SceneManager::ActiveScene() { return Engine::Current()->ActiveScene(); }
+Scene& SceneManager::ActiveScene() {
+    return Engine::Current()->ActiveScene();
+}
 
-Signal<Scene&>& SceneManager::SceneLoaded() { return S().loaded; }
+Signal<Scene&>& SceneManager::SceneLoaded() {
+    return S().loaded;
+}
 
 void SceneManager::Reset() {
     S().loads.clear();

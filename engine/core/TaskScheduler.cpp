@@ -34,13 +34,19 @@ void TaskScheduler::Cancel(TaskRoot* root) {
 
 TaskScheduler::Queue& TaskScheduler::QueueFor(WaitKind kind) {
     switch (kind) {
-        case WaitKind::NextFrame: return nextFrame_;
-        case WaitKind::EndOfFrame: return endOfFrame_;
-        case WaitKind::FixedUpdate: return fixed_;
-        case WaitKind::Seconds: return seconds_;
-        case WaitKind::Realtime: return realtime_;
+        case WaitKind::NextFrame:
+            return nextFrame_;
+        case WaitKind::EndOfFrame:
+            return endOfFrame_;
+        case WaitKind::FixedUpdate:
+            return fixed_;
+        case WaitKind::Seconds:
+            return seconds_;
+        case WaitKind::Realtime:
+            return realtime_;
         case WaitKind::Until:
-        case WaitKind::None: break;
+        case WaitKind::None:
+            break;
     }
     return until_;
 }
@@ -65,7 +71,8 @@ void TaskScheduler::Resume(TaskRoot* root) {
     root->leaf.resume();
     root->running = false;
     if (root->cancelled) {
-        std::erase_if(graveyard_, [root](const std::unique_ptr<TaskRoot>& r) { return r.get() == root; });
+        std::erase_if(graveyard_,
+                      [root](const std::unique_ptr<TaskRoot>& r) { return r.get() == root; });
         return;
     }
     if (root->top.done()) root->owner->RemoveTask(root);

@@ -18,12 +18,24 @@ float Time::DeltaTime() {
     auto& c = Clock();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return Clock().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return Clock().fixedDeltaTime; }
-float Time::FixedTime() { return static_cast<float>(Clock().fixedTime); }
-float Time::RealtimeSinceStartup() { return static_cast<float>(Clock().realtime); }
-int64_t Time::FrameCount() { return Clock().frameCount; }
-float Time::TimeScale() { return Clock().timeScale; }
+float Time::UnscaledDeltaTime() {
+    return Clock().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return Clock().fixedDeltaTime;
+}
+float Time::FixedTime() {
+    return static_cast<float>(Clock().fixedTime);
+}
+float Time::RealtimeSinceStartup() {
+    return static_cast<float>(Clock().realtime);
+}
+int64_t Time::FrameCount() {
+    return Clock().frameCount;
+}
+float Time::TimeScale() {
+    return Clock().timeScale;
+}
 void Time::SetTimeScale(float scale) {
     if (Engine* e = Engine::Current()) e->Clock().timeScale = scale < 0 ? 0 : scale;
 }

@@ -107,6 +107,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }

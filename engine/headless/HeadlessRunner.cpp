@@ -16,7 +16,8 @@ HeadlessRunner::HeadlessRunner(float frameSeconds) : frameSeconds_(frameSeconds)
 HeadlessRunner::~HeadlessRunner() = default;
 
 void HeadlessRunner::SetDrawing(bool drawing) {
-    if (auto* backend = engine_.GetModule<HeadlessBackend>()) backend->GetGraphics().SetDrawing(drawing);
+    if (auto* backend = engine_.GetModule<HeadlessBackend>())
+        backend->GetGraphics().SetDrawing(drawing);
 }
 
 void HeadlessRunner::RestartClock() {
@@ -31,7 +32,8 @@ void HeadlessRunner::RestartClock() {
 }
 
 void HeadlessRunner::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) engine_.Frame(frameSeconds_);
+    for (int i = 0; i < frames; ++i)
+        engine_.Frame(frameSeconds_);
 }
 
 void HeadlessRunner::RunSeconds(double seconds) {

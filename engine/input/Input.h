@@ -19,9 +19,27 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // Keys of a desktop keyboard the game and its developer tools may ask for.
 enum class KeyCode {
-    Escape, Return, Space, Backspace, Tab,
-    LeftArrow, RightArrow, UpArrow, DownArrow,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::F12) + 1;
 

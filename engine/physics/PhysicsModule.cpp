@@ -302,8 +302,7 @@ void PhysicsModule::SyncBody(Rigidbody2D& rb, float step) {
         const b2Vec2 at = rb.body_->GetPosition();
         // Box2D carries a body at most 2 units and a quarter turn in one step: a longer move
         // is a jump.
-        const bool glide = rb.static_ && step > 0 &&
-                           std::hypot(pos.x - at.x, pos.y - at.y) < 1 &&
+        const bool glide = rb.static_ && step > 0 && std::hypot(pos.x - at.x, pos.y - at.y) < 1 &&
                            std::fabs(rot * Mathf::Deg2Rad - rb.body_->GetAngle()) < 1;
         if (glide && (pos != rb.writtenPosition_ || rot != rb.writtenRotation_)) {
             // Moved: the step carries the body there (and the velocity ends with the step).
@@ -357,14 +356,14 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
     }
     const Rigidbody2D* carrier = c.attached_;
     const bool onChild = carrier && &carrier->gameObject() != &c.gameObject();
-    const Pose* bodyPose = onChild && carrier->moduleIndex_ >= 0 &&
-                                   static_cast<size_t>(carrier->moduleIndex_) <
-                                       impl_->bodyPoses.size()
-                               ? &impl_->bodyPoses[static_cast<size_t>(carrier->moduleIndex_)]
-                               : nullptr;
+    const Pose* bodyPose =
+        onChild && carrier->moduleIndex_ >= 0 &&
+                static_cast<size_t>(carrier->moduleIndex_) < impl_->bodyPoses.size()
+            ? &impl_->bodyPoses[static_cast<size_t>(carrier->moduleIndex_)]
+            : nullptr;
     // A ball right under its board: one step from the board's pose instead of the whole chain.
-    const Pose pose = bodyPose && t.Parent() == &carrier->transform() ? ChildPose(*bodyPose, t)
-                                                                        : WorldPose(t);
+    const Pose pose =
+        bodyPose && t.Parent() == &carrier->transform() ? ChildPose(*bodyPose, t) : WorldPose(t);
     const Vector3 pos = pose.position;
     const float rot = pose.rotation;
     const Vector3 scale = pose.scale;

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 volatile std::sig_atomic_t quitSignal = 0;
 
-extern "C" void OnQuitSignal(int sig) { quitSignal = sig; }
+extern "C" void OnQuitSignal(int sig) {
+    quitSignal = sig;
+}
 
 struct AppState {
     std::optional<fs::path> dataPath;
@@ -65,16 +67,25 @@ fs::path Application::PersistentDataPath() {
     std::error_code ec;
     fs::create_directories(*st.dataPath, ec);
     if (ec) {
-        Debug::LogError("Data folder {0} cannot be created: {1}", st.dataPath->string(), ec.message());
+        Debug::LogError("Data folder {0} cannot be created: {1}", st.dataPath->string(),
+                        ec.message());
     }
     return *st.dataPath;
 }
 
-void Application::SetPersistentDataPath(fs::path path) { State().dataPath = std::move(path); }
+void Application::SetPersistentDataPath(fs::path path) {
+    State().dataPath = std::move(path);
+}
 
-RuntimePlatform Application::Platform() { return State().platform; }
-void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }
-bool Application::IsMobilePlatform() { return State().platform != RuntimePlatform::Desktop; }
+RuntimePlatform Application::Platform() {
+    return State().platform;
+}
+void Application::SetPlatform(RuntimePlatform platform) {
+    State().platform = platform;
+}
+bool Application::IsMobilePlatform() {
+    return State().platform != RuntimePlatform::Desktop;
+}
 
 SystemLanguage Application::ParseLanguage(std::string_view name) {
     std::string s = Lower(name);
@@ -101,7 +112,8 @@ SystemLanguage Application::ParseLanguage(std::string_view name) {
     }
     if (lang == "ko") return SystemLanguage::Korean;
     if (lang == "ja") return SystemLanguage::Japanese;
-    if (lang == "en" || lang == "c" || lang == "posix" || lang.empty()) return SystemLanguage::English;
+    if (lang == "en" || lang == "c" || lang == "posix" || lang.empty())
+        return SystemLanguage::English;
     if (lang == "fr") return SystemLanguage::French;
     if (lang == "de") return SystemLanguage::German;
     if (lang == "es") return SystemLanguage::Spanish;
@@ -110,16 +122,26 @@ SystemLanguage Application::ParseLanguage(std::string_view name) {
 
 const char* Application::LanguageName(SystemLanguage language) {
     switch (language) {
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::Chinese: return "Chinese";
-        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguage::Korean: return "Korean";
-        case SystemLanguage::Japanese: return "Japanese";
-        case SystemLanguage::French: return "French";
-        case SystemLanguage::German: return "German";
-        case SystemLanguage::Spanish: return "Spanish";
-        case SystemLanguage::Other: return "Unknown";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::Chinese:
+            return "Chinese";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::Korean:
+            return "Korean";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        case SystemLanguage::French:
+            return "French";
+        case SystemLanguage::German:
+            return "German";
+        case SystemLanguage::Spanish:
+            return "Spanish";
+        case SystemLanguage::Other:
+            return "Unknown";
     }
     return "Unknown";
 }
@@ -134,20 +156,32 @@ SystemLanguage Application::GetSystemLanguage() {
     return SystemLanguage::English;
 }
 
-void Application::SetSystemLanguage(SystemLanguage language) { State().language = language; }
+void Application::SetSystemLanguage(SystemLanguage language) {
+    State().language = language;
+}
 
 SystemLanguage Application::TextLanguage() {
     const AppState& st = State();
     return st.textLanguage ? *st.textLanguage : GetSystemLanguage();
 }
 
-void Application::SetTextLanguage(SystemLanguage language) { State().textLanguage = language; }
+void Application::SetTextLanguage(SystemLanguage language) {
+    State().textLanguage = language;
+}
 
-NetworkReachability Application::InternetReachability() { return State().reachability; }
-void Application::SetInternetReachability(NetworkReachability r) { State().reachability = r; }
+NetworkReachability Application::InternetReachability() {
+    return State().reachability;
+}
+void Application::SetInternetReachability(NetworkReachability r) {
+    State().reachability = r;
+}
 
-int Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
 
 std::string Application::Version() {
 #ifdef ROOST_VERSION
@@ -173,7 +207,9 @@ void Application::QuitOnSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool Application::QuitSignalled() { return quitSignal != 0; }
+bool Application::QuitSignalled() {
+    return quitSignal != 0;
+}
 
 void Application::ResetForTests() {
     quitSignal = 0;
@@ -189,14 +225,16 @@ std::string SystemInfo::DeviceUniqueIdentifier() {
     fs::path file = Application::PersistentDataPath() / "device-id";
     std::string id;
     if (ReadWholeFile(file, id)) {
-        id.erase(std::remove_if(id.begin(), id.end(), [](unsigned char c) { return !std::isxdigit(c); }),
-                 id.end());
+        id.erase(
+            std::remove_if(id.begin(), id.end(), [](unsigned char c) { return !std::isxdigit(c); }),
+            id.end());
     }
     if (id.size() != 32) {
         std::random_device rd;
         std::uniform_int_distribution<int> hex(0, 15);
         id.clear();
-        for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[hex(rd)];
+        for (int i = 0; i < 32; ++i)
+            id += "0123456789abcdef"[hex(rd)];
         fs::path tmp = file;
         tmp += ".tmp";
         std::ofstream(tmp) << id << "\n";
@@ -208,8 +246,9 @@ std::string SystemInfo::DeviceUniqueIdentifier() {
         if (ec) {
             const std::string why = ec.message();
             fs::remove(tmp, ec);
-            Debug::LogWarning("The device id cannot be kept in {0} ({1}); a new one is made each run",
-                              file.string(), why);
+            Debug::LogWarning(
+                "The device id cannot be kept in {0} ({1}); a new one is made each run",
+                file.string(), why);
         }
     }
     st.deviceId = id;
@@ -234,10 +273,14 @@ DeviceType SystemInfo::GetDeviceType() {
 
 const char* SystemInfo::DeviceTypeName(DeviceType type) {
     switch (type) {
-        case DeviceType::Handheld: return "Handheld";
-        case DeviceType::Console: return "Console";
-        case DeviceType::Desktop: return "Desktop";
-        default: return "Unknown";
+        case DeviceType::Handheld:
+            return "Handheld";
+        case DeviceType::Console:
+            return "Console";
+        case DeviceType::Desktop:
+            return "Desktop";
+        default:
+            return "Unknown";
     }
 }
 

@@ -23,7 +23,11 @@ enum class SystemLanguage {
     Other,
 };
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork
+};
 
 enum class DeviceType { Unknown, Handheld, Console, Desktop };
 
@@ -41,7 +45,8 @@ public:
     // The language of the device: --language, else LC_ALL, LC_MESSAGES, LANG.
     static SystemLanguage GetSystemLanguage();
     static void SetSystemLanguage(SystemLanguage language);
-    // Reads a locale name ("ja_JP.UTF-8", "zh_TW", "zh-Hant", "ko") or a language name ("Japanese").
+    // Reads a locale name ("ja_JP.UTF-8", "zh_TW", "zh-Hant", "ko") or a language name
+    // ("Japanese").
     static SystemLanguage ParseLanguage(std::string_view name);
     static const char* LanguageName(SystemLanguage language);
     // The language the game's texts are shown in, which picks the glyph forms of characters

@@ -111,9 +111,10 @@ public:
             // One line per kind of trouble, not one per save: a full disk would fill the log.
             if (reported_ != db_.LastError()) {
                 reported_ = db_.LastError();
-                Debug::LogError("Preference store {0}: saving failed ({1}); the changes stay "
-                                "pending and are saved with the next save that can write",
-                                file_.string(), reported_);
+                Debug::LogError(
+                    "Preference store {0}: saving failed ({1}); the changes stay "
+                    "pending and are saved with the next save that can write",
+                    file_.string(), reported_);
             }
             return false;
         }
@@ -163,13 +164,15 @@ private:
         std::vector<std::string> columns;
         {
             SqliteStatement info(db_, "PRAGMA table_info(prefs)");
-            while (info.Next()) columns.push_back(info.Text(1));
+            while (info.Next())
+                columns.push_back(info.Text(1));
             if (info.Failed()) return FaultOutcome();
         }
         if (*version > kSchemaVersion || (!columns.empty() && columns != kColumns)) {
-            Debug::LogError("Preference store {0} has a layout this version does not know "
-                            "(schema {1}); it is left as it is and preferences will not be kept",
-                            file_.string(), *version);
+            Debug::LogError(
+                "Preference store {0} has a layout this version does not know "
+                "(schema {1}); it is left as it is and preferences will not be kept",
+                file_.string(), *version);
             return Outcome::Refused;
         }
         if (columns.empty()) {
@@ -193,9 +196,14 @@ private:
             if (rows.IsNull(0)) continue;
             const std::string key = rows.Text(0);
             switch (rows.Int(1)) {
-                case 0: values_[key] = static_cast<int>(rows.Int(2)); break;
-                case 1: values_[key] = static_cast<float>(rows.Real(3)); break;
-                default: values_[key] = rows.Text(4);
+                case 0:
+                    values_[key] = static_cast<int>(rows.Int(2));
+                    break;
+                case 1:
+                    values_[key] = static_cast<float>(rows.Real(3));
+                    break;
+                default:
+                    values_[key] = rows.Text(4);
             }
         }
         return !rows.Failed();
@@ -228,8 +236,9 @@ private:
     void SetAside() {
         db_.Close();
         if (auto aside = SqliteDatabase::MoveAside(file_)) {
-            Debug::LogError("Preference store {0} is damaged; it was moved to {1} and defaults are used",
-                            file_.string(), aside->string());
+            Debug::LogError(
+                "Preference store {0} is damaged; it was moved to {1} and defaults are used",
+                file_.string(), aside->string());
         }
     }
 
@@ -251,7 +260,9 @@ Store& TheStore() {
 }
 
 }  // namespace
-void PlayerPrefs::SetInt(std::string_view key, int value) { TheStore().Set(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    TheStore().Set(key, value);
+}
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     const Value* v = TheStore().Get(key);
@@ -259,7 +270,9 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return defaultValue;
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { TheStore().Set(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    TheStore().Set(key, value);
+}
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     const Value* v = TheStore().Get(key);
@@ -277,23 +290,35 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return std::string(defaultValue);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return TheStore().Get(key) != nullptr; }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return TheStore().Get(key) != nullptr;
+}
 
-void PlayerPrefs::DeleteKey(std::string_view key) { TheStore().Delete(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    TheStore().Delete(key);
+}
 
 void PlayerPrefs::DeleteAll() {
     Store& s = TheStore();
     s.EnsureOpen();
     std::vector<std::string> keys;
-    for (auto& [k, v] : s.values_) keys.push_back(k);
-    for (auto& k : keys) s.Delete(k);
+    for (auto& [k, v] : s.values_)
+        keys.push_back(k);
+    for (auto& k : keys)
+        s.Delete(k);
 }
 
-bool PlayerPrefs::Save() { return TheStore().Save(); }
+bool PlayerPrefs::Save() {
+    return TheStore().Save();
+}
 
-std::string PlayerPrefs::LastError() { return TheStore().problem_; }
+std::string PlayerPrefs::LastError() {
+    return TheStore().problem_;
+}
 
-void PlayerPrefs::Open(const fs::path& file) { TheStore().OpenAt(file); }
+void PlayerPrefs::Open(const fs::path& file) {
+    TheStore().OpenAt(file);
+}
 
 void PlayerPrefs::Close() {
     Store& s = TheStore();

@@ -124,8 +124,8 @@ SqliteStatement::SqliteStatement(SqliteDatabase& db, std::string_view sql) : db_
         failed_ = true;
         return;
     }
-    const int rc = sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()),
-                                      &stmt_, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     db_.Note(rc);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);

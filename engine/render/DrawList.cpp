@@ -101,7 +101,8 @@ size_t DrawList::CommonStart(const DrawList& previous, const DrawList& next) {
     const auto& b = next.commands_;
     const auto end = std::min(a.size(), b.size());
     size_t i = 0;
-    while (i < end && a[i] == b[i]) ++i;
+    while (i < end && a[i] == b[i])
+        ++i;
     return i;
 }
 
@@ -114,7 +115,8 @@ std::vector<PixelRect> DrawList::Damage(const DrawList& previous, const DrawList
     const size_t head = CommonStart(previous, next);
     if (head == a.size() && head == b.size()) return {};
     size_t tail = 0;
-    while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+    while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
 
     std::vector<PixelRect> rects;
     auto collect = [&rects](const std::vector<DrawCommand>& list, size_t from, size_t to) {
@@ -142,11 +144,13 @@ std::vector<PixelRect> DrawList::Damage(const DrawList& previous, const DrawList
     std::erase_if(rects, [](const PixelRect& r) { return r.Empty(); });
     if (rects.size() > MaxDamageRects) {
         PixelRect all;
-        for (const PixelRect& r : rects) all = all.Union(r);
+        for (const PixelRect& r : rects)
+            all = all.Union(r);
         rects = {all};
     }
     int64_t area = 0;
-    for (const PixelRect& r : rects) area += r.Area();
+    for (const PixelRect& r : rects)
+        area += r.Area();
     if (static_cast<double>(area) > WholeFrameShare * static_cast<double>(full.Area())) {
         return {full};
     }

@@ -33,11 +33,11 @@ struct DrawCommand {
     uint8_t flip = 0;  // SDL's flip bits
     bool hasSource = false;
     uint8_t r = 255, g = 255, b = 255, a = 255;
-    const void* texture = nullptr;  // Copy: the backend's texture
-    PixelRect source;               // Copy with hasSource: texture pixels
+    const void* texture = nullptr;     // Copy: the backend's texture
+    PixelRect source;                  // Copy with hasSource: texture pixels
     float x = 0, y = 0, w = 0, h = 0;  // Copy and Fill: destination in frame pixels
     float rotation = 0;
-    PixelRect clip;    // Clip: the clip rectangle; empty with `clipped` false for none
+    PixelRect clip;  // Clip: the clip rectangle; empty with `clipped` false for none
     bool clipped = false;
     PixelRect bounds;  // the pixels the command may touch
 

@@ -5,18 +5,18 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <map>
 #include <unordered_map>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
-#include "engine/render/FontLookup.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/TextLayout.h"
 
 namespace {
@@ -85,7 +85,7 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
-    int pad = 0;  // room above the first line for tall glyphs
+    int pad = 0;   // room above the first line for tall glyphs
     int ring = 0;  // an outline baked in: room it takes on every side
     uint64_t lastUsed = 0;
 };
@@ -102,7 +102,8 @@ void BakeOutline(SDL_Surface* canvas, int ring, Color text, Color outline) {
     auto* px = static_cast<uint32_t*>(canvas->pixels);
     const int stride = canvas->pitch / 4;
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y * w + x)] = px[y * stride + x] >> 24;
+        for (int x = 0; x < w; ++x)
+            alpha[static_cast<size_t>(y * w + x)] = px[y * stride + x] >> 24;
     }
     auto at = [&](int x, int y) -> int {
         return x < 0 || y < 0 || x >= w || y >= h ? 0 : alpha[static_cast<size_t>(y * w + x)];
@@ -167,7 +168,8 @@ struct SdlGraphics::Impl {
     const FontFile* Face(Script script, int cjkFace, bool bold) {
         const FontWish wish = WishFor(script, script == Script::Latin ? 0 : cjkFace);
         auto key = std::make_tuple(std::string(wish.family), bold);
-        if (auto it = faces.find(key); it != faces.end()) return it->second ? &*it->second : nullptr;
+        if (auto it = faces.find(key); it != faces.end())
+            return it->second ? &*it->second : nullptr;
         std::optional<FontFile>& face = faces[key];
         face = FontLookup::Find(wish.family, wish.language, bold);
         if (!face) {
@@ -269,7 +271,8 @@ struct SdlGraphics::Impl {
         if (ring > 0) {
             for (const Color& c : {style.color, style.outline}) {
                 key += '\x1e';
-                for (float v : {c.r, c.g, c.b, c.a}) key += std::to_string(Byte(v));
+                for (float v : {c.r, c.g, c.b, c.a})
+                    key += std::to_string(Byte(v));
             }
             key += 'o' + std::to_string(ring);
         }
@@ -392,8 +395,7 @@ struct SdlGraphics::Impl {
 
     bool BackgroundHolds(const DrawList& list) const {
         const auto& c = list.Commands();
-        return background && !backgroundCommands.empty() &&
-               c.size() >= backgroundCommands.size() &&
+        return background && !backgroundCommands.empty() && c.size() >= backgroundCommands.size() &&
                std::equal(backgroundCommands.begin(), backgroundCommands.end(), c.begin());
     }
 
@@ -436,8 +438,9 @@ struct SdlGraphics::Impl {
         if (!frameTexture) {
             // Every changed frame is then drawn whole, straight into the window.
             targetsWork = false;
-            Debug::LogWarning("The renderer keeps no frame ({0}): every changed frame is drawn whole",
-                              SDL_GetError());
+            Debug::LogWarning(
+                "The renderer keeps no frame ({0}): every changed frame is drawn whole",
+                SDL_GetError());
             return false;
         }
         SDL_SetTextureBlendMode(frameTexture, SDL_BLENDMODE_NONE);
@@ -471,8 +474,8 @@ struct SdlGraphics::Impl {
                 continue;
             }
             if (i < begin || !c.bounds.Overlaps(region)) continue;
-            const PixelRect cut = c.kind == DrawCommand::Kind::Clear ? region
-                                                                       : clip.Intersect(region);
+            const PixelRect cut =
+                c.kind == DrawCommand::Kind::Clear ? region : clip.Intersect(region);
             if (cut.Empty()) continue;
             if (!(cut == applied)) {
                 applied = cut;

@@ -9,7 +9,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ToggleGroup.h"
 
-
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
     ~Toggle() override;

@@ -34,7 +34,8 @@ void AdsManager::Awake() {
     AdMusicPause::Reset();
     adAdapter[AdsEngineType::VideoAds] = std::make_unique<VideoAdsAdapter>();
     adAdapter[AdsEngineType::SlotAds] = std::make_unique<SlotAdsAdapter>();
-    for (auto& [type, adapter] : adAdapter) adapter->Init();
+    for (auto& [type, adapter] : adAdapter)
+        adapter->Init();
     instance = this;
     StartTask(PlayerOpenGame());
 }
@@ -55,7 +56,8 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::LoadRewarded(PlacementType type) {
     if (!instance) return;
-    for (auto& [engine, adapter] : instance->adAdapter) adapter->LoadRewarded(type);
+    for (auto& [engine, adapter] : instance->adAdapter)
+        adapter->LoadRewarded(type);
 }
 
 IAdsAdapter* AdsManager::GetAdsAdapter(AdsEngineType type) {
@@ -102,7 +104,8 @@ void AdsManager::ShowBanner() {
 }
 
 void AdsManager::HideBanner() {
-    for (auto& [engine, adapter] : adAdapter) adapter->HideBanner();
+    for (auto& [engine, adapter] : adAdapter)
+        adapter->HideBanner();
 }
 
 void AdsManager::ShowInterstitial() {

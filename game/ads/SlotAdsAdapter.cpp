@@ -26,9 +26,9 @@ void SlotAdsAdapter::Init() {
     SlotAds::Initialize([](const InitializationStatus& status) {
         // The completion runs on the SDK's thread; the log is safe from any thread.
         for (const auto& [className, adapter] : status.adapterStatusMap) {
-            Debug::Log("SlotAdsAdapter Init {0} : {1}", className,
-                       adapter.initializationState == AdapterStatus::State::Ready ? "Ready"
-                                                                                  : "NotReady");
+            Debug::Log(
+                "SlotAdsAdapter Init {0} : {1}", className,
+                adapter.initializationState == AdapterStatus::State::Ready ? "Ready" : "NotReady");
         }
     });
     requestBuilder = AdRequest::Builder()
@@ -134,12 +134,13 @@ void SlotAdsAdapter::ShowInterstitial(LoadFinishDelegate loadFinishCallback) {
             Debug::Log("SlotAdsAdapter ShowInterstitial OnAdOpening");
         });
     }));
-    request->handlers.push_back(ad->OnAdFailedToLoad.Connect([this, finished](const std::string& m) {
-        OnMainLoop([m, finished] {
-            Debug::Log("SlotAdsAdapter ShowInterstitial OnAdFailedToLoad {0} ", m);
-            finished();
-        });
-    }));
+    request->handlers.push_back(
+        ad->OnAdFailedToLoad.Connect([this, finished](const std::string& m) {
+            OnMainLoop([m, finished] {
+                Debug::Log("SlotAdsAdapter ShowInterstitial OnAdFailedToLoad {0} ", m);
+                finished();
+            });
+        }));
     request->handlers.push_back(ad->OnAdLoaded.Connect([this, weak, loadFinishCallback, finished] {
         OnMainLoop([weak, loadFinishCallback, finished] {
             Debug::Log("SlotAdsAdapter ShowInterstitial OnAdLoaded ");
@@ -160,9 +161,10 @@ void SlotAdsAdapter::ShowBanner(LoadFinishDelegate loadFinishCallback) {
         const Rect safe = Screen::safeArea();
         const float width = safe.width > 0 ? safe.width : static_cast<float>(Screen::width());
         const float scale = std::max(0.01f, SlotAds::GetDeviceScale());
-        const AdSize size =
-            AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(static_cast<int>(width / scale));
-        bannerView = std::make_unique<BannerView>(AdsConstant::BannerUnitID(), size, AdPosition::Bottom);
+        const AdSize size = AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(
+            static_cast<int>(width / scale));
+        bannerView =
+            std::make_unique<BannerView>(AdsConstant::BannerUnitID(), size, AdPosition::Bottom);
     }
     // Only the answers of this call's load act on it.
     bannerHandlers_.clear();

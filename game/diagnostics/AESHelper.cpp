@@ -47,8 +47,7 @@ std::optional<std::vector<uint8_t>> Run(bool, const Key&, std::span<const uint8_
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 // One pass of the cipher over `in`; nothing when OpenSSL refuses (a wrong padding on decrypting).
-std::optional<std::vector<uint8_t>> Run(bool encrypt, const Key& k,
-                                        std::span<const uint8_t> in) {
+std::optional<std::vector<uint8_t>> Run(bool encrypt, const Key& k, std::span<const uint8_t> in) {
     CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (!ctx) return std::nullopt;
     const auto* key = reinterpret_cast<const unsigned char*>(k.key.data());

@@ -39,7 +39,8 @@ int DebugPanel::CountNearestGroups() {
         // The group's slots from the highest id down name it, whichever ball it was found from.
         std::sort(ids.rbegin(), ids.rend());
         std::string name;
-        for (int id : ids) name += std::to_string(id) + ",";
+        for (int id : ids)
+            name += std::to_string(id) + ",";
         groups.insert(std::move(name));
     }
     return static_cast<int>(groups.size());

@@ -1,9 +1,9 @@
 #include "game/diagnostics/LogWriter.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <locale.h>
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +64,8 @@ std::string LogWriter::FormatDateTime(Clock::time_point time) {
     localtime_r(&seconds, &local);
     char text[128];
     size_t n = 0;
-    if (locale_t locale = DesktopTimeLocale()) n = strftime_l(text, sizeof text, "%x %X", &local, locale);
+    if (locale_t locale = DesktopTimeLocale())
+        n = strftime_l(text, sizeof text, "%x %X", &local, locale);
     if (n == 0) n = std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
     return std::string(text, n);
 }
@@ -127,14 +128,13 @@ void LogWriter::WriteUntakenEarlyLines() {
     if (lines.empty()) return;
     std::ofstream out;
     if (OpenLogFile(lines.front().time, out).empty()) return;
-    for (const Debug::EarlyLine& line : lines) out << FormatLine(line.type, line.time, line.message);
+    for (const Debug::EarlyLine& line : lines)
+        out << FormatLine(line.type, line.time, line.message);
 }
 
 void LogWriter::OnEnable() {
-    subscription = Debug::Subscribe(
-        [this](const std::string& message, const std::string&, LogType type) {
-            Receive(message, type);
-        });
+    subscription = Debug::Subscribe([this](const std::string& message, const std::string&,
+                                           LogType type) { Receive(message, type); });
 }
 
 void LogWriter::OnDisable() {

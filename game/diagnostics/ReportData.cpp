@@ -6,8 +6,9 @@
 
 std::string ReportData::GetSystemInfo() const {
     return Application::Version() + "," + SystemInfo::DeviceUniqueIdentifier() + "," +
-           SystemInfo::DeviceName() + "," + SystemInfo::DeviceTypeName(SystemInfo::GetDeviceType()) +
-           "," + SystemInfo::OperatingSystem();
+           SystemInfo::DeviceName() + "," +
+           SystemInfo::DeviceTypeName(SystemInfo::GetDeviceType()) + "," +
+           SystemInfo::OperatingSystem();
 }
 
 std::string ReportData::GetHeadData() const {

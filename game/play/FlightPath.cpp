@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"  // Ball.h holds a Ref to a body
-#include "engine/core/Transform.h"
 #include "game/core/Dummy.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
@@ -47,7 +47,8 @@ void Overlapping(const FlightBoard& board, const Flags& gone, Vector2 pos, std::
         }
     }
     std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
-        return (board.slots[a].ball - pos).SqrMagnitude() < (board.slots[b].ball - pos).SqrMagnitude();
+        return (board.slots[a].ball - pos).SqrMagnitude() <
+               (board.slots[b].ball - pos).SqrMagnitude();
     });
 }
 

@@ -3,10 +3,10 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/play/Shooter.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameLogic.h"
-#include "game/shell/state/PersistData.h"
 #include "game/shell/clock/TimeData.h"
+#include "game/shell/state/PersistData.h"
 
 namespace {
 const char* TrueFalse(bool b) {

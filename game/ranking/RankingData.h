@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/Task.h"
-#include "game/ranking/RankingRowData.h"
 #include "game/core/RankingService.h"
 #include "game/core/RankingType.h"
+#include "game/ranking/RankingRowData.h"
 #include "services/games/LeaderboardClient.h"
 
 // Rows keyed by rank, best first; players sharing a rank are all kept, in the service's order.

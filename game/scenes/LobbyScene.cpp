@@ -47,8 +47,8 @@ const Color kFloor = Color::FromBytes(38, 72, 62);
 
 // ---- The forest behind the map ----
 
-SpriteRenderer* WorldSprite(GameObject& parent, const char* name, const char* picture,
-                            Vector3 at, Vector2 size, int order) {
+SpriteRenderer* WorldSprite(GameObject& parent, const char* name, const char* picture, Vector3 at,
+                            Vector2 size, int order) {
     GameObject* o = GameObject::Create(name, &parent);
     o->transform().SetLocalPosition(at);
     auto* sprite = o->AddComponent<SpriteRenderer>();
@@ -147,7 +147,8 @@ void BuildTopBar(GameObject& canvas) {
     // Gold: the coin, the balance and the button that gets more.
     GameObject* gold = Element(NameGoldStrip, canvas, {1, 1}, {-30, -40}, {400, 120}, {1, 1});
     AddPlate(*gold, NightPlate);
-    AddImage(*Element("Coin", *gold, {0, 0.5f}, {-10, 0}, {120, 120}, {0, 0.5f}), "Sprites/UI/Coin");
+    AddImage(*Element("Coin", *gold, {0, 0.5f}, {-10, 0}, {120, 120}, {0, 0.5f}),
+             "Sprites/UI/Coin");
     GameObject* amount = Element("Amount", *gold, {0, 0.5f}, {120, 0}, {180, 90}, {0, 0.5f});
     Text* goldText = AddText(*amount, "0", 62, Gold, TextAlign::MiddleLeft);
     Outline(*goldText, Ink, 3);
@@ -169,8 +170,8 @@ void BuildBottomBar(GameObject& canvas, ChapterCtrl& chapter) {
     PopIn(*play, 0.7f, 0.35f);
 
     constexpr float kButton = 124, kNear = 235, kFar = 95, kY = 140;
-    GameObject* map = IconButton(canvas, NameMapButton, "Sprites/UI/Panel", {0, 0}, {kFar, kY},
-                                 kButton);
+    GameObject* map =
+        IconButton(canvas, NameMapButton, "Sprites/UI/Panel", {0, 0}, {kFar, kY}, kButton);
     GameObject* flag = Element("Flag", *map, {0.5f, 0.5f}, {0, 0}, {76, 76});
     AddImage(*flag, "Sprites/UI/Chevron");
     chapter.openBtn = map->GetComponent<Button>();
@@ -183,8 +184,8 @@ void BuildBottomBar(GameObject& canvas, ChapterCtrl& chapter) {
     AddImage(*point, nullptr, Color::FromBytes(226, 38, 38));
     ranking->GetComponent<OpenRanking>()->redpointFlag = point;
 
-    DelayedButton<AddGoldBtn>(canvas, NameFreeGoldButton, "Sprites/UI/Video", {1, 0},
-                              {-kNear, kY}, kButton);
+    DelayedButton<AddGoldBtn>(canvas, NameFreeGoldButton, "Sprites/UI/Video", {1, 0}, {-kNear, kY},
+                              kButton);
     DelayedButton<OpenSettings>(canvas, NameSettingsButton, "Sprites/UI/Settings", {1, 0},
                                 {-kFar, kY}, kButton);
 }

@@ -17,10 +17,10 @@
 #include "game/diagnostics/LogWriter.h"
 #include "game/diagnostics/UsageReporter.h"
 #include "game/shell/dialogs/DialogCanvas.h"
-#include "game/shell/startup/LogicManager.h"
-#include "game/shell/switching/MultitaskParallelism.h"
 #include "game/shell/dialogs/PopupMessage.h"
 #include "game/shell/sound/SoundPlayer.h"
+#include "game/shell/startup/LogicManager.h"
+#include "game/shell/switching/MultitaskParallelism.h"
 #include "game/shell/switching/SwitchManager.h"
 
 namespace {

@@ -32,10 +32,11 @@ AdNetworkOptions AdNetworkOptions::FromSettings(const std::string& network) {
     o.loadLatency = Settings::GetNumber(network + ".LoadLatency", o.loadLatency, 0, kLongest);
     o.failure = ParseFailure(network, Settings::Get(network + ".Failure"));
     o.viewer = ParseViewer(network, Settings::Get(network + ".Viewer"));
-    o.videoSeconds = static_cast<float>(
-        Settings::GetNumber("Ads.VideoSeconds", o.videoSeconds, 0, kLongest));
-    o.skippableAfter = std::min(o.videoSeconds, static_cast<float>(Settings::GetNumber(
-                                                    "Ads.SkippableAfter", o.skippableAfter, 0, kLongest)));
+    o.videoSeconds =
+        static_cast<float>(Settings::GetNumber("Ads.VideoSeconds", o.videoSeconds, 0, kLongest));
+    o.skippableAfter =
+        std::min(o.videoSeconds, static_cast<float>(Settings::GetNumber(
+                                     "Ads.SkippableAfter", o.skippableAfter, 0, kLongest)));
     o.headlessSeconds = static_cast<float>(
         Settings::GetNumber("Ads.HeadlessSeconds", o.headlessSeconds, 0, kLongest));
     return o;

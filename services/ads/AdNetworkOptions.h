@@ -18,13 +18,13 @@ enum class AdFailure {
 enum class AdViewer { Watch, Skip };
 
 struct AdNetworkOptions {
-    double fillRate = 1;          // share of loads that get an ad, 0 to 1
-    double loadLatency = 0.8;     // seconds of real time a load takes
+    double fillRate = 1;       // share of loads that get an ad, 0 to 1
+    double loadLatency = 0.8;  // seconds of real time a load takes
     AdFailure failure = AdFailure::None;
     AdViewer viewer = AdViewer::Watch;
-    float videoSeconds = 5;       // length of a video
-    float skippableAfter = 2;     // seconds before a video's close button appears
-    float headlessSeconds = 0;    // how long an ad stays up without a window (0: one frame)
+    float videoSeconds = 5;     // length of a video
+    float skippableAfter = 2;   // seconds before a video's close button appears
+    float headlessSeconds = 0;  // how long an ad stays up without a window (0: one frame)
 
     // The options of the network named `network` as the settings hold them now.
     static AdNetworkOptions FromSettings(const std::string& network);

@@ -178,8 +178,8 @@ void AdStage::BuildFullScreen(const FullScreenAd& ad) {
     }
     Panel(*close, Color(0, 0, 0, 0.55f), true);
     closeClick_ = close->AddComponent<Button>()->onClick.Connect([this] {
-        const bool toTheEnd = ad_.kind == FullScreenAd::Kind::Interstitial ||
-                              elapsed_ >= ad_.options.videoSeconds;
+        const bool toTheEnd =
+            ad_.kind == FullScreenAd::Kind::Interstitial || elapsed_ >= ad_.options.videoSeconds;
         CloseFullScreen(toTheEnd ? AdEnding::Finished : AdEnding::Skipped);
     });
     GameObject* cross = GameObject::Create("Cross", close);
@@ -273,8 +273,10 @@ int AdStage::ShowBanner(const std::string& network, const std::string& creative,
     }
     if (stage->banner_) {
         if (stage->bannerNetwork_ == network) return stage->bannerHandle_;
-        Debug::LogWarning("AdStage: the bottom of the screen holds a {0} banner; the {1} banner "
-                          "is not shown", stage->bannerNetwork_, network);
+        Debug::LogWarning(
+            "AdStage: the bottom of the screen holds a {0} banner; the {1} banner "
+            "is not shown",
+            stage->bannerNetwork_, network);
         return 0;
     }
     const Creative& look = CreativeFor(creative, 0);
@@ -304,13 +306,15 @@ int AdStage::ShowBanner(const std::string& network, const std::string& creative,
     Label(*tagline, look.tagline, height * 0.22f, Darker(Color::White(), 0.85f),
           TextAlign::MiddleLeft);
     GameObject* action = GameObject::Create("Action", banner);
-    Place(*action, {1, 0.5f}, {1, 0.5f}, {height * 1.6f, height * 0.56f}, {-height * 0.95f, -height * 0.06f});
+    Place(*action, {1, 0.5f}, {1, 0.5f}, {height * 1.6f, height * 0.56f},
+          {-height * 0.95f, -height * 0.06f});
     Panel(*action, look.accent);
     GameObject* actionText = GameObject::Create("Text", action);
     actionText->AddComponent<RectTransform>()->Stretch(4);
     Label(*actionText, look.action, height * 0.28f, Darker(look.background, 0.8f))->bold = true;
     GameObject* credit = GameObject::Create("Credit", banner);
-    Place(*credit, {1, 1}, {1, 1}, {height * 1.6f, height * 0.2f}, {-height * 0.95f, -height * 0.11f});
+    Place(*credit, {1, 1}, {1, 1}, {height * 1.6f, height * 0.2f},
+          {-height * 0.95f, -height * 0.11f});
     Label(*credit, "Ad by " + network, height * 0.15f, Color(1, 1, 1, 0.6f));
 
     stage->banner_ = banner;

@@ -93,7 +93,8 @@ std::map<std::string, Unit> HostedUnits() {
         std::vector<std::string> parts;
         std::stringstream fields(entry);
         std::string f;
-        while (std::getline(fields, f, ':')) parts.push_back(f);
+        while (std::getline(fields, f, ':'))
+            parts.push_back(f);
         if (parts.size() < 2) continue;
         units[parts[0]] = {parts[1], parts.size() > 2 ? parts[2] : ""};
     }
@@ -258,16 +259,17 @@ void RewardedAd::Show() {
     }
     std::weak_ptr<Impl> weak = impl_;
     const std::string rewardType = impl_->rewardType;
-    const bool shown = AdStage::ShowFullScreen(
-        {FullScreenAd::Kind::Video, kNetwork, impl_->unitId, o},
-        [weak, rewardType](AdEnding ending) {
-            auto i = weak.lock();
-            if (!i || !i->owner) return;
-            OnCallbackThread([&] {
-                if (ending == AdEnding::Finished) i->owner->OnUserEarnedReward.Raise({rewardType, 1});
-                i->owner->OnAdClosed.Raise();
-            });
-        });
+    const bool shown =
+        AdStage::ShowFullScreen({FullScreenAd::Kind::Video, kNetwork, impl_->unitId, o},
+                                [weak, rewardType](AdEnding ending) {
+                                    auto i = weak.lock();
+                                    if (!i || !i->owner) return;
+                                    OnCallbackThread([&] {
+                                        if (ending == AdEnding::Finished)
+                                            i->owner->OnUserEarnedReward.Raise({rewardType, 1});
+                                        i->owner->OnAdClosed.Raise();
+                                    });
+                                });
     if (!shown) {
         failToShow("Another ad is showing");
         return;
@@ -331,7 +333,7 @@ struct BannerView::Impl {
     AdSize size;
     AdPosition position = AdPosition::Bottom;
     Load load = Load::None;
-    int generation = 0;  // each load replaces the one before
+    int generation = 0;      // each load replaces the one before
     std::string rewardType;  // none for this format
     int handle = 0;
 };
@@ -369,8 +371,9 @@ void BannerView::Show() {
     if (impl_->position != AdPosition::Bottom) {
         Debug::LogWarning("SlotAds: only bottom banners are drawn; shown at the bottom");
     }
-    impl_->handle = AdStage::ShowBanner(kNetwork, impl_->unitId,
-                                        static_cast<float>(impl_->size.height) * SlotAds::GetDeviceScale());
+    impl_->handle =
+        AdStage::ShowBanner(kNetwork, impl_->unitId,
+                            static_cast<float>(impl_->size.height) * SlotAds::GetDeviceScale());
 }
 
 void BannerView::Hide() {

@@ -159,7 +159,8 @@ void VideoAds::Initialize(const std::string& gameId, bool testMode, bool enableP
     Debug::Log("VideoAds: initialized ({0} placements, test mode {1})", st.placements.size(),
                testMode ? "on" : "off");
     if (!enablePerPlacementLoad) {
-        for (const std::string& p : st.placements) StartLoad(p);
+        for (const std::string& p : st.placements)
+            StartLoad(p);
     }
 }
 
@@ -198,7 +199,9 @@ void VideoAds::Show(const std::string& placementId) {
     const auto finishFailed = [placementId](const std::string& why) {
         Answer(0, [placementId, why] {
             Error(why);
-            Tell([&](IVideoAdsListener& l) { l.OnVideoAdsDidFinish(placementId, ShowResult::Failed); });
+            Tell([&](IVideoAdsListener& l) {
+                l.OnVideoAdsDidFinish(placementId, ShowResult::Failed);
+            });
         });
     };
     if (st.showing) {
@@ -274,7 +277,8 @@ void VideoAds::Banner::Show(const std::string& placementId) {
     if (st.bannerPosition != BannerPosition::BottomCenter) {
         Debug::LogWarning("VideoAds: only bottom banners are drawn; shown at the bottom");
     }
-    st.bannerHandle = AdStage::ShowBanner(kNetwork, placementId, kBannerHeightDp * Screen::PixelScale());
+    st.bannerHandle =
+        AdStage::ShowBanner(kNetwork, placementId, kBannerHeightDp * Screen::PixelScale());
 }
 
 void VideoAds::Banner::Hide(bool destroy) {

@@ -63,13 +63,14 @@ void AppAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencySta
     const std::string answer = Settings::Get("AppAnalytics.Dependencies");
     auto status = answer.empty() ? std::optional(Status::Available) : ParseDependencyStatus(answer);
     if (!status) {
-        Debug::LogWarning("Setting AppAnalytics.Dependencies \"{0}\" names no status; "
-                          "the check answers unavailable-other",
-                          answer);
+        Debug::LogWarning(
+            "Setting AppAnalytics.Dependencies \"{0}\" names no status; "
+            "the check answers unavailable-other",
+            answer);
         status = Status::UnavailableOther;
     }
-    const auto latency = std::chrono::duration<double>(
-        Settings::GetNumber("AppAnalytics.CheckLatency", 0.2, 0, 10));
+    const auto latency =
+        std::chrono::duration<double>(Settings::GetNumber("AppAnalytics.CheckLatency", 0.2, 0, 10));
     std::lock_guard lock(S().checkMutex);
     if (S().check.joinable()) S().check.join();
     S().check = std::thread([then = std::move(then), status = *status, latency] {

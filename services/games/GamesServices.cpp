@@ -181,14 +181,17 @@ void GamesServices::ShowLeaderboardUI() {
         LeaderboardScreen::Board board;
         board.title = hosted.title;
         if (store) {
-            const std::vector<Score> scores = store->Scores(hosted.id, {1, store->PlayerCount(hosted.id)});
+            const std::vector<Score> scores =
+                store->Scores(hosted.id, {1, store->PlayerCount(hosted.id)});
             std::vector<std::string> ids;
-            for (const Score& s : scores) ids.push_back(s.userID);
+            for (const Score& s : scores)
+                ids.push_back(s.userID);
             std::map<std::string, std::string> names;
-            for (const UserProfile& u : store->Users(ids)) names[u.id] = u.userName;
+            for (const UserProfile& u : store->Users(ids))
+                names[u.id] = u.userName;
             for (const Score& s : scores) {
-                board.rows.push_back({s.rank, names[s.userID], s.value,
-                                      s.userID == backend_->localUser.id});
+                board.rows.push_back(
+                    {s.rank, names[s.userID], s.value, s.userID == backend_->localUser.id});
             }
         }
         boards.push_back(std::move(board));

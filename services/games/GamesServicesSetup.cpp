@@ -18,10 +18,14 @@ GamesServicesOptions GamesServicesOptionsFromSettings() {
     }
     // A stand-in that answers after more than a minute only looks broken.
     constexpr double kMaxLatency = 60;
-    o.signInLatency = Settings::GetNumber("GamesServices.SignInLatency", o.signInLatency, 0, kMaxLatency);
-    o.scoresLatency = Settings::GetNumber("GamesServices.ScoresLatency", o.scoresLatency, 0, kMaxLatency);
-    o.usersLatency = Settings::GetNumber("GamesServices.UsersLatency", o.usersLatency, 0, kMaxLatency);
-    o.reportLatency = Settings::GetNumber("GamesServices.ReportLatency", o.reportLatency, 0, kMaxLatency);
+    o.signInLatency =
+        Settings::GetNumber("GamesServices.SignInLatency", o.signInLatency, 0, kMaxLatency);
+    o.scoresLatency =
+        Settings::GetNumber("GamesServices.ScoresLatency", o.scoresLatency, 0, kMaxLatency);
+    o.usersLatency =
+        Settings::GetNumber("GamesServices.UsersLatency", o.usersLatency, 0, kMaxLatency);
+    o.reportLatency =
+        Settings::GetNumber("GamesServices.ReportLatency", o.reportLatency, 0, kMaxLatency);
     o.failure = ParseGamesFailure(Settings::Get("GamesServices.Failure"));
     return o;
 }

@@ -108,9 +108,10 @@ bool GamesStore::Open(const fs::path& file) {
     db_->Close();
     if (fault == SqliteFault::Busy) {
         // Somebody else has the file; it is healthy as far as we know, so it stays as it is.
-        Debug::LogError("Games store {0} is locked by another program ({1}); it is left as it is "
-                        "and the games services are unavailable this time",
-                        file.string(), error);
+        Debug::LogError(
+            "Games store {0} is locked by another program ({1}); it is left as it is "
+            "and the games services are unavailable this time",
+            file.string(), error);
         return false;
     }
     if (fault == SqliteFault::Damaged) {
@@ -156,7 +157,8 @@ bool GamesStore::Seed() {
                        .Run();
     }
     {
-        SqliteStatement s(*db_, "INSERT INTO players(id, name, state, local) VALUES(?, 'Player', ?, 1)");
+        SqliteStatement s(*db_,
+                          "INSERT INTO players(id, name, state, local) VALUES(?, 'Player', ?, 1)");
         ok = ok && s.Bind(1, NewPlayerId(idRng)).Bind(2, int64_t(UserState::Online)).Run();
     }
     for (const char* name : kRivalNames) {
@@ -176,8 +178,8 @@ bool GamesStore::Seed() {
             {"level", level}, {"rescue", rescue}, {"wealth", gold}};
         for (auto [board, value] : values) {
             if (unit(rng) < 0.08) continue;  // some rivals never reached that board
-            SqliteStatement s(*db_,
-                        "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)");
+            SqliteStatement s(
+                *db_, "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)");
             ok = ok && s.Bind(1, std::string(board)).Bind(2, id).Bind(3, value).Bind(4, when).Run();
         }
     }
@@ -222,11 +224,12 @@ std::vector<Score> GamesStore::Scores(const std::string& id, Range range) {
     std::vector<Score> out;
     auto board = BoardOf(id);
     if (!board || range.count <= 0) return out;
-    SqliteStatement s(*db_,
-                "SELECT player, value, updated,"
-                " (SELECT COUNT(*) FROM scores b WHERE b.board = a.board AND b.value > a.value) + 1"
-                " FROM scores a WHERE board = ? ORDER BY value DESC, updated, player"
-                " LIMIT ? OFFSET ?");
+    SqliteStatement s(
+        *db_,
+        "SELECT player, value, updated,"
+        " (SELECT COUNT(*) FROM scores b WHERE b.board = a.board AND b.value > a.value) + 1"
+        " FROM scores a WHERE board = ? ORDER BY value DESC, updated, player"
+        " LIMIT ? OFFSET ?");
     s.Bind(1, *board).Bind(2, int64_t(range.count)).Bind(3, int64_t(std::max(range.from, 1) - 1));
     while (s.Next()) {
         Score score;
@@ -244,10 +247,11 @@ std::vector<Score> GamesStore::Scores(const std::string& id, Range range) {
 std::optional<Score> GamesStore::ScoreOf(const std::string& id, const std::string& userId) {
     auto board = BoardOf(id);
     if (!board) return std::nullopt;
-    SqliteStatement s(*db_,
-                "SELECT value, updated,"
-                " (SELECT COUNT(*) FROM scores b WHERE b.board = a.board AND b.value > a.value) + 1"
-                " FROM scores a WHERE board = ? AND player = ?");
+    SqliteStatement s(
+        *db_,
+        "SELECT value, updated,"
+        " (SELECT COUNT(*) FROM scores b WHERE b.board = a.board AND b.value > a.value) + 1"
+        " FROM scores a WHERE board = ? AND player = ?");
     s.Bind(1, *board).Bind(2, userId);
     if (!s.Next()) return std::nullopt;
     Score score;
@@ -290,8 +294,8 @@ bool GamesStore::Report(const std::string& id, const std::string& userId, int64_
     if (!board) return false;
     // The best value stays; a lower report leaves the row and its date alone.
     SqliteStatement s(*db_,
-                "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)"
-                " ON CONFLICT(board, player) DO UPDATE SET value = excluded.value,"
-                " updated = excluded.updated WHERE excluded.value > scores.value");
+                      "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)"
+                      " ON CONFLICT(board, player) DO UPDATE SET value = excluded.value,"
+                      " updated = excluded.updated WHERE excluded.value > scores.value");
     return s.Bind(1, *board).Bind(2, userId).Bind(3, value).Bind(4, when).Run();
 }

@@ -4,8 +4,8 @@
 // score per board. A new store is seeded with the local player and a field of rival players.
 // Every statement is prepared; no outside text is ever spliced into SQL.
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>

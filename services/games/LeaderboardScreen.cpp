@@ -80,7 +80,8 @@ void LeaderboardScreen::Build() {
         Place(*tab, {0, 1}, {0, 1}, {tabWidth, 110},
               {tabWidth * (static_cast<float>(i) + 0.5f), -225});
         Panel(*tab, kBar, true);
-        clicks_.push_back(tab->AddComponent<Button>()->onClick.Connect([this, i] { ShowBoard(i); }));
+        clicks_.push_back(
+            tab->AddComponent<Button>()->onClick.Connect([this, i] { ShowBoard(i); }));
         GameObject* name = GameObject::Create("Name", tab);
         name->AddComponent<RectTransform>()->Stretch(10);
         Label(*name, boards_[i].title, 40, kText);
@@ -107,7 +108,8 @@ void LeaderboardScreen::ShowBoard(size_t index) {
         if (tabs_[i]) tabs_[i]->SetActive(i == index);
     }
     std::vector<Transform*> old = rows_->transform().Children();
-    for (Transform* t : old) GameObject::Destroy(&t->gameObject());
+    for (Transform* t : old)
+        GameObject::Destroy(&t->gameObject());
 
     const Board& board = boards_[index];
     auto* contentRect = rows_->GetComponent<RectTransform>();

@@ -61,14 +61,14 @@ bool RemoteConfig::ParseServed(const std::string& text, const std::string& origi
     for (const auto& [key, value] : doc["values"].items()) {
         // get<int>() would wrap 99999999999 into 1215752191: check the width first.
         const bool fits = value.is_number_integer() &&
-                          (value.is_number_unsigned()
-                               ? value.get<uint64_t>() <= uint64_t{INT32_MAX}
-                               : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX);
+                          (value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t{INT32_MAX}
+                                                      : value.get<int64_t>() >= INT32_MIN &&
+                                                            value.get<int64_t>() <= INT32_MAX);
         if (fits) {
             out[key] = static_cast<int>(value.get<int64_t>());
         } else {
-            Debug::LogWarning("RemoteConfig: \"{0}\" in {1} is not a 32-bit integer; left out",
-                              key, origin);
+            Debug::LogWarning("RemoteConfig: \"{0}\" in {1} is not a 32-bit integer; left out", key,
+                              origin);
         }
     }
     return true;

@@ -1,8 +1,8 @@
 #include "services/settings/Settings.h"
 
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -63,9 +63,10 @@ void ReadFile(const fs::path& file, State& st) {
                 // value is kept out of the log.
                 e.secret = !secret->is_boolean() || secret->get<bool>();
                 if (!secret->is_boolean()) {
-                    Debug::LogError("Settings file {0}: \"secret\" of {1} must be true or false; "
-                                    "the value is treated as secret",
-                                    file.string(), key);
+                    Debug::LogError(
+                        "Settings file {0}: \"secret\" of {1} must be true or false; "
+                        "the value is treated as secret",
+                        file.string(), key);
                 }
             }
         } else {
@@ -116,8 +117,8 @@ int Settings::GetInt(std::string_view key, int fallback, int min, int max) {
     int out = 0;
     auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
     if (ec != std::errc() || end != v->data() + v->size() || out < min || out > max) {
-        Debug::LogWarning("Setting {0} must be a whole number from {1} to {2}; {3} is used",
-                          key, min, max, fallback);
+        Debug::LogWarning("Setting {0} must be a whole number from {1} to {2}; {3} is used", key,
+                          min, max, fallback);
         return fallback;
     }
     return out;
@@ -150,7 +151,8 @@ bool Settings::GetBool(std::string_view key, bool fallback) {
     const std::string* v = Find(key);
     if (!v || v->empty()) return fallback;
     std::string word;
-    for (unsigned char c : *v) word += static_cast<char>(std::tolower(c));
+    for (unsigned char c : *v)
+        word += static_cast<char>(std::tolower(c));
     if (word == "1" || word == "true" || word == "yes" || word == "on") return true;
     if (word == "0" || word == "false" || word == "no" || word == "off") return false;
     Debug::LogWarning("Setting {0} must be true or false; {1} is used", key,
@@ -183,7 +185,8 @@ bool Settings::ApplyOverrides(const std::vector<std::string>& pairs, std::string
         }
         if (!st.values.contains(std::string_view(pair).substr(0, eq))) {
             error = "there is no setting " + pair.substr(0, eq) + "; the settings are:";
-            for (const auto& [key, entry] : st.values) error += "\n  " + key;
+            for (const auto& [key, entry] : st.values)
+                error += "\n  " + key;
             return false;
         }
     }

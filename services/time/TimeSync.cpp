@@ -1,17 +1,17 @@
 #include "services/time/TimeSync.h"
 
 #include <netdb.h>
-#include <poll.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <random>
 #include <charconv>
 #include <cstring>
+#include <random>
 
 #include "engine/core/Debug.h"
 #include "services/settings/Settings.h"
@@ -108,7 +108,8 @@ std::optional<uint64_t> TimeSync::Exchange(const std::string& server,
         const uint64_t now = DeviceTime();
         const uint32_t seconds = static_cast<uint32_t>(now / 1000);
         std::random_device random;
-        const uint32_t fraction = static_cast<uint32_t>(((now % 1000) << 22) ^ (random() & 0x3FFFFF));
+        const uint32_t fraction =
+            static_cast<uint32_t>(((now % 1000) << 22) ^ (random() & 0x3FFFFF));
         for (int i = 0; i < 4; ++i) {
             request[kTransmitOffset + i] = static_cast<uint8_t>(seconds >> (24 - 8 * i));
             request[kTransmitOffset + 4 + i] = static_cast<uint8_t>(fraction >> (24 - 8 * i));
@@ -175,8 +176,8 @@ uint64_t TimeSync::DeviceTime() {
 }
 
 std::optional<uint64_t> TimeSync::BelievedAnswer(const std::optional<uint64_t>& answer,
-                                                  const std::string& server,
-                                                  std::optional<uint64_t> previous) {
+                                                 const std::string& server,
+                                                 std::optional<uint64_t> previous) {
     if (!answer) {
         // Running on the device clock is the designed fallback (offline, or a blocked port): a
         // line in the log, not a warning on the console of every run.
@@ -184,9 +185,10 @@ std::optional<uint64_t> TimeSync::BelievedAnswer(const std::optional<uint64_t>& 
         return std::nullopt;
     }
     if (!IsPlausible(*answer, DeviceTime(), previous)) {
-        Debug::LogWarning("Net time {0} ms from {1} is far from both the device clock and the "
-                          "last synchronised time; the device clock is used",
-                          *answer, server);
+        Debug::LogWarning(
+            "Net time {0} ms from {1} is far from both the device clock and the "
+            "last synchronised time; the device clock is used",
+            *answer, server);
         return std::nullopt;
     }
     return answer;

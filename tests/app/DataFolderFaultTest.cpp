@@ -20,13 +20,15 @@ bool CanMount() {
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
 std::string Joined(const std::vector<std::string>& argv) {
     std::string line;
-    for (const std::string& a : argv) line += Quote(a) + " ";
+    for (const std::string& a : argv)
+        line += Quote(a) + " ";
     return line;
 }
 
@@ -34,7 +36,9 @@ struct Fault {
     const char* name;
     const char* says;  // in the message on standard error
 };
-void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class DataFolderFaultTest : public ::testing::TestWithParam<Fault> {
 protected:
@@ -49,8 +53,8 @@ protected:
     std::filesystem::path Store() const { return data_ / "prefs.sqlite"; }
     // Level 2 through a shell that first sets up the fault.
     ProcessResult RunLevel2Under(const std::string& setup) {
-        const std::string script = setup + "\n" + Joined(Autoplay(2, data_)) + "\nrc=$?\n" +
-                                   "exit $rc\n";
+        const std::string script =
+            setup + "\n" + Joined(Autoplay(2, data_)) + "\nrc=$?\n" + "exit $rc\n";
         return RunProcess({"/bin/sh", "-c", script}, dir_.Path());
     }
 
@@ -66,12 +70,13 @@ TEST_P(DataFolderFaultTest, SaysWhyExitsWithAFailureAndKeepsWhatWasSaved) {
     if (fault == "read-only") {
         if (CanMount()) {
             r = RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                     "mount --bind " + Quote(data_) + " " + Quote(data_) + " && mount -o remount,ro,bind " +
-                         Quote(data_) + " " + Quote(data_) + " && exec " + Joined(Autoplay(2, data_))},
-                    dir_.Path());
+                            "mount --bind " + Quote(data_) + " " + Quote(data_) +
+                                " && mount -o remount,ro,bind " + Quote(data_) + " " +
+                                Quote(data_) + " && exec " + Joined(Autoplay(2, data_))},
+                           dir_.Path());
         } else {
-            std::filesystem::permissions(data_, std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
+            std::filesystem::permissions(
+                data_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
             r = RunProcess(Autoplay(2, data_), dir_.Path());
             std::filesystem::permissions(data_, std::filesystem::perms::owner_all);
         }
@@ -83,9 +88,9 @@ TEST_P(DataFolderFaultTest, SaysWhyExitsWithAFailureAndKeepsWhatWasSaved) {
             inspect = dir_.Path() / "after.sqlite";
             const std::string script =
                 "mount -t tmpfs -o size=64k tmpfs " + Quote(disk) + " || exit 90\n" + "cp -a " +
-                Quote(data_) + "/. " + Quote(disk) + "/\n" + "dd if=/dev/zero of=" +
-                Quote(disk) + "/fill bs=1k 2>/dev/null\n" + Joined(Autoplay(2, disk)) +
-                "\nrc=$?\ncp " + Quote(disk) + "/prefs.sqlite " + Quote(inspect) + "\nexit $rc\n";
+                Quote(data_) + "/. " + Quote(disk) + "/\n" + "dd if=/dev/zero of=" + Quote(disk) +
+                "/fill bs=1k 2>/dev/null\n" + Joined(Autoplay(2, disk)) + "\nrc=$?\ncp " +
+                Quote(disk) + "/prefs.sqlite " + Quote(inspect) + "\nexit $rc\n";
             r = RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script}, dir_.Path());
         } else {
             // No file may grow: the same failure a full disk gives SQLite.
@@ -122,17 +127,17 @@ TEST_P(DataFolderFaultTest, SaysWhyExitsWithAFailureAndKeepsWhatWasSaved) {
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DataFolderFaultTest,
-                         ::testing::Values(Fault{"read-only", "readonly"},
-                                           Fault{"full", "prefs.sqlite"},
-                                           Fault{"a file instead of a folder", "cannot be opened"},
-                                           Fault{"locked", "locked by another program"},
-                                           Fault{"future schema", "layout this version does not know"}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DataFolderFaultTest,
+    ::testing::Values(Fault{"read-only", "readonly"}, Fault{"full", "prefs.sqlite"},
+                      Fault{"a file instead of a folder", "cannot be opened"},
+                      Fault{"locked", "locked by another program"},
+                      Fault{"future schema", "layout this version does not know"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
 
 }  // namespace

@@ -36,8 +36,9 @@ inline std::string ReadAll(const std::filesystem::path& file) {
 }
 
 // Runs argv[0] with the arguments; `killAfter` sends SIGKILL that long after the start.
-inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
-                         std::optional<std::chrono::microseconds> killAfter = std::nullopt) {
+inline ProcessResult RunProcess(const std::vector<std::string>& argv,
+                                const std::filesystem::path& scratch,
+                                std::optional<std::chrono::microseconds> killAfter = std::nullopt) {
     const auto outFile = scratch / "stdout.txt";
     const auto errFile = scratch / "stderr.txt";
     pid_t child = fork();
@@ -47,7 +48,8 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std:
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -75,8 +77,8 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std:
 
 // The game played headless by the automated player on a data folder.
 inline std::vector<std::string> Autoplay(int level, const std::filesystem::path& dataDir) {
-    return {ROOST_BINARY, "--headless", "--autoplay", "--level", std::to_string(level),
-            "--data-dir", dataDir.string()};
+    return {ROOST_BINARY,          "--headless", "--autoplay",    "--level",
+            std::to_string(level), "--data-dir", dataDir.string()};
 }
 
 // What a preference store holds, read as another program would.

@@ -31,14 +31,16 @@ public:
     int Width() const { return surface_ ? surface_->w : 0; }
     int Height() const { return surface_ ? surface_->h : 0; }
     Rgb At(int x, int y) const {
-        const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        const uint8_t* p =
+            static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
         return {p[0], p[1], p[2]};
     }
     // Pixels of the box [x0, x1) x [y0, y1) (top-left origin) that pass the test.
     int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
         int n = 0;
         for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) n += test(At(x, y));
+            for (int x = x0; x < x1; ++x)
+                n += test(At(x, y));
         }
         return n;
     }

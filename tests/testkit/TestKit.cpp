@@ -22,7 +22,8 @@ bool LogCapture::Contains(std::string_view text, std::optional<LogType> type) co
 
 int LogCapture::Count(LogType type) const {
     int n = 0;
-    for (const Line& l : lines_) n += l.type == type;
+    for (const Line& l : lines_)
+        n += l.type == type;
     return n;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/CompositionRoot.h"
 #include "game/core/Constant.h"
 #include "game/core/DataCenter.h"
 #include "game/core/EngineProxy.h"
@@ -24,7 +25,6 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
-#include "game/CompositionRoot.h"
 #include "game/shell/startup/LaunchOptions.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tools/autoplay/Autoplayer.h"
@@ -211,7 +211,8 @@ int RunAutoplay(const LaunchOptions& options) {
     }
     // The summary is a promise that the progress is kept: it is printed only once it is stored.
     if (!PlayerPrefs::Save()) {
-        std::fprintf(stderr, "roost: level %d was played but its progress could not be stored: %s\n",
+        std::fprintf(stderr,
+                     "roost: level %d was played but its progress could not be stored: %s\n",
                      result->level, PlayerPrefs::LastError().c_str());
         return 3;
     }

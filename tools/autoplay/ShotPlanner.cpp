@@ -267,7 +267,8 @@ ShotPlanner::Decision ShotPlanner::DecideAsPerson(const BoardModel& board, Vecto
     const float misjudge = 4 + 30 * (1 - skill_);
     auto judge = [&](std::vector<Aim>& traced, ItemColor color) {
         std::vector<AimRun> runs = ScoreRuns(board, traced, color);
-        for (AimRun& r : runs) r.score += rng_.Normal(0, misjudge);
+        for (AimRun& r : runs)
+            r.score += rng_.Normal(0, misjudge);
         std::stable_sort(runs.begin(), runs.end(),
                          [](const AimRun& a, const AimRun& b) { return a.score > b.score; });
         return runs;
@@ -279,7 +280,8 @@ ShotPlanner::Decision ShotPlanner::DecideAsPerson(const BoardModel& board, Vecto
     if (ready && *ready != shooting && *ready != ItemColor::NONE && rng_.Value() <= skill_ * 0.6f) {
         std::vector<Aim> readyAims = aims;
         std::vector<AimRun> readyRuns = judge(readyAims, *ready);
-        if (!readyRuns.empty() && readyRuns.front().score > runs.front().score + 2 * ClearedWeight) {
+        if (!readyRuns.empty() &&
+            readyRuns.front().score > runs.front().score + 2 * ClearedWeight) {
             decision.swap = true;
             return decision;
         }

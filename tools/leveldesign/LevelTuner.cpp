@@ -147,7 +147,8 @@ PeopleReport LevelTuner::Measure(const DesignedLevel& level, float skill, int se
     }
     report.personWins = static_cast<double>(wins) / seeds;
     report.threeStars = wins > 0 ? static_cast<double>(three) / wins : 0;
-    for (const auto& g : Games(level, false, 1, seeds)) report.expertWins += g.won;
+    for (const auto& g : Games(level, false, 1, seeds))
+        report.expertWins += g.won;
     return report;
 }
 
@@ -161,8 +162,8 @@ PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int se
         needed.push_back(g.won ? g.shots : std::numeric_limits<int>::max());
     }
     std::sort(needed.begin(), needed.end());
-    const int winners = std::clamp(
-        static_cast<int>(std::lround(TargetWinRate(level.level) * seeds)), 1, seeds);
+    const int winners =
+        std::clamp(static_cast<int>(std::lround(TargetWinRate(level.level) * seeds)), 1, seeds);
     int budget = needed[static_cast<size_t>(winners - 1)];
     int expertMost = 0;
     for (const auto& g : Games(open, false, 1, seeds)) {

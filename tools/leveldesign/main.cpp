@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
                 std::string error;
                 designed = leveldesign::FromJson(static_cast<int>(level), text, error);
                 if (!error.empty()) {
-                    std::fprintf(stderr, "level %ld: %s: %s\n", level, file.c_str(),
-                                 error.c_str());
+                    std::fprintf(stderr, "level %ld: %s: %s\n", level, file.c_str(), error.c_str());
                     ++failed;
                     continue;
                 }
@@ -117,11 +116,11 @@ int main(int argc, char** argv) {
                     const leveldesign::PeopleReport tried =
                         tuner.TuneForPeople(candidate, kPersonSkill, kSeeds);
                     boards += report.attempts;
-                    if (!designedOne || std::abs(tried.personWins - leveldesign::TargetWinRate(
-                                                                         static_cast<int>(level))) <
-                                            std::abs(people.personWins -
-                                                     leveldesign::TargetWinRate(
-                                                         static_cast<int>(level)))) {
+                    if (!designedOne ||
+                        std::abs(tried.personWins -
+                                 leveldesign::TargetWinRate(static_cast<int>(level))) <
+                            std::abs(people.personWins -
+                                     leveldesign::TargetWinRate(static_cast<int>(level)))) {
                         designed = candidate;
                         people = tried;
                     }

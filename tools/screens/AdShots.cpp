@@ -12,10 +12,10 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "services/games/GamesServicesSetup.h"
 #include "game/ranking/RankingDataForAndroid.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "services/ads/AdStage.h"
+#include "services/games/GamesServicesSetup.h"
 #include "tools/screens/Session.h"
 
 namespace {

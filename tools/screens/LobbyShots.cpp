@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/GameBoot.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/scenes/LobbyScene.h"
 #include "game/shell/clock/TimeData.h"
-#include "game/GameBoot.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "game/ui/map/ChapterCtrl.h"
@@ -34,7 +34,10 @@ void PrepareLobbyShots() {
 bool TakeLobbyShots(Session& session) {
     if (!GameBoot::Start(std::nullopt)) return false;
     const bool ready = session.WaitFor(
-        [] { return GameLogic::isLunachGame && !GameObject::Find("GameLunach") && Below(LobbyScene::NamePlayButton); },
+        [] {
+            return GameLogic::isLunachGame && !GameObject::Find("GameLunach") &&
+                   Below(LobbyScene::NamePlayButton);
+        },
         20);
     if (!ready) {
         std::fprintf(stderr, "roost_screens: the lobby did not open\n");

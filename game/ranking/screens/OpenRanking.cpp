@@ -54,7 +54,8 @@ Task OpenRanking::OpenRankingDialog(OperationLockLevel lock) {
     ::RankingData* ranking = GameLogic::RankingData();
     if (ranking) co_await ranking->LoadData();
     const DelayClick* click = GetComponent<DelayClick>();
-    while (click && click->IsInDelay()) co_await WaitForNextFrame();
+    while (click && click->IsInDelay())
+        co_await WaitForNextFrame();
     if (ranking && ranking->IsLoaded()) {
         EngineProxy::OpenDialog(DialogType::Ranking);
     } else {

@@ -32,7 +32,8 @@ void RankingCtrl::Start() {
 
 void RankingCtrl::ShowRewardInfo() {
     if (rewardTxt) {
-        if (auto text = GameLogic::LanguageData().GetLangugeString(LanguageType::RankRewardDescription))
+        if (auto text =
+                GameLogic::LanguageData().GetLangugeString(LanguageType::RankRewardDescription))
             rewardTxt->text = *text;
     }
     if (rewardLifeTxt) rewardLifeTxt->text = std::to_string(GameLogic::GetRankRewardLife());

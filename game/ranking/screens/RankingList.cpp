@@ -14,7 +14,8 @@ void RankingScrollView::RankingChangeCallback(RankingType current) {
     if (!rows) return;
     std::vector<RankingRowData> items;
     items.reserve(rows->size());
-    for (auto& [rankKey, row] : *rows) items.push_back(std::move(row));
+    for (auto& [rankKey, row] : *rows)
+        items.push_back(std::move(row));
     SetData(std::move(items));
     ScrollToIndex(0);
 }

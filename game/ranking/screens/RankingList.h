@@ -3,8 +3,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/RecyclingList.h"
-#include "game/ranking/RankingRowData.h"
 #include "game/core/RankingType.h"
+#include "game/ranking/RankingRowData.h"
 
 class Text;
 class Image;

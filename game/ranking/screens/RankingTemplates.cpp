@@ -74,7 +74,8 @@ void BuildRankingDialog(GameObject& root) {
     DelayedButton<Leaderboard>(*panel, RankingTemplates::NameLeaderboardButton, "Sprites/UI/Trophy",
                                {0, 1}, {20, -20}, 120);
 
-    GameObject* tabs = Element(RankingTemplates::NameTabs, *panel, {0.5f, 1}, {0, -190}, {820, 130});
+    GameObject* tabs =
+        Element(RankingTemplates::NameTabs, *panel, {0.5f, 1}, {0, -190}, {820, 130});
     auto* group = tabs->AddComponent<ToggleGroup>();
     const std::array<std::pair<RankingType, const char*>, 3> boards{{
         {RankingType::LevelRank, "Sprites/UI/StarFull"},
@@ -85,8 +86,8 @@ void BuildRankingDialog(GameObject& root) {
         ctrl->rankTabs.emplace_back(BuildTab(*tabs, *group, i, boards[i].first, boards[i].second));
 
     // The list of players, cut at the frame of its paper.
-    GameObject* view = Element(RankingTemplates::NameList, *panel, {0.5f, 1}, {0, -270},
-                               {860, 880}, {0.5f, 1});
+    GameObject* view =
+        Element(RankingTemplates::NameList, *panel, {0.5f, 1}, {0, -270}, {860, 880}, {0.5f, 1});
     AddImage(*view, nullptr, Color(0.55f, 0.38f, 0.22f, 0.18f), true);
     ScrollRect::AddVertical(*view);
     auto* list = view->AddComponent<RankingScrollView>();
@@ -111,15 +112,14 @@ void BuildRankingDialog(GameObject& root) {
     ctrl->rewardGoldTxt = AddText(*gold, "0", 52, RibbonInk, TextAlign::MiddleLeft);
 
     // The reward button: a video today, then the time until the next day's.
-    GameObject* button = LabelButton(*panel, RankingTemplates::NameRewardButton,
-                                     "Sprites/UI/ButtonGreen", {0.5f, 0}, {0, 150}, {480, 150}, "",
-                                     LanguageType::InvalidDescription,
-                                     Color(0.08f, 0.33f, 0.10f, 1));
+    GameObject* button = LabelButton(
+        *panel, RankingTemplates::NameRewardButton, "Sprites/UI/ButtonGreen", {0.5f, 0}, {0, 150},
+        {480, 150}, "", LanguageType::InvalidDescription, Color(0.08f, 0.33f, 0.10f, 1));
     button->AddComponent<DelayClick>();
     button->AddComponent<AdsLoader>()->type = PlacementType::RankReward;
     auto* rewardButton = button->AddComponent<RankingReward>();
-    GameObject* video = Element(RankingTemplates::NameRewardGold, *button, {0.5f, 0.5f}, {0, 6},
-                                {120, 120});
+    GameObject* video =
+        Element(RankingTemplates::NameRewardGold, *button, {0.5f, 0.5f}, {0, 6}, {120, 120});
     AddImage(*video, "Sprites/UI/Video");
     rewardButton->rewardGold = video;
     GameObject* countdown = Stretched(RankingTemplates::NameCountdown, *button, 24);

@@ -56,8 +56,7 @@ uint64_t Believe(const std::optional<uint64_t>& answer, const std::string& serve
 
 void TimeData::SyncTime() {
     const std::string server = TimeSync::Server();
-    SyncTime(Believe(
-        TimeSync::Exchange(server, milliseconds(TimeSync::ReceiveTimeoutMs)), server));
+    SyncTime(Believe(TimeSync::Exchange(server, milliseconds(TimeSync::ReceiveTimeoutMs)), server));
 }
 
 void TimeData::SyncTime(uint64_t networkMilliseconds) {

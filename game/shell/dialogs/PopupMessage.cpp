@@ -33,5 +33,6 @@ Task PopupMessage::WaitForHide() {
 }
 
 void PopupMessage::ShowText(LanguageType key) {
-    if (auto text = GameLogic::LanguageData().GetLangugeString(key)) EngineProxy::PopupMessage(*text);
+    if (auto text = GameLogic::LanguageData().GetLangugeString(key))
+        EngineProxy::PopupMessage(*text);
 }

@@ -233,8 +233,8 @@ bool LanguageData::SwitchLanguage(std::string_view code) {
     }
     if (languageCode_ == language->code) return true;
     // The file is a few kilobytes: read at once, so the new language shows in this frame.
-    auto text = AssetStore::Instance().Load<TextAsset>(
-        Debug::Format("Language/{0}", language->fileName));
+    auto text =
+        AssetStore::Instance().Load<TextAsset>(Debug::Format("Language/{0}", language->fileName));
     LanguageData loaded;
     if (text) loaded.ParseText(text->Text());
     if (loaded.descriptionDict.empty()) {
@@ -261,9 +261,10 @@ void LanguageData::ParseText(const std::string& text) {
         if (!key) continue;
         // No label holds more than a few lines; a runaway entry would stall every draw of it.
         if (pieces[1].size() > MaxTextLength) {
-            Debug::LogWarning("LanguageData: the text of {0} is {1} bytes long, more than {2}; "
-                              "left out",
-                              LanguageTypeName(*key), pieces[1].size(), MaxTextLength);
+            Debug::LogWarning(
+                "LanguageData: the text of {0} is {1} bytes long, more than {2}; "
+                "left out",
+                LanguageTypeName(*key), pieces[1].size(), MaxTextLength);
             continue;
         }
         // A key given twice keeps its first text.

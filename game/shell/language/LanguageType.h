@@ -38,19 +38,19 @@ enum class LanguageType : int32_t {
     RankingTitleDescription = 27,  // title of the ranking dialog
     LevelMissingDescription = 28,  // a level that cannot be opened; the game goes back to the map
     // The lobby and its dialogs.
-    PlayDescription = 40,  // the lobby's play button
-    SettingsTitleDescription = 41,  // title of the settings dialog
-    MusicDescription = 42,  // the music switch
-    SoundDescription = 43,  // the sound switch
+    PlayDescription = 40,            // the lobby's play button
+    SettingsTitleDescription = 41,   // title of the settings dialog
+    MusicDescription = 42,           // the music switch
+    SoundDescription = 43,           // the sound switch
     ReduceFlashingDescription = 44,  // the reduce-flashing switch
-    LanguageDescription = 45,  // the language choice
-    ShareDescription = 46,  // the share button
-    RateDescription = 47,  // the rating button
-    NoLifeTitleDescription = 48,  // title of the no-life dialog
-    FreeGoldTitleDescription = 49,  // title of the free-gold dialog
-    OkDescription = 50,  // a button that only closes a dialog
-    LifeRefillDescription = 51,  // before the time until the lives are full again
-    NextGoldDescription = 52,  // before the time until the free gold is ready again
+    LanguageDescription = 45,        // the language choice
+    ShareDescription = 46,           // the share button
+    RateDescription = 47,            // the rating button
+    NoLifeTitleDescription = 48,     // title of the no-life dialog
+    FreeGoldTitleDescription = 49,   // title of the free-gold dialog
+    OkDescription = 50,              // a button that only closes a dialog
+    LifeRefillDescription = 51,      // before the time until the lives are full again
+    NextGoldDescription = 52,        // before the time until the free gold is ready again
 };
 
 // Every key a file may hold, in value order.
@@ -69,20 +69,13 @@ inline constexpr LanguageType kLanguageKeys[] = {
     LanguageType::FailureTitleDescription,   LanguageType::PetsWaitingDescription,
     LanguageType::NiceWordDescription,       LanguageType::PerfactWordDescription,
     LanguageType::ScoreDescription,          LanguageType::RankingTitleDescription,
-    LanguageType::LevelMissingDescription,
-    LanguageType::PlayDescription,
-    LanguageType::SettingsTitleDescription,
-    LanguageType::MusicDescription,
-    LanguageType::SoundDescription,
-    LanguageType::ReduceFlashingDescription,
-    LanguageType::LanguageDescription,
-    LanguageType::ShareDescription,
-    LanguageType::RateDescription,
-    LanguageType::NoLifeTitleDescription,
-    LanguageType::FreeGoldTitleDescription,
-    LanguageType::OkDescription,
-    LanguageType::LifeRefillDescription,
-    LanguageType::NextGoldDescription,
+    LanguageType::LevelMissingDescription,   LanguageType::PlayDescription,
+    LanguageType::SettingsTitleDescription,  LanguageType::MusicDescription,
+    LanguageType::SoundDescription,          LanguageType::ReduceFlashingDescription,
+    LanguageType::LanguageDescription,       LanguageType::ShareDescription,
+    LanguageType::RateDescription,           LanguageType::NoLifeTitleDescription,
+    LanguageType::FreeGoldTitleDescription,  LanguageType::OkDescription,
+    LanguageType::LifeRefillDescription,     LanguageType::NextGoldDescription,
 };
 
 // The member's name ("NotLoginDescription"); "Unknown" for a value outside the list.

@@ -18,7 +18,8 @@ std::string Fill(const std::string& format, const std::vector<std::string>& valu
                  LanguageType t) {
     if (values.empty()) return format;
     fmt::dynamic_format_arg_store<fmt::format_context> store;
-    for (const std::string& v : values) store.push_back(v);
+    for (const std::string& v : values)
+        store.push_back(v);
     try {
         return fmt::vformat(format, store);
     } catch (const fmt::format_error& e) {

@@ -1,8 +1,8 @@
 #pragma once
-// Puts a text of the language table into the label (or the world text) on its object: the authored key when the
-// label first becomes active, or any key later through SetLanguageType. A key the table has no
-// text for leaves the label's authored text. The label draws itself again whenever the player
-// picks another language, so every text built from the table goes through here.
+// Puts a text of the language table into the label (or the world text) on its object: the authored
+// key when the label first becomes active, or any key later through SetLanguageType. A key the
+// table has no text for leaves the label's authored text. The label draws itself again whenever the
+// player picks another language, so every text built from the table goes through here.
 
 #include <optional>
 #include <string>

@@ -5,9 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/core/GameLogic.h"
-#include "game/shell/startup/InitData.h"
-#include "game/shell/language/LanguageData.h"
 #include "game/shell/clock/TimeData.h"
+#include "game/shell/language/LanguageData.h"
+#include "game/shell/startup/InitData.h"
 #include "services/analytics/Analytics.h"
 
 void GameLunach::Initialize() {

@@ -32,7 +32,11 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--debug-overlay", [&] { o.debugOverlay = true; }},
     };
     const std::map<std::string, Valued> valued = {
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
         {"--language",
          [&](const std::string& v) {
              const KnownLanguage* language = LanguageData::FindLanguage(v);
@@ -48,7 +52,11 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              o.platform = v;
              return v == "desktop" || v == "android" || v == "ios";
          }},
-        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
         {"--frames",
          [&](const std::string& v) {
              int n = 0;
@@ -128,7 +136,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
 }
 
 std::string LaunchOptions::Usage(const std::string& program) {
-    return "Usage: " + program + " [options]\n"
+    return "Usage: " + program +
+           " [options]\n"
            "\n"
            "Options:\n"
            "  --headless           run without a window or sound\n"

@@ -13,12 +13,12 @@ struct LaunchOptions {
     bool fullscreen = false;
     std::string dataDir;
     std::string language;
-    std::string platform;        // "desktop", "android" or "ios"
-    std::string screenshot;      // write a picture of the screen after the run and quit
-    std::optional<int> frames;   // quit after this many frames
-    bool autoplay = false;       // the automated player plays the level
-    bool debugOverlay = false;   // show the developer overlay over the level
-    std::optional<int> level;    // start straight into this level
+    std::string platform;       // "desktop", "android" or "ios"
+    std::string screenshot;     // write a picture of the screen after the run and quit
+    std::optional<int> frames;  // quit after this many frames
+    bool autoplay = false;      // the automated player plays the level
+    bool debugOverlay = false;  // show the developer overlay over the level
+    std::optional<int> level;   // start straight into this level
     std::optional<unsigned> seed;
     std::optional<float> skill;  // the automated player plays as a person of this skill (0 to 1)
     std::vector<std::string> settings;  // KEY=VALUE overrides of the settings file

@@ -9,8 +9,8 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/RankingService.h"
-#include "services/games/GamesServicesSetup.h"
 #include "game/shell/state/PersistData.h"
+#include "services/games/GamesServicesSetup.h"
 #include "services/remoteconfig/RemoteConfig.h"
 
 void LogicManager::Awake() {

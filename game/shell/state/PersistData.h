@@ -19,8 +19,8 @@
 //   "ReduceFlashing"  1 on, 0 off: light shows as a soft glow    default 0
 
 #include <array>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "game/core/Constant.h"
 

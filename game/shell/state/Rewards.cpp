@@ -11,8 +11,8 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/RankingService.h"
-#include "game/shell/state/PersistData.h"
 #include "game/shell/clock/TimeData.h"
+#include "game/shell/state/PersistData.h"
 
 namespace {
 constexpr int kFreeGold = 100;

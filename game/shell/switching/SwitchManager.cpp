@@ -19,8 +19,8 @@
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
 #include "game/shell/dialogs/PopupMessage.h"
-#include "game/shell/switching/MultitaskParallelism.h"
 #include "game/shell/state/PersistData.h"
+#include "game/shell/switching/MultitaskParallelism.h"
 #include "services/analytics/Analytics.h"
 
 namespace {
@@ -142,7 +142,7 @@ Task SwitchManager::LoadScene(std::string sceneName) {
         }
     }
     music = AssetStore::Instance().LoadAsync(sceneName == Constant::SceneGame ? "LevelMusic"
-                                                                             : "LobbyMusic");
+                                                                              : "LobbyMusic");
     co_await WaitLoad(music, "LoadScene AudioClip : {0}");
     backgroundMusic = music->As<AudioClip>();
 

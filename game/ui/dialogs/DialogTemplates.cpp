@@ -39,8 +39,7 @@ void Root(GameObject& root) {
 
 // The round close button at the panel's top right corner.
 void CloseButton(GameObject& panel) {
-    DelayedButton<CloseDialog>(panel, NameCloseButton, "Sprites/UI/Close", {1, 1}, {-20, -20},
-                               120);
+    DelayedButton<CloseDialog>(panel, NameCloseButton, "Sprites/UI/Close", {1, 1}, {-20, -20}, 120);
 }
 
 // A label of the language table on a panel.
@@ -86,21 +85,22 @@ void BuildRewardLife(GameObject& root) {
     ctrl->descTxt = desc->gameObject().AddComponent<ShowLanguage>();
 
     const Vector2 buttonAt{0, 150}, buttonSize{460, 170};
-    GameObject* ok = LabelButton(*panel, NameOkButton, "Sprites/UI/ButtonBlue", {0.5f, 0},
-                                 buttonAt, buttonSize, "OK", LanguageType::OkDescription, kBlueInk);
+    GameObject* ok = LabelButton(*panel, NameOkButton, "Sprites/UI/ButtonBlue", {0.5f, 0}, buttonAt,
+                                 buttonSize, "OK", LanguageType::OkDescription, kBlueInk);
     ok->AddComponent<DelayClick>();
     ok->AddComponent<CloseDialog>();
 
     // The rewarded video of the placement that starts the level without a life.
-    GameObject* video = LabelButton(*panel, NameVideoButton, "Sprites/UI/ButtonGreen", {0.5f, 0},
-                                    buttonAt, buttonSize, "", LanguageType::InvalidDescription, kGreenInk);
+    GameObject* video =
+        LabelButton(*panel, NameVideoButton, "Sprites/UI/ButtonGreen", {0.5f, 0}, buttonAt,
+                    buttonSize, "", LanguageType::InvalidDescription, kGreenInk);
     ButtonIcon(*video, "Sprites/UI/Video", 0, 120);
     video->AddComponent<DelayClick>();
     video->AddComponent<AdsLoader>()->type = PlacementType::VideoPlay;
 
-    GameObject* gold = LabelButton(*panel, NameGoldButton, "Sprites/UI/ButtonOrange", {0.5f, 0},
-                                   buttonAt, buttonSize, "", LanguageType::InvalidDescription,
-                                   kOrangeInk);
+    GameObject* gold =
+        LabelButton(*panel, NameGoldButton, "Sprites/UI/ButtonOrange", {0.5f, 0}, buttonAt,
+                    buttonSize, "", LanguageType::InvalidDescription, kOrangeInk);
     ButtonIcon(*gold, "Sprites/UI/Coin", -90, 110);
     gold->AddComponent<DelayClick>();
     GameObject* price = &gold->transform().Find("Label")->gameObject();
@@ -125,18 +125,18 @@ void BuildRewardGold(GameObject& root) {
     AddImage(*Element("Coin1", *coins, {0.5f, 0.5f}, {-110, -10}, {170, 170}), "Sprites/UI/Coin");
     AddImage(*Element("Coin2", *coins, {0.5f, 0.5f}, {110, -10}, {170, 170}), "Sprites/UI/Coin");
     AddImage(*Element("Coin3", *coins, {0.5f, 0.5f}, {0, 20}, {200, 200}), "Sprites/UI/Coin");
-    Outline(*AddText(*Element("Amount", *panel, {0.5f, 1}, {0, -440}, {400, 100}), "+100", 84,
-                     Gold),
-            Brown, 5);
+    Outline(
+        *AddText(*Element("Amount", *panel, {0.5f, 1}, {0, -440}, {400, 100}), "+100", 84, Gold),
+        Brown, 5);
     Text* desc = PanelText(*panel, NameDescription, {0.5f, 0.5f}, {0, -100}, {740, 150},
                            "Watch a short video and get 100 gold for free!",
                            LanguageType::RewardGoldDescription, 44, Brown);
     desc->wrap = true;
 
     // The rewarded video of the free gold; greyed with its clock while the gold cools down.
-    GameObject* video = LabelButton(*panel, NameVideoButton, "Sprites/UI/ButtonGreen", {0.5f, 0},
-                                    {0, 150}, {460, 170}, "", LanguageType::InvalidDescription,
-                                    kGreenInk);
+    GameObject* video =
+        LabelButton(*panel, NameVideoButton, "Sprites/UI/ButtonGreen", {0.5f, 0}, {0, 150},
+                    {460, 170}, "", LanguageType::InvalidDescription, kGreenInk);
     video->AddComponent<DelayClick>();
     video->AddComponent<AdsLoader>()->type = PlacementType::RewardGold;
     auto* clock = video->AddComponent<RewardGoldBtn>();
@@ -157,8 +157,8 @@ void BuildRewardGold(GameObject& root) {
 template <typename T>
 void SwitchRow(GameObject& panel, const char* name, float y, const char* iconOn,
                const char* iconOff, const std::string& english, LanguageType key) {
-    GameObject* row = Element((std::string(name) + "Row").c_str(), panel, {0.5f, 1}, {0, y},
-                              {760, 130});
+    GameObject* row =
+        Element((std::string(name) + "Row").c_str(), panel, {0.5f, 1}, {0, y}, {760, 130});
     PanelText(*row, "Label", {0, 0.5f}, {250, 0}, {480, 100}, english, key, 52, Brown,
               TextAlign::MiddleLeft);
     GameObject* button = Element(name, *row, {1, 0.5f}, {-110, 0}, {220, 110});
@@ -184,8 +184,8 @@ void LanguageButtons(GameObject& panel, float top) {
         const bool alone = i + 1 == languages.size() && languages.size() % 2 == 1;
         const float x = alone ? 0 : (column == 0 ? -195 : 195);
         const std::string name = std::string(LanguageButtonPrefix) + languages[i].code;
-        GameObject* button = Element(name.c_str(), panel, {0.5f, 1}, {x, top - line * 120.f},
-                                     {370, 100});
+        GameObject* button =
+            Element(name.c_str(), panel, {0.5f, 1}, {x, top - line * 120.f}, {370, 100});
         Image* background = AddPlate(*button, LanguageChoice::OtherTint);
         background->raycastTarget = true;
         button->AddComponent<Button>();
@@ -194,8 +194,8 @@ void LanguageButtons(GameObject& panel, float top) {
         choice->code = languages[i].code;
         choice->background = background;
         // Each language's own name, in its own script.
-        Text* label = AddText(*Stretched("Label", *button, 14), languages[i].nativeName, 46,
-                              Color::White());
+        Text* label =
+            AddText(*Stretched("Label", *button, 14), languages[i].nativeName, 46, Color::White());
         Outline(*label, Ink, 3);
     }
 }
@@ -218,14 +218,14 @@ void BuildSettings(GameObject& root) {
               LanguageType::LanguageDescription, 50, Brown);
     LanguageButtons(*panel, -730);
 
-    GameObject* share = LabelButton(*panel, NameShareButton, "Sprites/UI/ButtonBlue", {0.5f, 0},
-                                    {-195, 130}, {360, 140}, "Share", LanguageType::ShareDescription,
-                                    kBlueInk);
+    GameObject* share =
+        LabelButton(*panel, NameShareButton, "Sprites/UI/ButtonBlue", {0.5f, 0}, {-195, 130},
+                    {360, 140}, "Share", LanguageType::ShareDescription, kBlueInk);
     share->AddComponent<DelayClick>();
     share->AddComponent<ShareGame>();
-    GameObject* rate = LabelButton(*panel, NameRateButton, "Sprites/UI/ButtonOrange", {0.5f, 0},
-                                   {195, 130}, {360, 140}, "Rate us", LanguageType::RateDescription,
-                                   kOrangeInk);
+    GameObject* rate =
+        LabelButton(*panel, NameRateButton, "Sprites/UI/ButtonOrange", {0.5f, 0}, {195, 130},
+                    {360, 140}, "Rate us", LanguageType::RateDescription, kOrangeInk);
     rate->AddComponent<DelayClick>();
     rate->AddComponent<GiveStar>();
 }

@@ -24,18 +24,18 @@
 #include "game/core/Constant.h"
 #include "game/shell/language/LanguageType.h"
 #include "game/shell/language/ShowLanguage.h"
-#include "game/ui/input/DelayClick.h"
 #include "game/ui/hud/GamePopup.h"
 #include "game/ui/hud/GameUI.h"
 #include "game/ui/hud/HudLabels.h"
 #include "game/ui/hud/IconAnchor.h"
+#include "game/ui/hud/ScoreChange.h"
+#include "game/ui/hud/StepCtrl.h"
+#include "game/ui/hud/TargetChange.h"
+#include "game/ui/input/DelayClick.h"
 #include "game/ui/input/OperationLocker.h"
 #include "game/ui/result/ResultButtons.h"
 #include "game/ui/result/ResultLabels.h"
 #include "game/ui/result/ResultStar.h"
-#include "game/ui/hud/ScoreChange.h"
-#include "game/ui/hud/StepCtrl.h"
-#include "game/ui/hud/TargetChange.h"
 #include "game/ui/widgets/UiBuild.h"
 
 namespace Hud {
@@ -330,7 +330,8 @@ void Sparkles(GameObject& effect, int count, float lifetime, float speed) {
 GameObject* BuildNiceEffect(GameObject& effects) {
     GameObject* nice = GameObject::Create(Hud::NameNiceEffect, &effects);
     Rays(*nice, "Rays", 6.0f, 150, Color(1, 1, 1, 0.85f), kEffectOrder);
-    Word(*nice, "Nice!", LanguageType::NiceWordDescription, 1.15f, Color(1, 0.95f, 0.55f, 1), Color(0.42f, 0.18f, 0.02f, 1));
+    Word(*nice, "Nice!", LanguageType::NiceWordDescription, 1.15f, Color(1, 0.95f, 0.55f, 1),
+         Color(0.42f, 0.18f, 0.02f, 1));
     Sparkles(*nice, 18, 0.5f, 6);
     PopIn(*nice, 0.3f, 0.18f);
     nice->SetActive(false);
@@ -346,7 +347,8 @@ GameObject* BuildPerfectEffect(GameObject& effects) {
     glow->SetSprite("Sprites/Effect/BurstFlash");
     glow->SetSize({3.4f, 3.4f});
     glow->sortingOrder = kEffectOrder + 2;
-    Word(*perfect, "Perfect!", LanguageType::PerfactWordDescription, 1.25f, Color(1, 0.88f, 0.96f, 1), Color(0.45f, 0.04f, 0.20f, 1));
+    Word(*perfect, "Perfect!", LanguageType::PerfactWordDescription, 1.25f,
+         Color(1, 0.88f, 0.96f, 1), Color(0.45f, 0.04f, 0.20f, 1));
     Sparkles(*perfect, 34, 0.95f, 7.5f);
     PopIn(*perfect, 0.25f, 0.24f);
     perfect->SetActive(false);

@@ -38,8 +38,8 @@ inline constexpr const char* NameBackButton = "BackButton";
 
 // Inside the pages. The success page holds the stars (each an empty star whose child is the
 // earned star, hidden until revealed) and the reward label; both result pages hold the level
-// and the score label, a home and a restart button, the success page also a next button; the revive strip a
-// revive and a give-up button.
+// and the score label, a home and a restart button, the success page also a next button; the revive
+// strip a revive and a give-up button.
 inline constexpr const char* NameResultStars = "ResultStars";
 inline constexpr const char* NameEarnedStar = "Earned";
 inline constexpr const char* NameRewardLabel = "RewardLabel";

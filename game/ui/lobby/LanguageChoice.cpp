@@ -25,7 +25,8 @@ void LanguageChoice::OnDisable() {
 
 void LanguageChoice::LanguageChangeCallback() {
     if (background)
-        background->color = GameLogic::LanguageData().LanguageCode() == code ? ChosenTint : OtherTint;
+        background->color =
+            GameLogic::LanguageData().LanguageCode() == code ? ChosenTint : OtherTint;
 }
 
 void LanguageChoice::ChooseLanguageCallback() {

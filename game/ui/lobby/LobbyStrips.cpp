@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
-#include "game/ui/widgets/TimeText.h"
 #include "game/shell/state/PersistData.h"
+#include "game/ui/widgets/TimeText.h"
 
 const Color LifeStrip::HeldTint(0.8078431f, 0.0117647f, 0.0588235f, 1);
 
@@ -70,5 +70,6 @@ void NextLifeTimer::Update() {
 void NextLifeTimer::ShowLastTime() {
     const bool waiting = !GameLogic::PersistData().IsFullLife();
     if (clock) clock->SetActive(waiting);
-    if (waiting && timeTxt) timeTxt->text = TimeText::MinutesSeconds(GameLogic::GetFillLifeLastTime());
+    if (waiting && timeTxt)
+        timeTxt->text = TimeText::MinutesSeconds(GameLogic::GetFillLifeLastTime());
 }

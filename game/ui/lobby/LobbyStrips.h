@@ -49,5 +49,4 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void ShowLastTime();
-
 };

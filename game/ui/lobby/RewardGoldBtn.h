@@ -19,5 +19,4 @@ public:
     void Start() override;
     void Update() override;
     void ShowLastTime();
-
 };

@@ -21,7 +21,8 @@ void ChapterCtrl::ChangeChapterClickCallback() {
 }
 
 Task ChapterCtrl::WaitForAnimation(bool open) {
-    if (auto* anim = GetComponent<ClipAnimation>()) anim->Play(open ? "ChapterOpen" : "ChapterClose");
+    if (auto* anim = GetComponent<ClipAnimation>())
+        anim->Play(open ? "ChapterOpen" : "ChapterClose");
     co_await WaitForSeconds(AnimationTime);
     IsOpen = open;
     if (flag) flag->transform().SetLocalRotation(open ? 0.f : 180.f);

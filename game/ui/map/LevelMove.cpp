@@ -34,8 +34,8 @@ OneTouch ReadTouch(Vector2 previous) {
     t.present = true;
     t.position = p.position;
     t.id = p.id;
-    t.phase = p.pressed    ? TouchPhase::Began
-              : p.released ? TouchPhase::Ended
+    t.phase = p.pressed                ? TouchPhase::Began
+              : p.released             ? TouchPhase::Ended
               : p.position == previous ? TouchPhase::Stationary
                                        : TouchPhase::Moved;
     return t;

@@ -20,8 +20,8 @@ RectTransform* Place(GameObject& o, Vector2 anchor, Vector2 pos, Vector2 size, V
     return rect;
 }
 
-GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 pos,
-                    Vector2 size, Vector2 pivot) {
+GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                    Vector2 pivot) {
     GameObject* o = GameObject::Create(name, &parent);
     Place(*o, anchor, pos, size, pivot);
     return o;

@@ -34,8 +34,8 @@ inline const Color Gold(1, 0.82f, 0.2f, 1);
 // there moved by `pos`, `size` canvas units across.
 RectTransform* Place(GameObject& o, Vector2 anchor, Vector2 pos, Vector2 size,
                      Vector2 pivot = {0.5f, 0.5f});
-GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 pos,
-                    Vector2 size, Vector2 pivot = {0.5f, 0.5f});
+GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                    Vector2 pivot = {0.5f, 0.5f});
 // An element that fills its parent, inset on every side.
 GameObject* Stretched(const char* name, GameObject& parent, float inset = 0);
 
@@ -78,8 +78,8 @@ GameObject* IconButton(GameObject& parent, const char* name, const char* picture
 
 // A picture button that acts after the click's delay, through the action `T`.
 template <typename T>
-GameObject* DelayedButton(GameObject& parent, const char* name, const char* picture,
-                          Vector2 anchor, Vector2 pos, float size) {
+GameObject* DelayedButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
+                          Vector2 pos, float size) {
     GameObject* button = IconButton(parent, name, picture, anchor, pos, size);
     button->AddComponent<DelayClick>();
     button->AddComponent<T>();

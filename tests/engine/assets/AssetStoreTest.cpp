@@ -22,7 +22,8 @@ protected:
         previousRoots_ = AssetStore::Instance().Roots();
         AssetStore::Instance().SetRoots({first_.Path(), second_.Path()});
         AssetStore::Instance().RegisterRecordType(
-            "NumberRecord", [](const std::string& path, const nlohmann::json& j) -> std::shared_ptr<Asset> {
+            "NumberRecord",
+            [](const std::string& path, const nlohmann::json& j) -> std::shared_ptr<Asset> {
                 if (!j.contains("value") || !j["value"].is_number_integer()) {
                     Debug::LogError("{0}: field \"value\" is missing", path);
                     return nullptr;
@@ -89,13 +90,15 @@ struct BadAsset;
 void PrintTo(const BadAsset& c, std::ostream* os);
 struct BadAsset {
     const char* name;
-    const char* file;     // written under the second folder, or nothing
+    const char* file;  // written under the second folder, or nothing
     const char* content;
-    const char* path;     // what is asked for
-    const char* logged;   // part of the error line
+    const char* path;    // what is asked for
+    const char* logged;  // part of the error line
 };
 
-void PrintTo(const BadAsset& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadAsset& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AssetFailureTest : public AssetStoreTest, public ::testing::WithParamInterface<BadAsset> {};
 
@@ -118,9 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"Missing", "", "", "Level/99", "not found"},
         BadAsset{"NotJson", "Level/2.json", "{\"type\":", "Level/2", "not valid JSON"},
         BadAsset{"NoType", "Level/3.json", "{\"value\":3}", "Level/3", "no \"type\""},
-        BadAsset{"UnknownType", "Level/4.json", "{\"type\":\"Nope\"}", "Level/4", "unknown record type"},
-        BadAsset{"BadField", "Level/5.json", "{\"type\":\"NumberRecord\",\"value\":\"x\"}", "Level/5",
-                 "\"value\""},
+        BadAsset{"UnknownType", "Level/4.json", "{\"type\":\"Nope\"}", "Level/4",
+                 "unknown record type"},
+        BadAsset{"BadField", "Level/5.json", "{\"type\":\"NumberRecord\",\"value\":\"x\"}",
+                 "Level/5", "\"value\""},
         BadAsset{"ClimbsOut", "", "", "../secret", "not a valid asset path"},
         BadAsset{"Absolute", "", "", "/etc/passwd", "not a valid asset path"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -77,7 +77,8 @@ TEST_F(LifecycleTest, DeactivationFollowsHierarchyAndDestructionTakesChildren) {
     Runner().RunFrames(1);
     EXPECT_FALSE(childRef);
     EXPECT_THAT(events, ElementsAre("p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update",
-                                    "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"));
+                                    "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable",
+                                    "c.OnDestroy", "p.OnDestroy"));
 }
 
 TEST_F(LifecycleTest, TheEndOfTheLoopIsAQuitHeardByAllBeforeAnythingIsDestroyed) {
@@ -128,7 +129,8 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsStart) {
     events.clear();
     r->SetEnabled(true);
     Runner().RunFrames(1);
-    EXPECT_THAT(events, ElementsAre("o.OnEnable", "o.Start", "o.FixedUpdate", "o.Update", "o.LateUpdate"));
+    EXPECT_THAT(events,
+                ElementsAre("o.OnEnable", "o.Start", "o.FixedUpdate", "o.Update", "o.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, TemplateTreeIsBuiltBeforeAnyPartWakes) {
@@ -158,7 +160,8 @@ TEST_F(LifecycleTest, SearchByNameSkipsInactiveAndTagsKeepCreationOrder) {
     GameObject* first = GameObject::Create("Ball");
     GameObject* second = GameObject::Create("Ball");
     GameObject* third = GameObject::Create("Other");
-    for (GameObject* g : {third, first, second}) g->SetTag("Ball");
+    for (GameObject* g : {third, first, second})
+        g->SetTag("Ball");
     first->SetTag("Untagged");
     first->SetTag("Ball");
     first->SetActive(false);

@@ -90,7 +90,8 @@ Task Child(std::vector<std::string>& log, int n) {
 }
 
 Task Parent(std::vector<std::string>& log) {
-    for (int i = 0; i < 4; ++i) co_await Child(log, i);
+    for (int i = 0; i < 4; ++i)
+        co_await Child(log, i);
     log.push_back("parent done");
 }
 
@@ -101,7 +102,11 @@ TEST_F(TaskTest, AwaitingAChildRunsItToItsEnd) {
 }
 
 Task ManyImmediateChildren(int& count) {
-    for (int i = 0; i < 200000; ++i) co_await [](int& c) -> Task { ++c; co_return; }(count);
+    for (int i = 0; i < 200000; ++i)
+        co_await [](int& c) -> Task {
+            ++c;
+            co_return;
+        }(count);
 }
 
 TEST_F(TaskTest, LongLoopsOfFinishedChildrenDoNotGrowTheStack) {
@@ -149,7 +154,9 @@ struct CancelCase {
     std::function<void(GameObject*, Host*)> act;
     bool stops;
 };
-void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TaskCancelTest : public TaskTest, public ::testing::WithParamInterface<CancelCase> {};
 

@@ -87,7 +87,8 @@ TEST_F(PlayerPrefsTest, KillDuringSavesLeavesOldOrNewValuesNeverAMix) {
                 for (int k = 0; k < kKeys; ++k) {
                     PlayerPrefs::SetInt("key" + std::to_string(k), generation);
                 }
-                PlayerPrefs::SetString("text", std::string(2000, static_cast<char>('a' + generation % 26)));
+                PlayerPrefs::SetString("text",
+                                       std::string(2000, static_cast<char>('a' + generation % 26)));
                 PlayerPrefs::Save();
             }
         }
@@ -103,7 +104,8 @@ TEST_F(PlayerPrefsTest, KillDuringSavesLeavesOldOrNewValuesNeverAMix) {
                 << "round " << round << ": key" << k << " is from another save";
         }
         if (first > 0) {
-            EXPECT_EQ(PlayerPrefs::GetString("text"), std::string(2000, static_cast<char>('a' + first % 26)));
+            EXPECT_EQ(PlayerPrefs::GetString("text"),
+                      std::string(2000, static_cast<char>('a' + first % 26)));
         }
     }
     EXPECT_FALSE(log_.Contains("damaged"));

@@ -21,7 +21,8 @@ DrawList Frame(std::initializer_list<DrawCommand> sprites, uint8_t background = 
     DrawList list;
     list.Reset(200, 300);
     list.AddClear(background, background, background);
-    for (const DrawCommand& c : sprites) list.Add(c);
+    for (const DrawCommand& c : sprites)
+        list.Add(c);
     return list;
 }
 
@@ -37,15 +38,19 @@ TEST(DrawListTest, DamageIsWhereTheFramesDiffer) {
         {"one sprite moved",
          Frame({Sprite(10, 10, &a), Sprite(100, 150, &b)}),
          {{98, 98, 24, 24}, {98, 148, 24, 24}}},
-        {"moved onto itself", Frame({Sprite(10, 10, &a), Sprite(105, 100, &b)}),
+        {"moved onto itself",
+         Frame({Sprite(10, 10, &a), Sprite(105, 100, &b)}),
          {{98, 98, 29, 24}}},
-        {"a tint changed", Frame({Sprite(10, 10, &a, 128), Sprite(100, 100, &b)}),
+        {"a tint changed",
+         Frame({Sprite(10, 10, &a, 128), Sprite(100, 100, &b)}),
          {{8, 8, 24, 24}}},
-        {"a sprite came", Frame({Sprite(10, 10, &a), Sprite(50, 50, &a), Sprite(100, 100, &b)}),
+        {"a sprite came",
+         Frame({Sprite(10, 10, &a), Sprite(50, 50, &a), Sprite(100, 100, &b)}),
          {{48, 48, 24, 24}}},
         {"the background changed", Frame({Sprite(10, 10, &a), Sprite(100, 100, &b)}, 11), {whole}},
         {"most of the frame moved",
-         Frame({Sprite(10, 10, &a), [&] {
+         Frame({Sprite(10, 10, &a),
+                [&] {
                     DrawCommand big = Sprite(0, 0, &b);
                     big.w = 200;
                     big.h = 280;
@@ -59,7 +64,8 @@ TEST(DrawListTest, DamageIsWhereTheFramesDiffer) {
     }
     DrawList resized;
     resized.Reset(300, 200);
-    EXPECT_EQ(DrawList::Damage(shown, resized), std::vector<PixelRect>{(PixelRect{0, 0, 300, 200})});
+    EXPECT_EQ(DrawList::Damage(shown, resized),
+              std::vector<PixelRect>{(PixelRect{0, 0, 300, 200})});
 }
 
 TEST(DrawListTest, ClipsAndTheFrameEdgeBoundWhatACommandTouches) {

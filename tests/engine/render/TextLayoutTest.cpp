@@ -48,7 +48,8 @@ TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsBetweenWords) {
         {"ボールがなくなりました！", 100, {"ボールがなく", "なりました！"}},
         {"レベル 12 クリア", 60, {"レベル 12", "クリア"}},
         // A katakana word stays whole, and a number with it.
-        {"短い動画を見て、100ゴールドを無料でもらおう！", 160,
+        {"短い動画を見て、100ゴールドを無料でもらおう！",
+         160,
          {"短い動画を見て、100ゴールド", "を無料でもらおう！"}},
         // Cut only when wider than the box, and then not before a small kana.
         {"パーフェクト！", 40, {"パーフェ", "クト！"}},
@@ -60,8 +61,7 @@ TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsBetweenWords) {
         {"동물 친구들을 모두 구해 주세요!", 50, {"동물", "친구들을", "모두 구해", "주세요!"}},
         {"골드가 부족해요!", 60, {"골드가", "부족해요!"}},
         // ...and English lines come out even too.
-        {"Watch a video to get five more balls", 250,
-         {"Watch a video to", "get five more balls"}},
+        {"Watch a video to get five more balls", 250, {"Watch a video to", "get five more balls"}},
         // Text in Latin letters inside Japanese keeps its words.
         {"Roostで遊ぼう", 50, {"Roost", "で遊ぼう"}},
     };

@@ -14,8 +14,8 @@ namespace {
 TEST_F(AdsTest, AFinishedVideoPlayStartsTheHeldLevelWithoutALife) {
     OnlyNetwork("VideoAds");
     std::vector<std::string> scenes;
-    Connection switched = EngineProxy::OnSwitchScene.Subscribe(
-        [&](const std::string& s) { scenes.push_back(s); });
+    Connection switched =
+        EngineProxy::OnSwitchScene.Subscribe([&](const std::string& s) { scenes.push_back(s); });
     GameLogic::PersistData().SpendLife(GameLogic::PersistData().Life());
     MakeManager();
     AdsLoader& button = MakeButton(PlacementType::VideoPlay);
@@ -43,7 +43,8 @@ TEST_F(AdsTest, ASlotRewardNamedReliveGameGrantsTheReviveWhicheverUnitPlayedIt) 
     EXPECT_TRUE(log_.Contains(
         "SlotAdsAdapter HandleRewardedAdFailedToLoad Invalid ad unit id 'roost-slot/video-play'",
         LogType::Error));
-    EXPECT_FALSE(AdsManager::GetAdsAdapter(AdsEngineType::SlotAds)->RewardedReady(PlacementType::VideoPlay));
+    EXPECT_FALSE(
+        AdsManager::GetAdsAdapter(AdsEngineType::SlotAds)->RewardedReady(PlacementType::VideoPlay));
 }
 
 TEST_F(AdsTest, ASkippedVideoGrantsNothingAndSendsTheSkip) {

@@ -75,7 +75,8 @@ protected:
 
     int Events(const std::string& name) const {
         int n = 0;
-        for (const auto& e : Analytics::Pending()) n += e.name == name;
+        for (const auto& e : Analytics::Pending())
+            n += e.name == name;
         return n;
     }
 

@@ -16,8 +16,10 @@ TEST_F(AdsTest, BothNetworksReadyTheDrawPicksByWeight) {
     MakeButton(PlacementType::RewardGold);
     ASSERT_TRUE(Runner().RunUntil(
         [] {
-            return AdsManager::GetAdsAdapter(AdsEngineType::VideoAds)->RewardedReady(PlacementType::RewardGold) &&
-                   AdsManager::GetAdsAdapter(AdsEngineType::SlotAds)->RewardedReady(PlacementType::RewardGold);
+            return AdsManager::GetAdsAdapter(AdsEngineType::VideoAds)
+                       ->RewardedReady(PlacementType::RewardGold) &&
+                   AdsManager::GetAdsAdapter(AdsEngineType::SlotAds)
+                       ->RewardedReady(PlacementType::RewardGold);
         },
         3));
     IAdsAdapter* video = AdsManager::GetAdsAdapter(AdsEngineType::VideoAds);
@@ -50,7 +52,8 @@ TEST_F(AdsTest, OnlyTheReadyNetworkCountsAndAWeightOfNoneIsNeverPicked) {
         SCOPED_TRACE(c.ready);
         Settings::ResetForTests();
         OnlyNetwork(c.ready);
-        GameLogic::ResetConfig({{"VideoAdsWeight", c.videoWeight}, {"SlotAdsWeight", c.slotWeight}});
+        GameLogic::ResetConfig(
+            {{"VideoAdsWeight", c.videoWeight}, {"SlotAdsWeight", c.slotWeight}});
         runner_.reset();
         runner_ = std::make_unique<HeadlessRunner>();
         MakeManager();
@@ -140,9 +143,8 @@ TEST_F(AdsTest, TheGameSceneShowsABannerOnlyOnScreensTwiceAsTallAsWide) {
 TEST_F(AdsTest, StartUpOfferWaitsForTheLaunchAndOffersGoldOnlyWhenDue) {
     // Not due: an interstitial instead of the dialog.
     int dialogs = 0;
-    Connection opened = EngineProxy::OnOpenDialog.Subscribe([&](DialogType t) {
-        dialogs += t == DialogType::RewardGold;
-    });
+    Connection opened = EngineProxy::OnOpenDialog.Subscribe(
+        [&](DialogType t) { dialogs += t == DialogType::RewardGold; });
     PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, GameLogic::TimeData().GetCurrentSeconds());
     MakeManager();
     Runner().RunSeconds(1);

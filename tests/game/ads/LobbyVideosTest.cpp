@@ -2,9 +2,9 @@
 // for a watched video, and the no-life dialog's video starts the level without a life.
 
 #include "engine/core/ObjectTemplate.h"
+#include "game/CompositionRoot.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/DataCenter.h"
-#include "game/CompositionRoot.h"
 #include "game/ui/dialogs/DialogTemplates.h"
 #include "services/ads/AdStage.h"
 #include "services/analytics/Analytics.h"

@@ -27,7 +27,8 @@ protected:
     }
     void TapUi(GameObject& o) {
         const Rect box = o.GetComponent<RectTransform>()->ScreenRect();
-        Input::QueueMouseMove(Input::FromWindowPixels(box.x + box.width / 2, box.y + box.height / 2));
+        Input::QueueMouseMove(
+            Input::FromWindowPixels(box.x + box.width / 2, box.y + box.height / 2));
         Input::QueueMouseButton(0, true);
         Runner().RunFrames(1);
         Input::QueueMouseButton(0, false);
@@ -51,8 +52,9 @@ TEST_F(ReviveByVideoTest, LoseWatchTheReviveVideoAndWin) {
     // A red row holding the pet; one ball, a yellow one, that cannot clear it; red ones after.
     std::vector<int> top(LevelData::GetMaxCol(0), kRed);
     top[4] = kRedPet;
-    StartLevel(Level({top}, 1, {ItemColor::YELLOW, ItemColor::RED, ItemColor::RED,
-                                ItemColor::RED, ItemColor::RED, ItemColor::RED}));
+    StartLevel(Level({top}, 1,
+                     {ItemColor::YELLOW, ItemColor::RED, ItemColor::RED, ItemColor::RED,
+                      ItemColor::RED, ItemColor::RED}));
     ASSERT_TRUE(RunUntilState(GameState::Playing));
 
     TapWorld(Toward(0));

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody2D.h"  // Ball.h holds a Ref to a body
+#include "game/CompositionRoot.h"
 #include "game/core/Constant.h"
 #include "game/core/DataCenter.h"
 #include "game/core/DisplayData.h"
@@ -23,7 +24,6 @@
 #include "game/play/Ball.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
-#include "game/CompositionRoot.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tests/testkit/TestKit.h"
 

@@ -153,14 +153,20 @@ TEST_F(RecordLoadTest, MalformedRecordsLoadAsNothingNamingTheField) {
         {"cell past the catalogue", true, [](nlohmann::json& j) { j["map"][3] = 99999999; },
          "map[3]"},
         {"cell below empty", true, [](nlohmann::json& j) { j["map"][4] = -7; }, "map[4]"},
-        {"falling star scores", true, [](nlohmann::json& j) { j["starScore"] = {30, 20, 40}; },
+        {"falling star scores", true,
+         [](nlohmann::json& j) {
+             j["starScore"] = {30, 20, 40};
+         },
          "starScore[1]"},
-        {"equal star scores", true, [](nlohmann::json& j) { j["starScore"] = {10, 10, 20}; },
+        {"equal star scores", true,
+         [](nlohmann::json& j) {
+             j["starScore"] = {10, 10, 20};
+         },
          "starScore[1]"},
         {"negative star score", true, [](nlohmann::json& j) { j["starScore"][0] = -5; },
          "starScore[0]"},
-        {"no star scores", true, [](nlohmann::json& j) { j["starScore"] = nlohmann::json::array(); },
-         "starScore"},
+        {"no star scores", true,
+         [](nlohmann::json& j) { j["starScore"] = nlohmann::json::array(); }, "starScore"},
         {"unknown colour", true, [](nlohmann::json& j) { j["fixedColor"][1] = "PINK"; },
          "fixedColor[1]"},
         {"unknown goal", true, [](nlohmann::json& j) { j["target"] = "CollectStars"; }, "target"},

@@ -65,7 +65,8 @@ TEST(LevelRuntimeTest, UsableColoursAreThePlayableOnesOfTheMapInOrder) {
     // Every usable colour comes up, the last one too.
     LevelRuntime three(corefix::Level({{kYellow, kBlue, kRed}}), corefix::Catalogue());
     std::set<ItemColor> drawn;
-    for (int i = 0; i < 60; ++i) drawn.insert(three.RandomBallColor());
+    for (int i = 0; i < 60; ++i)
+        drawn.insert(three.RandomBallColor());
     EXPECT_EQ(drawn, (std::set<ItemColor>{ItemColor::YELLOW, ItemColor::BLUE, ItemColor::RED}));
     LevelRuntime bare(corefix::Level({{corefix::kNone}}), corefix::Catalogue());
     EXPECT_EQ(bare.RandomBallColor(), ItemColor::NONE);

@@ -33,7 +33,8 @@ protected:
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
-        for (const DrawRecord& r : Labels()) out.push_back(r.what);
+        for (const DrawRecord& r : Labels())
+            out.push_back(r.what);
         return out;
     }
 };
@@ -74,7 +75,8 @@ TEST_F(DebugPanelTest, TheBoardsGroupsAreCountedOnceEachAtTheCountingPhases) {
         SCOPED_TRACE(c.board);
         MakeLevel();
         std::vector<Ball*> placed;
-        for (auto [row, col, kind] : c.balls) placed.push_back(Place(row, col, kind));
+        for (auto [row, col, kind] : c.balls)
+            placed.push_back(Place(row, col, kind));
         DebugPanel* panel = MakePanel();
         Runner().RunFrames(1);
         for (GameState state : {GameState::Prelude, GameState::Result, GameState::Relive}) {
@@ -89,7 +91,8 @@ TEST_F(DebugPanelTest, TheBoardsGroupsAreCountedOnceEachAtTheCountingPhases) {
         Level().SwitchState(GameState::Result);
         Runner().RunFrames(1);
         EXPECT_EQ(Texts().back(), "NEAREST: " + std::to_string(c.groups));
-        for (Ball* ball : placed) GameObject::Destroy(&ball->gameObject());
+        for (Ball* ball : placed)
+            GameObject::Destroy(&ball->gameObject());
         GameObject::Destroy(&panel->gameObject());
         Runner().RunFrames(1);
     }

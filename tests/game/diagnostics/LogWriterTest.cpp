@@ -103,7 +103,8 @@ TEST_F(LogWriterTest, TheFolderKeepsTheNewestLogsAndLeavesOtherFilesAlone) {
     std::ofstream(folder / "notes.txt") << "mine";
     LogWriter* writer = MakeWriter();
     std::vector<std::string> kept;
-    for (const auto& entry : fs::directory_iterator(folder)) kept.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        kept.push_back(entry.path().filename());
     std::sort(kept.begin(), kept.end());
     ASSERT_EQ(kept.size(), 21u);
     EXPECT_EQ(kept.front(), "133000000000000006.log") << "the six oldest are gone";
@@ -139,13 +140,15 @@ TEST_F(LogWriterTest, ARunThatEndsBeforeAnyWriterTookItsLinesStillLeavesThem) {
     Debug::LogWarning("Can not get net time From {0}", "pool.ntp.org");
     LogWriter::WriteUntakenEarlyLines();
     std::vector<fs::path> logs;
-    for (const auto& entry : fs::directory_iterator(DataDir() / "Logs")) logs.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(DataDir() / "Logs"))
+        logs.push_back(entry.path());
     ASSERT_EQ(logs.size(), 1u);
     const auto lines = Lines(Read(logs[0]));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("[Warning]"));
     LogWriter::WriteUntakenEarlyLines();  // nothing left: no second file
-    EXPECT_EQ(std::distance(fs::directory_iterator(DataDir() / "Logs"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(DataDir() / "Logs"), fs::directory_iterator()),
+              1);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ protected:
     ~UserReportTest() override { Settings::ResetForTests(); }
     static std::string Hex(const std::vector<uint8_t>& bytes) {
         std::string out;
-        for (uint8_t b : bytes) out += fmt::format("{:02x}", b);
+        for (uint8_t b : bytes)
+            out += fmt::format("{:02x}", b);
         return out;
     }
     // No line of the log may hold the key or the vector.
@@ -48,7 +49,8 @@ TEST_F(UserReportTest, TheLaunchAndResultTextsAreTheHeadTheFourCharactersAndTheB
     const std::vector<std::string> parts = [&] {
         std::vector<std::string> p;
         std::stringstream in(info);
-        for (std::string part; std::getline(in, part, ',');) p.push_back(part);
+        for (std::string part; std::getline(in, part, ',');)
+            p.push_back(part);
         return p;
     }();
     ASSERT_GE(parts.size(), 5u);
@@ -107,8 +109,8 @@ TEST_F(UserReportTest, SendingWithNoCollectorListeningStillSucceeds) {
 }
 
 TEST_F(UserReportTest, AnAddressThatCannotBeReachedLogsTheWarning) {
-    for (const char* address : {"255.255.255.255", "no-such-host.invalid", "127.0.0.1:0",
-                                "127.0.0.1:http", ""}) {
+    for (const char* address :
+         {"255.255.255.255", "no-such-host.invalid", "127.0.0.1:0", "127.0.0.1:http", ""}) {
         SCOPED_TRACE(address);
         log_.Clear();
         Settings::Override("Constant.DataServer", address);
@@ -128,8 +130,8 @@ TEST_F(UserReportTest, WithNoNetworkAtAllTheWarningNamesTheCollectorAndTheFailur
     }).join();
     if (!isolated) GTEST_SKIP() << "no right to make a network namespace here";
     EXPECT_FALSE(sent);
-    EXPECT_TRUE(log_.Contains("Can not send data to 127.0.0.1,Network is unreachable",
-                              LogType::Warning));
+    EXPECT_TRUE(
+        log_.Contains("Can not send data to 127.0.0.1,Network is unreachable", LogType::Warning));
 }
 
 }  // namespace

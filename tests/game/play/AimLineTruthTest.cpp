@@ -56,7 +56,8 @@ protected:
             foreseen.row = Runtime().Squares()[static_cast<size_t>(path.slot)]->Row();
             foreseen.col = Runtime().Squares()[static_cast<size_t>(path.slot)]->Col();
             // The line ends where the ball will rest.
-            const Vector2 end = Runtime().GetSquare(foreseen.row, foreseen.col)->GetBallPosition().XY();
+            const Vector2 end =
+                Runtime().GetSquare(foreseen.row, foreseen.col)->GetBallPosition().XY();
             EXPECT_LT(Vector2::Distance(line->Waypoints().back(), end), 1e-4f) << what;
         }
 
@@ -119,25 +120,32 @@ TEST_F(AimLineTruthTest, TheLineEndsWhereTheBallLandsForEachKindOfShot) {
         {"steep bank off the right wall", stripes, -59.5f},
         // A gap two slots wide in the lower rows: the ball's circle must fit through it.
         {"through a gap",
-         {std::vector<int>(10, y), std::vector<int>(9, g), {y, y, y, y, _, _, y, y, y, y},
+         {std::vector<int>(10, y),
+          std::vector<int>(9, g),
+          {y, y, y, y, _, _, y, y, y, y},
           {g, g, g, _, _, g, g, g, g}},
          0},
         {"grazing the edge of a gap",
-         {std::vector<int>(10, y), std::vector<int>(9, g), {y, y, y, y, _, _, y, y, y, y},
+         {std::vector<int>(10, y),
+          std::vector<int>(9, g),
+          {y, y, y, y, _, _, y, y, y, y},
           {g, g, g, _, _, g, g, g, g}},
          4},
         // Soap bubbles in the way: the ball flies through them.
         {"past a soap bubble",
-         {std::vector<int>(10, y), std::vector<int>(9, g),
+         {std::vector<int>(10, y),
+          std::vector<int>(9, g),
           {y, y, y, y, kDestory, kDestory, y, y, y, y}},
          0},
         {"through bubbles off a wall",
-         {std::vector<int>(10, y), {g, g, g, g, g, g, kDestory, kDestory, kDestory}}, -40},
+         {std::vector<int>(10, y), {g, g, g, g, g, g, kDestory, kDestory, kDestory}},
+         -40},
         // A black hole swallows the ball.
         {"at a black hole", {std::vector<int>(10, y), {g, g, g, g, kDevour, g, g, g, g}}, 0},
         {"beside a black hole", {std::vector<int>(10, y), {g, g, g, g, kDevour, g, g, g, g}}, 9},
     };
-    for (const Case& c : cases) Compare(Level(c.rows), c.degrees, c.what);
+    for (const Case& c : cases)
+        Compare(Level(c.rows), c.degrees, c.what);
 }
 
 }  // namespace

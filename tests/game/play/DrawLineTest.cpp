@@ -38,7 +38,8 @@ protected:
     std::vector<Vector2> Shown() const {
         std::vector<Vector2> out;
         for (int i = 0; i < line->PlacedPoints(); ++i)
-            out.push_back(line->pointers[static_cast<size_t>(i)]->GetComponent<LinePoint>()->startPoint);
+            out.push_back(
+                line->pointers[static_cast<size_t>(i)]->GetComponent<LinePoint>()->startPoint);
         return out;
     }
 
@@ -72,7 +73,8 @@ TEST_F(DrawLineTest, StraightUpEndsOnTheSlotTheBallWillTake) {
 
 TEST_F(DrawLineTest, ABankShotTurnsAtTheWallAndEndsAtTheSlot) {
     // A low row open at its left end: a steep shot meets the wall first, then the row.
-    for (int col = 2; col < 10; ++col) Place(8, col, Yellow);
+    for (int col = 2; col < 10; ++col)
+        Place(8, col, Yellow);
     Aim(Toward(59.5f), true);
     ASSERT_EQ(line->Path().end, FlightEnd::Settled);
     ASSERT_EQ(line->Waypoints().size(), 3u);
@@ -91,7 +93,8 @@ TEST_F(DrawLineTest, ABankShotTurnsAtTheWallAndEndsAtTheSlot) {
 }
 
 TEST_F(DrawLineTest, ALongLineSpreadsItsDotsToReachItsEnd) {
-    for (int col = 0; col < 10; ++col) Place(0, col, Yellow);
+    for (int col = 0; col < 10; ++col)
+        Place(0, col, Yellow);
     Aim(Toward(35), true);
     ASSERT_EQ(line->Waypoints().size(), 3u);
     const std::vector<Vector2> dots = Shown();

@@ -66,7 +66,8 @@ TEST_F(RankingScreenTest, TheLeaderboardButtonOpensTheServicesOwnScreenWithThePl
     GameObject* rows = LeaderboardScreen::Rows();
     ASSERT_NE(rows, nullptr);
     int own = 0;
-    for (Transform* t : rows->transform().Children()) own += t->gameObject().Name() == "OwnRow";
+    for (Transform* t : rows->transform().Children())
+        own += t->gameObject().Name() == "OwnRow";
     EXPECT_EQ(own, 1);
     EXPECT_GT(rows->transform().Children().size(), 20u);
     LeaderboardScreen::Close();
@@ -79,8 +80,8 @@ TEST_F(RankingScreenTest, TheCountdownRunsToTheNextMidnightOfTheGameClock) {
         int h, m, s;
         const char* text;
     };
-    for (const Case c : {Case{10, 0, 0, "14:00:00"}, Case{23, 59, 59, "00:00:01"},
-                         Case{0, 0, 0, "24:00:00"}}) {
+    for (const Case c :
+         {Case{10, 0, 0, "14:00:00"}, Case{23, 59, 59, "00:00:01"}, Case{0, 0, 0, "24:00:00"}}) {
         SetClock(2026, 12, 23, c.h, c.m, c.s);
         EXPECT_EQ(RankingReward::CountdownText(GameLogic::TimeData().GetCurrentSeconds()), c.text);
     }

@@ -6,11 +6,11 @@
 #include "game/ranking/RankingDataForAndroid.h"
 #include "game/ranking/RankingDataForDummy.h"
 #include "game/ranking/RankingDataForIOS.h"
-#include "services/settings/Settings.h"
 #include "game/shell/clock/TimeData.h"
-#include "services/time/TimeSync.h"
 #include "services/games/GamesServices.h"
 #include "services/games/ServiceDispatcher.h"
+#include "services/settings/Settings.h"
+#include "services/time/TimeSync.h"
 #include "tests/testkit/TestKit.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/CompositionRoot.h"
 #include "game/ads/AdsManager.h"
 #include "game/ranking/screens/RankingCtrl.h"
 #include "game/ranking/screens/RankingReward.h"
 #include "game/ranking/screens/RankingTemplates.h"
-#include "game/CompositionRoot.h"
 #include "game/ui/widgets/UiBuild.h"
 #include "services/ads/AdStage.h"
 #include "tests/game/ranking/RankingFixture.h"
@@ -81,7 +81,8 @@ TEST_F(RankingDialogTest, ThreeTabsShowTheirBoardsBestFirstAndRebuildOnEachSwitc
     ctrl->rankTabs[2]->GetComponent<Toggle>()->SetIsOn(true);
     Runner().RunFrames(1);
     EXPECT_EQ(ctrl->rankingScrollView->ItemCount(),
-              static_cast<int>(GameLogic::RankingData()->GetRankingData(RankingType::WealthRank)->size()));
+              static_cast<int>(
+                  GameLogic::RankingData()->GetRankingData(RankingType::WealthRank)->size()));
     EXPECT_NE(Scores(*ctrl), levelScores);
 
     ctrl->rankTabs[0]->GetComponent<Toggle>()->SetIsOn(true);
@@ -118,7 +119,8 @@ TEST_F(RankingDialogTest, TheRewardVideoGrantsTodaysRewardOnceThenTheButtonCount
     EXPECT_EQ(ctrl->rewardGoldTxt->text, std::to_string(GameLogic::GetRankRewardGold()));
 
     GameObject* button = nullptr;
-    for (auto* r : dialog.GetComponentsInChildren<RankingReward>()) button = &r->gameObject();
+    for (auto* r : dialog.GetComponentsInChildren<RankingReward>())
+        button = &r->gameObject();
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->GetComponent<Button>()->interactable());
     Runner().RunSeconds(1);  // the video has loaded
@@ -130,7 +132,11 @@ TEST_F(RankingDialogTest, TheRewardVideoGrantsTodaysRewardOnceThenTheButtonCount
     EXPECT_EQ(GameLogic::PersistData().Gold(), gold + GameLogic::GetRankRewardGold());
     EXPECT_TRUE(GameLogic::RankingData()->IsRewardToday());
     EXPECT_FALSE(button->GetComponent<Button>()->interactable());
-    EXPECT_EQ(button->transform().Find(RankingTemplates::NameCountdown)->gameObject().GetComponent<Text>()->text,
+    EXPECT_EQ(button->transform()
+                  .Find(RankingTemplates::NameCountdown)
+                  ->gameObject()
+                  .GetComponent<Text>()
+                  ->text,
               "14:00:00");
 }
 

@@ -67,7 +67,8 @@ protected:
     // Puts the game's clock at a UTC time; it then stands still until moved.
     void SetClock(int y, unsigned mo, unsigned d, int h, int mi, int s) {
         using namespace std::chrono;
-        device = DateTime(sys_days(year(y) / month(mo) / day(d)) + hours(h) + minutes(mi) + seconds(s));
+        device =
+            DateTime(sys_days(year(y) / month(mo) / day(d)) + hours(h) + minutes(mi) + seconds(s));
         GameLogic::TimeData().SetDeviceClock([this] { return device; });
         const auto ms = duration_cast<milliseconds>(device - TimeData::NetworkEra()).count();
         GameLogic::TimeData().SyncTime(static_cast<uint64_t>(ms));

@@ -7,11 +7,11 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "game/CompositionRoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
 #include "game/scenes/GameScene.h"
-#include "game/CompositionRoot.h"
 #include "tests/testkit/ScreenshotPixels.h"
 #include "tests/testkit/TestKit.h"
 #include "tests/testkit/WindowedEngine.h"
@@ -35,17 +35,17 @@ bool Black(Rgb p) {
 
 // Shares of a picture's frame (the part inside the bars) that show what a player must see.
 struct FieldShares {
-    double board = 0;       // coloured balls in the band of the top ball rows
-    double plateOnBoard = 0;  // night blue in that band: the sky between balls, or a panel over them
-    double plate = 0;       // the plate where the top bar stands
-    double wood = 0;        // the launcher's wheel
+    double board = 0;  // coloured balls in the band of the top ball rows
+    double plateOnBoard =
+        0;             // night blue in that band: the sky between balls, or a panel over them
+    double plate = 0;  // the plate where the top bar stands
+    double wood = 0;   // the launcher's wheel
 };
 
 FieldShares SharesOf(const ScreenshotPixels& shot, const Rect& frame) {
     const int x0 = static_cast<int>(frame.x), y0 = static_cast<int>(frame.y);
     const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
-    auto share = [&](double left, double top, double right, double bottom,
-                     bool (*test)(Rgb)) {
+    auto share = [&](double left, double top, double right, double bottom, bool (*test)(Rgb)) {
         const int l = x0 + static_cast<int>(left * w), r = x0 + static_cast<int>(right * w);
         const int t = y0 + static_cast<int>(top * h), b = y0 + static_cast<int>(bottom * h);
         return static_cast<double>(shot.Count(l, t, r, b, test)) / ((r - l) * (b - t));

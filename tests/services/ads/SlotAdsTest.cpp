@@ -29,9 +29,8 @@ TEST_F(SlotAdsTest, NotificationsArriveOffTheMainLoop) {
         onMain = MainThread::IsCurrent();
         MainThread::Post([&] { seen.push_back("loaded"); });
     });
-    Connection reward = ad.OnUserEarnedReward.Connect([&](const Reward& r) {
-        MainThread::Post([&, type = r.Type] { seen.push_back(type); });
-    });
+    Connection reward = ad.OnUserEarnedReward.Connect(
+        [&](const Reward& r) { MainThread::Post([&, type = r.Type] { seen.push_back(type); }); });
     ad.LoadAd(AdRequest::Builder().Build());
     Runner().RunSeconds(0.4);
     EXPECT_FALSE(ad.IsLoaded());
@@ -55,8 +54,7 @@ TEST_F(SlotAdsTest, AUnitTheNetworkDoesNotHostFailsToLoad) {
                          Case{"", "Invalid ad unit id ''"}}) {
         RewardedAd ad(c.unit);
         std::string error;
-        Connection failed =
-            ad.OnAdFailedToLoad.Connect([&](const std::string& m) { error = m; });
+        Connection failed = ad.OnAdFailedToLoad.Connect([&](const std::string& m) { error = m; });
         ad.LoadAd(AdRequest::Builder().Build());
         Runner().RunFrames(2);
         EXPECT_EQ(error, c.error);

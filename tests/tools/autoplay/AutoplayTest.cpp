@@ -126,10 +126,10 @@ TEST_F(AutoplayTest, ThePersonModelPlaysByTheLineWithAHumanHand) {
     EXPECT_TRUE(first->finished);
     ExpectAllowed(*first);
     // The hand errs: the aims played are not all on the planner's half-degree grid.
-    const bool offGrid = std::any_of(first->shotList.begin(), first->shotList.end(),
-                                     [](const PlayedShot& s) {
-                                         return std::fabs(s.degrees * 2 - std::round(s.degrees * 2)) > 1e-3f;
-                                     });
+    const bool offGrid =
+        std::any_of(first->shotList.begin(), first->shotList.end(), [](const PlayedShot& s) {
+            return std::fabs(s.degrees * 2 - std::round(s.degrees * 2)) > 1e-3f;
+        });
     EXPECT_TRUE(offGrid);
     auto again = PlayLevel(Runner(), options, error);
     ASSERT_TRUE(again) << error;

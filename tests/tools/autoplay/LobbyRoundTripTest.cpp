@@ -8,11 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/GameBoot.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/scenes/LobbyScene.h"
 #include "game/shell/dialogs/DialogCanvas.h"
-#include "game/GameBoot.h"
 #include "game/shell/startup/InitData.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/dialogs/DialogTemplates.h"
@@ -20,8 +22,6 @@
 #include "game/ui/map/LevelScrollView.h"
 #include "game/ui/map/LevelStart.h"
 #include "game/ui/map/LevelStep.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "services/remoteconfig/RemoteConfig.h"
 #include "services/settings/Settings.h"
 #include "tests/testkit/Taps.h"
@@ -63,8 +63,8 @@ protected:
         GameObject* layer = GameObject::Find("DialogCanvas");
         auto* dialogs = layer ? layer->GetComponent<DialogCanvas>() : nullptr;
         while (dialogs && dialogs->HasOpenDialog()) {
-            GameObject* close =
-                Hud::FindBelow(*dialogs->currentDialog.back().Get(), DialogTemplates::NameCloseButton);
+            GameObject* close = Hud::FindBelow(*dialogs->currentDialog.back().Get(),
+                                               DialogTemplates::NameCloseButton);
             ASSERT_NE(close, nullptr);
             taps::Tap(Runner(), *close);
             Runner().RunSeconds(0.6);
@@ -75,7 +75,10 @@ protected:
 TEST_F(LobbyRoundTripTest, ALevelWonFromTheMapShowsOnTheMapBackInTheLobby) {
     ASSERT_TRUE(GameBoot::Start(std::nullopt));
     ASSERT_TRUE(Runner().RunUntil(
-        [] { return InScene(Constant::SceneLobby) && GameLogic::isLunachGame && GameObject::Find("GameImmortal") && !GameObject::Find("GameLunach"); },
+        [] {
+            return InScene(Constant::SceneLobby) && GameLogic::isLunachGame &&
+                   GameObject::Find("GameImmortal") && !GameObject::Find("GameLunach");
+        },
         10));
     Runner().RunSeconds(3);  // whatever start-up offers comes up
     CloseOffers();
@@ -92,7 +95,8 @@ TEST_F(LobbyRoundTripTest, ALevelWonFromTheMapShowsOnTheMapBackInTheLobby) {
     ASSERT_TRUE(player->Won());
     ASSERT_TRUE(Runner().RunUntil([] { return GameObject::Find(Constant::SuccessPage); }, 20));
     Runner().RunSeconds(3);  // the stars come up
-    GameObject* home = Hud::FindBelow(*GameObject::Find(Constant::SuccessPage), Hud::NameHomeButton);
+    GameObject* home =
+        Hud::FindBelow(*GameObject::Find(Constant::SuccessPage), Hud::NameHomeButton);
     ASSERT_NE(home, nullptr);
     taps::Tap(Runner(), *home);
     ASSERT_TRUE(Runner().RunUntil([] { return InScene(Constant::SceneLobby); }, 10));

@@ -78,14 +78,15 @@ TEST_F(ReportCollectorTest, TheGamesReportsArriveByteForByte) {
 TEST_F(ReportCollectorTest, DatagramsThatAreNoReportAreCountedAndTheNextReportStillArrives) {
     const std::vector<std::vector<uint8_t>> garbage = {
         {0x00},
-        std::vector<uint8_t>(32, 0xAB),                    // whole blocks, wrong padding
-        Encrypted("no separator at all"),                  // decrypts, but has no head
-        Encrypted("not json\\r\\nbody"),                   // a head that is no JSON
+        std::vector<uint8_t>(32, 0xAB),                         // whole blocks, wrong padding
+        Encrypted("no separator at all"),                       // decrypts, but has no head
+        Encrypted("not json\\r\\nbody"),                        // a head that is no JSON
         Encrypted(R"({"systemInfo":1,"reportType":"x"}\r\n)"),  // a head of the wrong types
         Encrypted("{\"systemInfo\":\"\xff\xfe\",\"reportType\":101}\\r\\n"),  // not UTF-8
-        Encrypted("{\"systemInfo\":\"x\",\"reportType\":101}\\r\\n\xc3"),  // a body that is not
+        Encrypted("{\"systemInfo\":\"x\",\"reportType\":101}\\r\\n\xc3"),     // a body that is not
     };
-    for (const auto& bytes : garbage) SendRaw(bytes);
+    for (const auto& bytes : garbage)
+        SendRaw(bytes);
     int refused = 0;
     for (size_t i = 0; i < garbage.size(); ++i) {
         auto got = collector.Receive(2s);

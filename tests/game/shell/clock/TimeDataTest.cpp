@@ -1,10 +1,10 @@
 // The clock: the SNTP exchange against a responder on this machine, the fallback to the device
 // clock, game seconds and days.
-#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <array>
 #include <atomic>
@@ -13,8 +13,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "services/settings/Settings.h"
 #include "game/shell/clock/TimeData.h"
+#include "services/settings/Settings.h"
 #include "services/time/TimeSync.h"
 #include "tests/testkit/TestKit.h"
 
@@ -85,7 +85,7 @@ private:
 
 std::vector<uint8_t> Reply(uint32_t seconds, uint32_t fraction, size_t size = 48) {
     std::vector<uint8_t> r(size, 0);
-    r[0] = 0x1C;  // server mode
+    r[0] = 0x1C;             // server mode
     if (size > 1) r[1] = 2;  // stratum 2
     const uint8_t stamp[8] = {uint8_t(seconds >> 24),  uint8_t(seconds >> 16),
                               uint8_t(seconds >> 8),   uint8_t(seconds),
@@ -159,8 +159,7 @@ TEST_F(TimeDataTest, FailedExchangesFallBackToTheDeviceClockWithALogLine) {
         const uint64_t got = TimeSync::TakeAnswer(answer, c.server);
         EXPECT_GE(got, before) << c.what;
         EXPECT_LE(got, TimeSync::DeviceTime()) << c.what;
-        EXPECT_TRUE(log_.Contains("Can not get net time From " + c.server, LogType::Log))
-            << c.what;
+        EXPECT_TRUE(log_.Contains("Can not get net time From " + c.server, LogType::Log)) << c.what;
     }
 }
 

@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "game/core/GameLogic.h"
-#include "game/shell/dialogs/DialogCanvas.h"
-#include "game/shell/state/PersistData.h"
 #include "game/scenes/PersistentTemplates.h"
+#include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/dialogs/PopupMessage.h"
 #include "game/shell/sound/SoundPlayer.h"
+#include "game/shell/state/PersistData.h"
 #include "tests/testkit/TestKit.h"
 
 namespace {

@@ -98,16 +98,21 @@ TEST_F(LanguageDataTest, LinesFollowTheSplittingRules) {
 }
 
 TEST_F(LanguageDataTest, AKeyGivenTwiceKeepsItsFirstTextAndARunawayTextIsLeftOut) {
-    WriteFile("test", "NotLoginDescription=first\r\n"
-                      "NotLoginDescription=second\r\n"
-                      "LoadErrorDescription=" + std::string(200000, 'w') + "\r\n"
-                      "GoldPlayDescription=" + std::string(LanguageData::MaxTextLength, 'g'));
+    WriteFile("test",
+              "NotLoginDescription=first\r\n"
+              "NotLoginDescription=second\r\n"
+              "LoadErrorDescription=" +
+                  std::string(200000, 'w') +
+                  "\r\n"
+                  "GoldPlayDescription=" +
+                  std::string(LanguageData::MaxTextLength, 'g'));
     LanguageData table;
     Run(table.LoadData("test"));
     EXPECT_EQ(table.GetLangugeString(LanguageType::NotLoginDescription), "first");
     EXPECT_TRUE(log_.Contains("NotLoginDescription is given twice", LogType::Warning));
     EXPECT_FALSE(table.GetLangugeString(LanguageType::LoadErrorDescription));
-    EXPECT_TRUE(log_.Contains("text of LoadErrorDescription is 200000 bytes long", LogType::Warning));
+    EXPECT_TRUE(
+        log_.Contains("text of LoadErrorDescription is 200000 bytes long", LogType::Warning));
     EXPECT_EQ(table.GetLangugeString(LanguageType::GoldPlayDescription)->size(),
               LanguageData::MaxTextLength);
 }

@@ -1,7 +1,7 @@
 // Labels take their keyed text when first active, unless a later choice already showed one.
 #include "engine/core/GameObject.h"
-#include "game/core/EngineProxy.h"
 #include "engine/ui/Text.h"
+#include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/language/ShowLanguage.h"

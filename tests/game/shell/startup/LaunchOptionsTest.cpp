@@ -6,10 +6,10 @@ namespace {
 
 TEST(LaunchOptionsTest, ReadsFlagsAndValuesInBothSpellings) {
     std::string error;
-    auto o = LaunchOptions::Parse({"--headless", "--data-dir", "/tmp/x", "--level=12", "--seed", "7",
-                                   "--set", "Constant.TimeServer=localhost:1234", "--debug-overlay",
-                                   "--skill", "0.6"},
-                                  error);
+    auto o = LaunchOptions::Parse(
+        {"--headless", "--data-dir", "/tmp/x", "--level=12", "--seed", "7", "--set",
+         "Constant.TimeServer=localhost:1234", "--debug-overlay", "--skill", "0.6"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_TRUE(o->debugOverlay);
@@ -21,10 +21,18 @@ TEST(LaunchOptionsTest, ReadsFlagsAndValuesInBothSpellings) {
 }
 
 TEST(LaunchOptionsTest, RejectsWhatItDoesNotKnow) {
-    for (std::vector<std::string> bad :
-         {std::vector<std::string>{"--nope"}, {"--level"}, {"--level", "x"}, {"--level", "0"},
-          {"--headless=1"}, {"--platform", "amiga"}, {"--set", "novalue"}, {"stray"},
-          {"--skill", "1.5"}, {"--skill", "-0.1"}, {"--skill", "high"}, {"--skill", "nan"}}) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--nope"},
+                                         {"--level"},
+                                         {"--level", "x"},
+                                         {"--level", "0"},
+                                         {"--headless=1"},
+                                         {"--platform", "amiga"},
+                                         {"--set", "novalue"},
+                                         {"stray"},
+                                         {"--skill", "1.5"},
+                                         {"--skill", "-0.1"},
+                                         {"--skill", "high"},
+                                         {"--skill", "nan"}}) {
         std::string error;
         EXPECT_FALSE(LaunchOptions::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
@@ -33,8 +41,11 @@ TEST(LaunchOptionsTest, RejectsWhatItDoesNotKnow) {
 
 TEST(LaunchOptionsTest, TakesTheKnownLanguagesAndRefusesOthersWithTheList) {
     std::string error;
-    for (auto [given, code] : {std::pair{"ja", "ja"}, {"zh-CN", "zh-CN"}, {"zh_tw", "zh-TW"},
-                               {"EN", "en"}, {"ko", "ko"}}) {
+    for (auto [given, code] : {std::pair{"ja", "ja"},
+                               {"zh-CN", "zh-CN"},
+                               {"zh_tw", "zh-TW"},
+                               {"EN", "en"},
+                               {"ko", "ko"}}) {
         auto o = LaunchOptions::Parse({"--language", given}, error);
         ASSERT_TRUE(o) << given << ": " << error;
         EXPECT_EQ(o->language, code);

@@ -1,18 +1,18 @@
 // The player's lasting state: defaults, guards, events, time stamps, leaderboard reports, the
 // stars text, and what survives a restart.
 #include <sys/wait.h>
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/ConfigData.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingDataForAndroid.h"
-#include "game/shell/state/PersistData.h"
-#include "services/settings/Settings.h"
 #include "game/shell/clock/TimeData.h"
+#include "game/shell/state/PersistData.h"
 #include "services/games/GamesServices.h"
+#include "services/settings/Settings.h"
 #include "tests/testkit/TestKit.h"
 
 using namespace std::chrono;
@@ -101,8 +101,9 @@ TEST_F(PersistDataTest, AFirstLaunchStartsWithTheDefaults) {
     EXPECT_EQ(GameLogic::GetFillLifeLastTime(), Interval());
     // Reading the defaults writes nothing: a store is only ever changed by play.
     ASSERT_TRUE(PlayerPrefs::Save());
-    for (const char* key : {PersistData::GoldKey, PersistData::LifeKey, PersistData::HighestLevelKey,
-                            PersistData::RescueBatsKey, PersistData::LevelStarKey})
+    for (const char* key :
+         {PersistData::GoldKey, PersistData::LifeKey, PersistData::HighestLevelKey,
+          PersistData::RescueBatsKey, PersistData::LevelStarKey})
         EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }
 

@@ -7,9 +7,9 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingDataForDummy.h"
+#include "game/shell/clock/TimeData.h"
 #include "game/shell/startup/LogicManager.h"
 #include "game/shell/state/PersistData.h"
-#include "game/shell/clock/TimeData.h"
 #include "services/time/TimeSync.h"
 #include "tests/testkit/TestKit.h"
 

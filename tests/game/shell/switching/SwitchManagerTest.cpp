@@ -14,9 +14,9 @@
 #include "game/core/GameAssetTypes.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "game/shell/switching/MultitaskParallelism.h"
-#include "game/shell/state/PersistData.h"
 #include "game/scenes/PersistentTemplates.h"
+#include "game/shell/state/PersistData.h"
+#include "game/shell/switching/MultitaskParallelism.h"
 #include "services/analytics/Analytics.h"
 #include "tests/testkit/TestKit.h"
 
@@ -109,8 +109,8 @@ TEST_F(SwitchManagerTest, ALevelThatCannotBeOpenedSaysSoAndGoesBackToTheLobby) {
             [&] { return GameObject::Find("LobbySceneRoot") && !GameLogic::OperationLock(); }, 5));
         EXPECT_EQ(GameObject::Find("GameSceneRoot"), nullptr);
         EXPECT_EQ(runtimeAtBuild, nullptr);
-        EXPECT_TRUE(log_.Contains("Level " + std::to_string(level) + " cannot be opened",
-                                  LogType::Error));
+        EXPECT_TRUE(
+            log_.Contains("Level " + std::to_string(level) + " cannot be opened", LogType::Error));
         EXPECT_EQ(switcher->backgroundMusic->Path(), "LobbyMusic");
         Runner().RunSeconds(0.6);
     }

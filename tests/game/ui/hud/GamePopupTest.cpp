@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
-#include "game/ui/hud/GamePopup.h"
 #include "game/shell/state/PersistData.h"
+#include "game/ui/hud/GamePopup.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tests/game/ui/hud/HudFixture.h"
 

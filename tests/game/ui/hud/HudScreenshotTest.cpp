@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/animation/ClipAnimation.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
-#include "engine/animation/ClipAnimation.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -13,8 +13,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/ConfigData.h"
 #include "game/core/DataCenter.h"
-#include "game/shell/dialogs/DialogCanvas.h"
 #include "game/scenes/PersistentTemplates.h"
+#include "game/shell/dialogs/DialogCanvas.h"
 #include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/lobby/LanguageChoice.h"
 #include "game/ui/lobby/LobbyStrips.h"
@@ -77,11 +77,14 @@ protected:
         Runner().RunFrames(2);
         return dialog;
     }
-    bool Shown(GameObject& dialog, const char* name) { return In(dialog, name).ActiveInHierarchy(); }
+    bool Shown(GameObject& dialog, const char* name) {
+        return In(dialog, name).ActiveInHierarchy();
+    }
     void UseAds(bool reachable) {
         if (!AdsManager::Instance()) GameObject::Create("Ads")->AddComponent<AdsManager>();
-        Application::SetInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                       : NetworkReachability::NotReachable);
+        Application::SetInternetReachability(reachable
+                                                 ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                 : NetworkReachability::NotReachable);
     }
 
     GameObject* layer = nullptr;
@@ -284,7 +287,8 @@ TEST_F(LobbyControlsTest, SettingsChooseTheLanguageAndReduceFlashing) {
     Runner().RunSeconds(0.6);
     EXPECT_EQ(GameLogic::PersistData().LanguageCode(), "ja");
     EXPECT_EQ(GameLogic::LanguageData().LanguageCode(), "ja");
-    EXPECT_EQ(japanese.GetComponent<LanguageChoice>()->background->color, LanguageChoice::ChosenTint);
+    EXPECT_EQ(japanese.GetComponent<LanguageChoice>()->background->color,
+              LanguageChoice::ChosenTint);
     GameObject& english = In(*dialog, (std::string(LanguageButtonPrefix) + "en").c_str());
     EXPECT_EQ(english.GetComponent<LanguageChoice>()->background->color, LanguageChoice::OtherTint);
     // The dialog's own texts follow at once.

@@ -43,7 +43,8 @@ protected:
     // Stores the player's state and reads it afresh, as a new launch would.
     static void Store(int lives, int gold, int highest, const std::string& stars = "") {
         PlayerPrefs::SetInt(PersistData::LifeKey, lives);
-        PlayerPrefs::SetInt(PersistData::FillLifeTimeKey, GameLogic::TimeData().GetCurrentSeconds());
+        PlayerPrefs::SetInt(PersistData::FillLifeTimeKey,
+                            GameLogic::TimeData().GetCurrentSeconds());
         PlayerPrefs::SetInt(PersistData::GoldKey, gold);
         PlayerPrefs::SetInt(PersistData::HighestLevelKey, highest);
         PlayerPrefs::SetString(PersistData::LevelStarKey, stars);

@@ -39,9 +39,9 @@ TEST(LevelStepTest, RowsWindFromTheBottomRightToTheTopRight) {
     EXPECT_THAT(row(20), ElementsAre(15, 14, 13, 12, 11));
     EXPECT_THAT(row(1), ElementsAre(106, 107, 108, 109, 110));
     // The path turns where one row ends and the next begins.
-    EXPECT_EQ(LevelRowItem::ColumnUp(22), 1);    // from 5 up to 6
+    EXPECT_EQ(LevelRowItem::ColumnUp(22), 1);  // from 5 up to 6
     EXPECT_EQ(LevelRowItem::ColumnDown(21), 1);
-    EXPECT_EQ(LevelRowItem::ColumnUp(21), 5);    // from 10 up to 11
+    EXPECT_EQ(LevelRowItem::ColumnUp(21), 5);  // from 10 up to 11
     EXPECT_EQ(LevelRowItem::ColumnDown(20), 5);
 }
 
@@ -54,9 +54,9 @@ TEST_F(ArrowTest, PointsAlongThePathAndIsHiddenAtTheEnd) {
     step->ArrowImg = arrow->AddComponent<Image>();
     // level, row, column; where the arrow stands and how it is turned
     const std::tuple<int, int, int, Vector3, float> cases[] = {
-        {1, 22, 5, {-70, 0, 0}, 90},   {2, 22, 4, {-70, 0, 0}, 90},  {4, 22, 2, {-70, 0, 0}, 90},
-        {5, 22, 1, {0, 100, 0}, 0},    {6, 21, 1, {70, 0, 0}, -90},  {9, 21, 4, {70, 0, 0}, -90},
-        {10, 21, 5, {0, 100, 0}, 0},   {11, 20, 5, {-70, 0, 0}, 90}, {14, 20, 2, {-70, 0, 0}, 90},
+        {1, 22, 5, {-70, 0, 0}, 90}, {2, 22, 4, {-70, 0, 0}, 90},  {4, 22, 2, {-70, 0, 0}, 90},
+        {5, 22, 1, {0, 100, 0}, 0},  {6, 21, 1, {70, 0, 0}, -90},  {9, 21, 4, {70, 0, 0}, -90},
+        {10, 21, 5, {0, 100, 0}, 0}, {11, 20, 5, {-70, 0, 0}, 90}, {14, 20, 2, {-70, 0, 0}, 90},
         {15, 20, 1, {0, 100, 0}, 0},
     };
     for (const auto& [level, row, column, at, turn] : cases) {
@@ -75,7 +75,9 @@ TEST_F(ArrowTest, PointsAlongThePathAndIsHiddenAtTheEnd) {
 
 class LevelMapTest : public LobbyTest {
 protected:
-    LevelScrollView& List() { return *Named(LobbyScene::NameLevelList).GetComponent<LevelScrollView>(); }
+    LevelScrollView& List() {
+        return *Named(LobbyScene::NameLevelList).GetComponent<LevelScrollView>();
+    }
     // The button of a level in a cell now on show, or nullptr.
     LevelStart* Button(int level) {
         for (auto [index, cell] : List().VisibleCells()) {

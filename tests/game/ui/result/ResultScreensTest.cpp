@@ -17,8 +17,8 @@
 #include "game/core/DataCenter.h"
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/state/PersistData.h"
-#include "game/ui/input/DelayClick.h"
 #include "game/ui/hud/HudTemplates.h"
+#include "game/ui/input/DelayClick.h"
 #include "game/ui/result/ResultButtons.h"
 #include "game/ui/result/ResultStar.h"
 #include "tests/game/ui/hud/HudFixture.h"
@@ -252,8 +252,7 @@ TEST_F(ResultScreensTest, TheSuccessPageCreditsItsRewardOnceWhenItComesUp) {
     Show(Constant::SuccessPage);
     EXPECT_EQ(GameLogic::PersistData().Gold(), before + 30);
     // The failure page never came up: its label still holds its authored format.
-    EXPECT_EQ(TextOf(Below(Below(*hud, Constant::FailurePage), Hud::NameLevelLabel)),
-              "Level:{0}");
+    EXPECT_EQ(TextOf(Below(Below(*hud, Constant::FailurePage), Hud::NameLevelLabel)), "Level:{0}");
 }
 
 TEST_F(ResultScreensTest, BothPagesShowTheScoreAndSpeakThePlayersLanguage) {
