@@ -70,9 +70,9 @@ void BuildRewardLife(GameObject& root) {
              Color(0.85f, 0.78f, 0.72f, 1));
     GameObject* refill = Element("Refill", *panel, {0.5f, 1}, {0, -420}, {700, 70});
     auto* timer = refill->AddComponent<NextLifeTimer>();
-    PanelText(*refill, "Label", {0.5f, 0.5f}, {-90, 0}, {420, 64}, "Full lives in",
+    PanelText(*refill, "Label", {0.5f, 0.5f}, {-115, 0}, {420, 64}, "Full lives in",
               LanguageType::LifeRefillDescription, 42, Brown, TextAlign::MiddleRight);
-    GameObject* clock = Element("Clock", *refill, {0.5f, 0.5f}, {210, 0}, {200, 70});
+    GameObject* clock = Element("Clock", *refill, {0.5f, 0.5f}, {225, 0}, {200, 70});
     AddPlate(*clock, Color(0.55f, 0.36f, 0.16f, 0.3f));
     Text* time = AddText(*Stretched("Time", *clock, 6), "00:00", 44, Brown);
     timer->timeTxt = time;
