@@ -11,7 +11,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -108,13 +107,7 @@ GameObject* BuildMap(GameObject& canvas) {
     GameObject* listObject = Stretched(NameLevelList, *section);
     // The whole view catches drags for the list, also between the buttons.
     AddImage(*listObject, nullptr, kFloor, true);
-    listObject->AddComponent<RectMask>();
-    auto* scroll = listObject->AddComponent<ScrollRect>();
-    GameObject* content = GameObject::Create("Content", listObject);
-    auto* contentRect = content->AddComponent<RectTransform>();
-    contentRect->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
-    contentRect->sizeDelta = {0, 0};
-    scroll->content = contentRect;
+    ScrollRect::AddVertical(*listObject);
     auto* list = listObject->AddComponent<LevelScrollView>();
     list->SetCellTemplate(MapTemplates::LevelRowPath);
     list->defaultCellSize = MapTemplates::RowHeight;

@@ -72,19 +72,25 @@ protected:
 
     TempDir out_;
     std::filesystem::path folder_;
+    // Opens the level in the window and waits until it can be played, the goal strip closed.
+    bool OpenLevelReadyToShoot(int level) {
+        if (!window_.Ok()) return false;
+        RegisterGameContent();
+        if (!GameScene::Open(level)) return false;
+        auto playing = [] {
+            LevelRuntime* r = GameLogic::LevelRuntime();
+            return r && r->State() == GameState::Playing && r->ShootBall();
+        };
+        if (!window_.RunUntil(playing, 30)) return false;
+        window_.RunFor(2.5);
+        return true;
+    }
+
     WindowedEngine window_;
 };
 
 TEST_F(LevelScreenshotTest, BoardLauncherHudAndAimLineAreDrawn) {
-    ASSERT_TRUE(window_.Ok());
-    RegisterGameContent();
-    ASSERT_TRUE(GameScene::Open(3));
-    auto playing = [] {
-        LevelRuntime* r = GameLogic::LevelRuntime();
-        return r && r->State() == GameState::Playing && r->ShootBall();
-    };
-    ASSERT_TRUE(window_.RunUntil(playing, 30));
-    window_.RunFor(2.5);  // the goal strip has closed
+    ASSERT_TRUE(OpenLevelReadyToShoot(3));
     ScreenshotPixels still(Take("level-playing"));
     ASSERT_TRUE(still.Ok());
     const int w = still.Width(), h = still.Height();
@@ -113,15 +119,7 @@ TEST_F(LevelScreenshotTest, BoardLauncherHudAndAimLineAreDrawn) {
 }
 
 TEST_F(LevelScreenshotTest, EveryWindowShapeShowsTheWholeFieldInProportion) {
-    ASSERT_TRUE(window_.Ok());
-    RegisterGameContent();
-    ASSERT_TRUE(GameScene::Open(3));
-    auto playing = [] {
-        LevelRuntime* r = GameLogic::LevelRuntime();
-        return r && r->State() == GameState::Playing && r->ShootBall();
-    };
-    ASSERT_TRUE(window_.RunUntil(playing, 30));
-    window_.RunFor(2.5);  // the goal strip has closed
+    ASSERT_TRUE(OpenLevelReadyToShoot(3));
     ScreenshotPixels portrait(Take("shape-portrait"));
     ASSERT_TRUE(portrait.Ok());
     const FieldShares want = SharesOf(portrait, window_.Backend().FrameArea());
