@@ -7,12 +7,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "game/ads/AdMusicPause.h"
 #include "game/ads/SlotAdsAdapter.h"
 #include "game/ads/VideoAdsAdapter.h"
 #include "game/core/ConfigData.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
+#include "game/shell/switching/MusicHold.h"
 
 namespace {
 constexpr float kOfferBudget = 5.0f;
@@ -31,7 +31,7 @@ void AdsManager::Awake() {
     Debug::Log("AdsManager Awake ...");
     // The first manager stays the live one; a second one (a duplicate persistent object) is idle.
     if (instance) return;
-    AdMusicPause::Reset();
+    MusicHold::Reset();
     adAdapter[AdsEngineType::VideoAds] = std::make_unique<VideoAdsAdapter>();
     adAdapter[AdsEngineType::SlotAds] = std::make_unique<SlotAdsAdapter>();
     for (auto& [type, adapter] : adAdapter)

@@ -6,8 +6,8 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
-#include "game/ads/AdMusicPause.h"
 #include "game/ads/AdsConstant.h"
+#include "game/shell/switching/MusicHold.h"
 
 SlotAdsAdapter::SlotAdsAdapter() : self_(std::make_shared<SlotAdsAdapter*>(this)) {}
 
@@ -66,13 +66,13 @@ void SlotAdsAdapter::RegistRewardedAds(PlacementType placementType, const std::s
 }
 
 void SlotAdsAdapter::HandleRewardedAdOpening() {
-    if (!std::exchange(rewardedOpen_, true)) AdMusicPause::AdOpened();
+    if (!std::exchange(rewardedOpen_, true)) MusicHold::Take();
     Debug::Log("SlotAdsAdapter HandleRewardedAdOpening ");
 }
 
 void SlotAdsAdapter::HandleRewardedAdClosed() {
     Debug::Log("SlotAdsAdapter HandleRewardedAdClosed ");
-    if (std::exchange(rewardedOpen_, false)) AdMusicPause::AdClosed();
+    if (std::exchange(rewardedOpen_, false)) MusicHold::Release();
 }
 
 void SlotAdsAdapter::HandleUserEarnedReward(const std::string& rewardType) {
@@ -124,13 +124,13 @@ void SlotAdsAdapter::ShowInterstitial(LoadFinishDelegate loadFinishCallback) {
     request->handlers.push_back(ad->OnAdClosed.Connect([this, finished] {
         OnMainLoop([finished] {
             Debug::Log("SlotAdsAdapter ShowInterstitial OnAdClosed");
-            AdMusicPause::AdClosed();
+            MusicHold::Release();
             finished();
         });
     }));
     request->handlers.push_back(ad->OnAdOpening.Connect([this] {
         OnMainLoop([] {
-            AdMusicPause::AdOpened();
+            MusicHold::Take();
             Debug::Log("SlotAdsAdapter ShowInterstitial OnAdOpening");
         });
     }));

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
-#include "game/ads/AdMusicPause.h"
 #include "game/ads/AdsConstant.h"
+#include "game/shell/switching/MusicHold.h"
 #include "services/analytics/Analytics.h"
 
 namespace {
@@ -78,14 +78,14 @@ void VideoAdsAdapter::OnVideoAdsDidError(const std::string& message) {
 
 void VideoAdsAdapter::OnVideoAdsDidStart(const std::string& placementId) {
     Debug::Log("AdsListener.OnVideoAdsDidStart {0}", placementId);
-    if (!std::exchange(playing_, true)) AdMusicPause::AdOpened();
+    if (!std::exchange(playing_, true)) MusicHold::Take();
     Analytics::AdStart(false, kNoNetwork, placementId);
 }
 
 void VideoAdsAdapter::OnVideoAdsDidFinish(const std::string& placementId, ShowResult result) {
     Debug::Log("AdsListener.OnVideoAdsDidFinish{0} {1}", placementId, ShowResultName(result));
     // A show that failed before it started never opened.
-    if (std::exchange(playing_, false)) AdMusicPause::AdClosed();
+    if (std::exchange(playing_, false)) MusicHold::Release();
     switch (result) {
         case ShowResult::Skipped:
             Analytics::AdSkip(true, kNoNetwork, placementId);

@@ -19,8 +19,8 @@
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
 #include "game/shell/dialogs/PopupMessage.h"
-#include "game/shell/state/PersistData.h"
 #include "game/shell/switching/MultitaskParallelism.h"
+#include "game/shell/switching/MusicHold.h"
 #include "services/analytics/Analytics.h"
 
 namespace {
@@ -45,7 +45,7 @@ MultitaskParallelism* SwitchManager::Runner() {
 void SwitchManager::Start() {
     // The music plays from the first frame when the player wants it.
     if (!groundMusic) return;
-    if (GameLogic::PersistData().IsOpenMusic()) {
+    if (MusicHold::MusicWanted()) {
         groundMusic->Play();
     } else {
         groundMusic->Pause();
@@ -85,7 +85,7 @@ void SwitchManager::LockChangeCallback() {
 }
 
 void SwitchManager::MusicChangeCallback() {
-    StartTask(GameLogic::PersistData().IsOpenMusic() ? ResumeMusic() : PauseMusic());
+    StartTask(MusicHold::MusicWanted() ? ResumeMusic() : PauseMusic());
 }
 
 void SwitchManager::StateChangeCallback() {
@@ -97,7 +97,7 @@ void SwitchManager::StateChangeCallback() {
             if (groundMusic && groundMusic->isPlaying()) StartTask(PauseMusic());
             break;
         case GameState::Relive:
-            if (GameLogic::PersistData().IsOpenMusic()) StartTask(ResumeMusic());
+            if (MusicHold::MusicWanted()) StartTask(ResumeMusic());
             break;
         default:
             break;
@@ -115,7 +115,7 @@ Task SwitchManager::SwitchScene(std::string sceneName, OperationLockLevel lock) 
         while (!loadSceneAsync->IsDone())
             co_await WaitForEndOfFrame();
     }
-    if (groundMusic && GameLogic::PersistData().IsOpenMusic()) groundMusic->Play();
+    if (groundMusic && MusicHold::MusicWanted()) groundMusic->Play();
     lock.Release();  // the player may touch the new scene while it brightens
     co_await Fadein();
     Analytics::CutsceneSkip(sceneName);

@@ -2,8 +2,8 @@
 // Every switch between the lobby and a level: the screen darkens while the next scene and its
 // data load side by side, then brightens again. Also the background music: one source that
 // lasts the whole run, its clip exchanged at each switch and its volume faded when music is
-// switched on or off, the level ends or the player is revived. While the input lock is held a
-// loading indicator shows.
+// switched on or off (or an ad rests it), the level ends or the player is revived. While the input
+// lock is held a loading indicator shows.
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The settings dialog's switches (music, sound, reduce flashing): each shows the stored setting
 // (its "on" or "off" icon, a blue or grey background) and a press stores the opposite. The music
-// switch follows the setting wherever it is changed (a video mutes the music and brings it
-// back). Each acts on the DelayClick of its own object.
+// switch follows the stored setting wherever it is changed; an ad's rest of the music is not the
+// player's choice and leaves it alone. Each acts on the DelayClick of its own object.
 
 #include "engine/core/Math.h"
 #include "game/ui/input/DelayClickAction.h"

@@ -3,9 +3,10 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/core/MainThread.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
-#include "game/ads/AdMusicPause.h"
 #include "game/ads/SlotAdsAdapter.h"
+#include "game/shell/switching/MusicHold.h"
 #include "tests/game/ads/AdsFixture.h"
 
 namespace adsfix {
@@ -72,7 +73,7 @@ TEST_F(AdsTest, ASkippedVideoGrantsNothingAndSendsTheSkip) {
     }
 }
 
-TEST_F(AdsTest, AWatchedGoldVideoGrantsOnceAndTheMusicComesBackAsThePlayerHadIt) {
+TEST_F(AdsTest, AWatchedGoldVideoGrantsOnceAndRestsTheMusicWithoutTouchingThePlayersChoice) {
     for (const char* network : {"VideoAds", "SlotAds"}) {
         for (const bool musicOn : {true, false}) {
             SCOPED_TRACE(std::string(network) + (musicOn ? " music on" : " music off"));
@@ -91,13 +92,19 @@ TEST_F(AdsTest, AWatchedGoldVideoGrantsOnceAndTheMusicComesBackAsThePlayerHadIt)
             button.AdsClickCallback();
             ASSERT_TRUE(Runner().RunUntil([] { return AdStage::IsShowingFullScreen(); }, 0.2));
             Runner().RunFrames(2);
-            EXPECT_FALSE(GameLogic::PersistData().IsOpenMusic());
+            // The music rests, but the player's choice is neither changed nor stored: a game
+            // killed now starts the next time with the music as the player had it.
+            EXPECT_TRUE(MusicHold::IsHeld());
+            EXPECT_FALSE(MusicHold::MusicWanted());
+            EXPECT_EQ(GameLogic::PersistData().IsOpenMusic(), musicOn);
+            EXPECT_EQ(PlayerPrefs::GetInt(PersistData::IsOpenMusicKey, 1), musicOn ? 1 : 0);
             ASSERT_TRUE(Runner().RunUntil([] { return !AdStage::IsShowingFullScreen(); }, 2));
             Runner().RunFrames(2);
+            EXPECT_FALSE(MusicHold::IsHeld());
+            EXPECT_EQ(MusicHold::MusicWanted(), musicOn);
             EXPECT_EQ(GameLogic::PersistData().IsOpenMusic(), musicOn);
             EXPECT_EQ(grants, std::vector<PlacementType>{PlacementType::RewardGold});
             EXPECT_EQ(GameLogic::PersistData().Gold(), gold + 100);
-            EXPECT_EQ(AdMusicPause::OpenAds(), 0);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "game/core/DataCenter.h"
 #include "game/core/EngineProxy.h"
@@ -17,6 +18,7 @@
 #include "game/scenes/PersistentTemplates.h"
 #include "game/shell/state/PersistData.h"
 #include "game/shell/switching/MultitaskParallelism.h"
+#include "game/shell/switching/MusicHold.h"
 #include "services/analytics/Analytics.h"
 #include "tests/testkit/TestKit.h"
 
@@ -60,6 +62,7 @@ protected:
     ~SwitchManagerTest() override {
         AssetStore::Instance().SetRoots(previousRoots_);
         GameLogic::PersistData().SetMusicOnOff(true);
+        MusicHold::Reset();
     }
 
     TempDir music_;
@@ -147,6 +150,38 @@ TEST_F(SwitchManagerTest, LevelEndPausesTheMusicAndReviveResumesIt) {
     Runner().RunSeconds(0.6);
     EXPECT_TRUE(switcher->groundMusic->isPlaying());
     EXPECT_FLOAT_EQ(switcher->groundMusic->volume, 1);
+}
+
+TEST_F(SwitchManagerTest, AHeldMusicRestsAndComesBackWithoutTouchingTheStoredSwitch) {
+    for (const bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn ? "music on" : "music off");
+        GameLogic::PersistData().SetMusicOnOff(musicOn);
+        Runner().RunSeconds(0.6);
+        ASSERT_EQ(switcher->groundMusic->isPlaying(), musicOn);
+        MusicHold::Take();
+        MusicHold::Take();  // a second ad over the first
+        Runner().RunSeconds(0.6);
+        EXPECT_FALSE(switcher->groundMusic->isPlaying());
+        EXPECT_EQ(GameLogic::PersistData().IsOpenMusic(), musicOn);
+        EXPECT_EQ(PlayerPrefs::GetInt(PersistData::IsOpenMusicKey, 1), musicOn ? 1 : 0);
+        MusicHold::Release();
+        Runner().RunSeconds(0.6);
+        EXPECT_FALSE(switcher->groundMusic->isPlaying());
+        MusicHold::Release();
+        MusicHold::Release();  // a close without its opening changes nothing
+        Runner().RunSeconds(0.6);
+        EXPECT_EQ(switcher->groundMusic->isPlaying(), musicOn);
+        // A scene switch while nothing holds plays as the player chose.
+        MusicHold::Take();
+        EngineProxy::SwichScene("Lobby");
+        Runner().RunUntil(
+            [&] { return GameObject::Find("LobbySceneRoot") && !GameLogic::OperationLock(); }, 5);
+        Runner().RunSeconds(0.6);
+        EXPECT_FALSE(switcher->groundMusic->isPlaying());
+        MusicHold::Release();
+        Runner().RunSeconds(0.6);
+        EXPECT_EQ(switcher->groundMusic->isPlaying(), musicOn);
+    }
 }
 
 TEST_F(SwitchManagerTest, UsageEventsAreWrittenWhenTheGameQuits) {
