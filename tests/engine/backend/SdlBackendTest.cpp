@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/EngineModules.h"
@@ -185,6 +186,25 @@ TEST_F(SdlBackendTest, ChineseJapaneseAndKoreanDrawWithTheirOwnFace) {
     Vector2 wrapped = g.MeasureText("gold for free", style, 150);
     EXPECT_LE(wrapped.x, 150);
     EXPECT_FLOAT_EQ(wrapped.y, 100);
+}
+
+TEST_F(SdlBackendTest, AccentsAndSymbolsAreMeasuredAndDrawnAsUtf8) {
+    ASSERT_TRUE(backend_);
+    SdlGraphics& g = backend_->GetGraphics();
+    TextStyle style;
+    style.size = 50;
+    // Read as Latin-1, the bytes of "·" would be the two letters "Â·", those of "é" "Ã©": at
+    // least one more letter than the real glyph.
+    for (auto [glyph, misread] : {std::pair{"·", "Â·"}, {"é", "Ã©"}, {"…", "â€¦"}}) {
+        const float one = g.MeasureText(glyph, style).x;
+        EXPECT_GT(one, 0) << glyph;
+        EXPECT_LT(one, g.MeasureText(misread, style).x - 10) << glyph;
+    }
+    // The banner's separator: one dot, its own width, between the words.
+    EXPECT_NEAR(g.MeasureText("Ad · SlotAds", style).x,
+                g.MeasureText("Ad  SlotAds", style).x + g.MeasureText("·", style).x, 3);
+    g.DrawText("Ad · SlotAds", {0, 0, 400, 60}, style);
+    EXPECT_EQ(g.CachedTextCount(), 1u);
 }
 
 TEST_F(SdlBackendTest, TextTexturesAreReusedAndLetGoWhenIdle) {

@@ -3,10 +3,13 @@
 // free gold's clock, the settings' switches and languages, and the features not there yet.
 #include <gmock/gmock.h>
 
+#include <set>
 #include <tuple>
 
 #include "engine/core/ObjectTemplate.h"
 #include "engine/platform/Application.h"
+#include "engine/render/HeadlessGraphics.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -21,6 +24,7 @@
 #include "game/ui/lobby/RewardGoldBtn.h"
 #include "game/ui/lobby/SettingSwitches.h"
 #include "game/ui/widgets/TimeText.h"
+#include "services/ads/AdStage.h"
 #include "services/time/TimeSync.h"
 #include "tests/game/ui/lobby/LobbyFixture.h"
 
@@ -315,6 +319,80 @@ TEST_F(LobbyControlsTest, SharingAndRatingSayTheyAreComingSoon) {
     Tap(In(*dialog, NameRateButton));
     Runner().RunSeconds(0.6);
     EXPECT_THAT(messages, ElementsAre("Coming soon!", "Coming soon!"));
+}
+
+}  // namespace
+}  // namespace lobbyfix
+
+namespace lobbyfix {
+namespace {
+
+// What a UTF-8 text read somewhere as Latin-1 turns into: "·" becomes "Â·", "é" becomes "Ã©",
+// "…" becomes "â€¦". Empty when `text` is clean UTF-8.
+std::string Utf8Fault(std::string_view text) {
+    const std::u32string decoded = textlayout::DecodeUtf8(text);
+    if (decoded.find(U'\uFFFD') != std::u32string::npos) return "not UTF-8";
+    for (size_t i = 0; i + 1 < decoded.size(); ++i) {
+        const char32_t a = decoded[i], b = decoded[i + 1];
+        if ((a == U'Â' || a == U'Ã') && b >= 0x80 && b <= 0xBF) return "decoded as Latin-1";
+        if (a == U'â' && b == U'€') return "decoded as Latin-1";
+    }
+    return {};
+}
+
+TEST(Utf8FaultTest, TellsMisreadTextFromTheRealThing) {
+    EXPECT_EQ(Utf8Fault("Ad · VideoAds"), "");
+    EXPECT_EQ(Utf8Fault("Grüße, ¡Olé! 金币 골드 ゴールド…"), "");
+    EXPECT_EQ(Utf8Fault("Ad Â· VideoAds"), "decoded as Latin-1");
+    EXPECT_EQ(Utf8Fault("Ã©"), "decoded as Latin-1");
+    EXPECT_EQ(Utf8Fault("Ad \xB7 VideoAds"), "not UTF-8");
+}
+
+TEST_F(LobbyControlsTest, EveryTextOnTheLobbyItsDialogsAndTheAdsIsUtf8InEveryLanguage) {
+    auto* graphics = dynamic_cast<HeadlessGraphics*>(Graphics::Installed());
+    ASSERT_NE(graphics, nullptr);
+    std::set<std::string> drawn;
+    auto look = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Runner().RunFrames(1);
+            for (const DrawRecord& r : graphics->Records())
+                if (r.kind == DrawRecord::Kind::Text) drawn.insert(r.what);
+        }
+    };
+    UseAds(true);
+    OpenLobby();
+    for (const KnownLanguage& language : LanguageData::KnownLanguages()) {
+        SCOPED_TRACE(language.code);
+        ASSERT_TRUE(GameLogic::LanguageData().SwitchLanguage(language.code));
+        // The whole table, shown or not yet.
+        for (const auto& [type, text] : GameLogic::LanguageData().descriptionDict)
+            EXPECT_EQ(Utf8Fault(text), "") << LanguageTypeName(type) << ": " << text;
+        look(2);
+        for (DialogType type :
+             {DialogType::Settings, DialogType::RewardGold, DialogType::RewardLife}) {
+            EngineProxy::OpenDialog(type);
+            ASSERT_NE(OpenedDialog(), nullptr);
+            look(3);
+            EngineProxy::CloseDialog();
+        }
+    }
+    // The ad stand-ins' banner, video and interstitial with their made-up adverts.
+    const int banner = AdStage::ShowBanner("VideoAds", "GameBanner", 150);
+    look(2);
+    AdStage::HideBanner(banner);
+    for (auto kind : {FullScreenAd::Kind::Video, FullScreenAd::Kind::Interstitial}) {
+        FullScreenAd ad;
+        ad.kind = kind;
+        ad.network = "SlotAds";
+        ad.creative = "RewardGold";
+        ad.options.headlessSeconds = 1;
+        ASSERT_TRUE(AdStage::ShowFullScreen(ad, [](AdEnding) {}));
+        look(3);
+        Runner().RunUntil([] { return !AdStage::IsShowingFullScreen(); }, 5);
+    }
+    EXPECT_GT(drawn.size(), 60u);
+    for (const std::string& text : drawn)
+        EXPECT_EQ(Utf8Fault(text), "") << text;
 }
 
 }  // namespace
