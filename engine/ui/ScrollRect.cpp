@@ -245,6 +245,14 @@ void ScrollRect::LateUpdate() {
     }
 }
 
+void ScrollRect::ScrollTo(Vector2 anchoredPosition) {
+    RectTransform* c = content.Get();
+    if (!c) return;
+    velocity_ = {};
+    c->SetAnchoredPosition(anchoredPosition +
+                           CalculateOffset(anchoredPosition - c->anchoredPosition()));
+}
+
 float ScrollRect::NormalizedPosition(int axis) const {
     Bounds view, b;
     if (!ComputeBounds(view, b)) return 0;

@@ -52,6 +52,10 @@ public:
     float horizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float t);
 
+    // Puts the content at `anchoredPosition` brought inside its range (unless unrestricted) and
+    // stops any glide, so it rests there instead of springing back from past an end.
+    void ScrollTo(Vector2 anchoredPosition);
+
     // The viewport in use (set, or this object's).
     RectTransform* Viewport() const;
 

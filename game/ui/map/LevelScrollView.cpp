@@ -26,8 +26,10 @@ void LevelScrollView::SetTargetPosition() {
     const int highest = GameLogic::PersistData().HighestLevel();
     const int rowFromTop = (Constant::MaxLevel - highest) / ColCount;
     const float viewHeight = scroll->Viewport() ? scroll->Viewport()->rect().height : 0;
-    const Vector2 at = content->anchoredPosition();
-    content->SetAnchoredPosition({at.x, defaultCellSize * rowFromTop - viewHeight / 2});
+    // Near either end of the map the row cannot come that far: the list stops at its end
+    // rather than overshooting and springing back.
+    scroll->ScrollTo(
+        {content->anchoredPosition().x, defaultCellSize * rowFromTop - viewHeight / 2});
     Refresh();
 }
 

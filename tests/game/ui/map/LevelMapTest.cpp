@@ -3,6 +3,7 @@
 // cells, starting a level with and without a life, and the collapsible section.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "engine/animation/ClipAnimation.h"
@@ -115,18 +116,29 @@ TEST_F(LevelMapTest, AtTheFirstLevelOnlyItIsOpenAndTheMapShowsTheBottomRow) {
         EXPECT_FALSE(StarsShown(*locked));
         EXPECT_TRUE(locked->lockMark->ActiveSelf());
     }
-    // The first scroll puts the top of the highest level's row (21 rows down) mid-view; the
-    // list then settles at its bottom end.
-    List().SetTargetPosition();
-    EXPECT_FLOAT_EQ(ContentY(), MapTemplates::RowHeight * 21 - ViewHeight() / 2);
+}
+
+TEST_F(LevelMapTest, TheFirstScrollLandsOnTheHighestLevelsRowWithoutSpringingBack) {
+    // The top of the highest level's row goes mid-view, unless that is past an end of the map:
+    // then the list rests at that end (level 1 at the bottom, level 110 at the top).
+    for (const int highest : {1, 3, 50, 108, 110}) {
+        SCOPED_TRACE(highest);
+        Store(5, 0, highest);
+        OpenLobby();
+        const float rowTop = MapTemplates::RowHeight * ((Constant::MaxLevel - highest) / 5);
+        const float bottomEnd = List().Scroll()->content->rect().height - ViewHeight();
+        const float landed = std::clamp(rowTop - ViewHeight() / 2, 0.f, bottomEnd);
+        EXPECT_NEAR(ContentY(), landed, 0.01f);
+        Runner().RunSeconds(1);
+        EXPECT_NEAR(ContentY(), landed, 0.01f);
+        ASSERT_NE(Button(highest), nullptr);
+        EXPECT_TRUE(OnScreen(*Button(highest)));
+    }
 }
 
 TEST_F(LevelMapTest, WithEveryLevelOpenTheMapStartsAtTheTop) {
     Store(5, 0, 110);
     OpenLobby();
-    List().SetTargetPosition();
-    EXPECT_FLOAT_EQ(ContentY(), -ViewHeight() / 2);
-    Runner().RunSeconds(1);  // pulled back to the top end
     LevelStart* last = Button(110);
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(OnScreen(*last));
