@@ -84,11 +84,12 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     if (auto rc = PrepareLaunch(argc, argv, options)) return *rc;
     Application::QuitOnSignals();
-    int rc = 0;
     if (options.headless && options.autoplay) {
-        rc = RunAutoplay(options);
-    } else {
-        rc = options.headless ? RunHeadless(options) : RunWindow(options);
+        // The robot's games stay out of the player's data unless a data folder is named; the
+        // scratch folder lasts until the run has ended, its log included.
+        std::optional<ScratchDataFolder> scratch;
+        if (options.dataDir.empty()) scratch.emplace();
+        return FinishLaunch(RunAutoplay(options));
     }
-    return FinishLaunch(rc);
+    return FinishLaunch(options.headless ? RunHeadless(options) : RunWindow(options));
 }

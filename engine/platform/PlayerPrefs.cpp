@@ -41,7 +41,7 @@ public:
         Close();
         file_ = file;
         std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
+        if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
         switch (TryOpen()) {
             case Outcome::Ready:
                 return;
@@ -318,6 +318,11 @@ std::string PlayerPrefs::LastError() {
 
 void PlayerPrefs::Open(const fs::path& file) {
     TheStore().OpenAt(file);
+}
+
+void PlayerPrefs::OpenInMemory() {
+    // SQLite's own name for a database that lives in memory.
+    TheStore().OpenAt(":memory:");
 }
 
 void PlayerPrefs::Close() {

@@ -33,6 +33,9 @@ public:
     // Opens the store at a file (closing any open one, unsaved changes are saved first).
     // Without a call the store opens lazily in the application's data folder.
     static void Open(const std::filesystem::path& file);
+    // Keeps the store in memory only, empty, for a run whose data is thrown away at its end (the
+    // automated player's scratch games): saves succeed and nothing reaches the disk.
+    static void OpenInMemory();
     // Closes the store after saving; the next access reopens it.
     static void Close();
     static std::filesystem::path FilePath();

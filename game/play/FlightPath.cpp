@@ -39,7 +39,8 @@ void Overlapping(const FlightBoard& board, const Flags& gone, Vector2 pos, std::
     const int rows = static_cast<int>(board.rowStart.size());
     const int centre = static_cast<int>(std::lround((y0 - pos.y) / rowStep));
     const float limit = Sqr(board.contactDistance);
-    for (int r = std::max(0, centre - 2); r <= std::min(rows - 1, centre + 2); ++r) {
+    const int last = std::min({rows - 1, centre + 2, board.lowestBallRow});
+    for (int r = std::max(0, centre - 2); r <= last; ++r) {
         const int end = r + 1 < rows ? board.rowStart[r + 1] : static_cast<int>(board.slots.size());
         for (int i = board.rowStart[r]; i < end; ++i) {
             const FlightSlot& s = board.slots[i];
@@ -52,10 +53,18 @@ void Overlapping(const FlightBoard& board, const Flags& gone, Vector2 pos, std::
     });
 }
 
+// Whether a slot holds a ball the snap must avoid: read slot by slot as the snap asks, since a
+// trace ends after looking at a handful of them and the planner runs hundreds of traces a shot.
+struct Taken {
+    const FlightBoard& board;
+    const Flags& gone;
+    bool operator[](int i) const { return board.slots[i].occupied && !gone[i]; }
+};
+
 // The snap's choice: the nearest free candidate to the stop point, the first of equally near
 // ones (compared at a tenth of a millimetre, as the snap does).
 template <typename Slots>
-int NearestFree(const FlightBoard& board, const Flags& taken, const Slots& candidates,
+int NearestFree(const FlightBoard& board, const Taken& taken, const Slots& candidates,
                 Vector2 stop) {
     int best = -1;
     long bestKey = std::numeric_limits<long>::max();
@@ -71,7 +80,7 @@ int NearestFree(const FlightBoard& board, const Flags& taken, const Slots& candi
 }
 
 // When no candidate is free the snap widens its search ring by ring around them.
-int NearestFreeBeyond(const FlightBoard& board, const Flags& taken, std::vector<int> frontier,
+int NearestFreeBeyond(const FlightBoard& board, const Taken& taken, std::vector<int> frontier,
                       Vector2 stop) {
     Flags seen{};
     for (int i : frontier)
@@ -94,7 +103,7 @@ int NearestFreeBeyond(const FlightBoard& board, const Flags& taken, std::vector<
     return -1;
 }
 
-int SnapSlot(const FlightBoard& board, const Flags& taken, const std::vector<int>& candidates,
+int SnapSlot(const FlightBoard& board, const Taken& taken, const std::vector<int>& candidates,
              Vector2 stop) {
     const int slot = NearestFree(board, taken, candidates, stop);
     return slot >= 0 ? slot : NearestFreeBeyond(board, taken, candidates, stop);
@@ -141,11 +150,16 @@ FlightBoard FlightBoard::GridOf(const LevelRuntime& runtime) {
 
 void FlightBoard::FillFromBalls(const LevelRuntime& runtime) {
     const auto& squares = runtime.Squares();
+    lowestBallRow = -1;
+    int row = -1;
     for (size_t i = 0; i < slots.size(); ++i) {
         FlightSlot& s = slots[i];
+        if (row + 1 < static_cast<int>(rowStart.size()) && rowStart[row + 1] == static_cast<int>(i))
+            ++row;
         const Ball* ball = squares[i]->Busy().Get();
         s.occupied = ball != nullptr;
         if (!ball) continue;
+        lowestBallRow = row;
         s.ball = ball->transform().Position().XY();
         s.color = ball->ShowColor();
         s.type = ball->BallType();
@@ -228,9 +242,7 @@ FlightPath TraceFlight(const FlightBoard& board, Vector2 start, Vector2 aim) {
         if (touched < 0 && !atTop) continue;
 
         path.stop = pos;
-        Flags taken{};
-        for (size_t i = 0; i < board.slots.size(); ++i)
-            taken[i] = board.slots[i].occupied && !gone[i];
+        const Taken taken{board, gone};
         std::vector<int> candidates;
         if (touched >= 0) {
             path.touched = touched;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -43,6 +44,9 @@ struct FlightBoard {
     float contactDistance = 0.63f;  // centre distance at which a grid ball's trigger is touched
     float speed = 15;               // flight speed from the second physics step on
     float step = 0.02f;             // physics step
+    // Rows below this one hold no ball, so a flight meets nothing there (most of every flight);
+    // by default every row is looked at.
+    int lowestBallRow = std::numeric_limits<int>::max();
 
     int SlotAt(int row, int col) const;
 
@@ -50,7 +54,8 @@ struct FlightBoard {
     static FlightBoard FromLevel(const LevelRuntime& runtime);
     // The grid of the runtime with its geometry and neighbours, every slot free.
     static FlightBoard GridOf(const LevelRuntime& runtime);
-    // Marks the slots that hold a ball now, with where it stands and what it shows.
+    // Marks the slots that hold a ball now, with where it stands and what it shows, and finds
+    // the lowest row that holds one.
     void FillFromBalls(const LevelRuntime& runtime);
     // The side and top borders as the scene has placed them.
     void PlaceBorders(const LevelRuntime& runtime);

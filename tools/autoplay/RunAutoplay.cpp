@@ -166,24 +166,19 @@ std::string FormatSummary(const AutoplayResult& r) {
 
 }  // namespace autoplay
 
-namespace {
+ScratchDataFolder::ScratchDataFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("roost-autoplay-" + std::to_string(static_cast<long>(::getpid())));
+    std::filesystem::create_directories(path_);
+    Application::SetPersistentDataPath(path_);
+    PlayerPrefs::OpenInMemory();
+}
 
-// A data folder of its own for one run, removed afterwards.
-struct TempFolder {
-    TempFolder() {
-        path = std::filesystem::temp_directory_path() /
-               ("roost-autoplay-" + std::to_string(static_cast<long>(::getpid())));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
-}  // namespace
+ScratchDataFolder::~ScratchDataFolder() {
+    PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
 
 int RunAutoplay(const LaunchOptions& options) {
     autoplay::AutoplayOptions play;
@@ -193,12 +188,6 @@ int RunAutoplay(const LaunchOptions& options) {
     if (options.skill) {
         play.skill = *options.skill;
         play.person = true;
-    }
-    // The robot's games stay out of the player's progress unless a data folder is named.
-    std::optional<TempFolder> scratch;
-    if (options.dataDir.empty()) {
-        scratch.emplace();
-        Application::SetPersistentDataPath(scratch->path);
     }
     HeadlessRunner runner;
     runner.SetDrawing(false);  // nobody looks at these frames

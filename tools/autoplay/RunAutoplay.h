@@ -4,6 +4,7 @@
 // drive on their own engine.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,20 @@ std::string FormatSummary(const AutoplayResult& result);
 bool IsAllowedSequence(const std::vector<GameState>& states, std::string* firstBadStep = nullptr);
 
 }  // namespace autoplay
+
+// A data folder of its own for the automated player's games when the command names none, so
+// that they stay out of the player's data: made at once, removed with everything in it when it
+// goes. Nothing in it outlives the run, so its preference store is kept in memory.
+class ScratchDataFolder {
+public:
+    ScratchDataFolder();
+    ~ScratchDataFolder();
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+private:
+    std::filesystem::path path_;
+};
 
 // Plays the level of the options and prints its summary line once its progress is stored; 0
 // when the level was played, 2 with a message on standard error when it cannot be, 3 when its
