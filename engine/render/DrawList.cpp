@@ -126,7 +126,20 @@ std::vector<PixelRect> DrawList::Damage(const DrawList& previous, const DrawList
         }
         return true;
     };
-    if (!collect(a, head, a.size() - tail) || !collect(b, head, b.size() - tail)) return {full};
+    const size_t middle = a.size() - tail - head;
+    if (middle == b.size() - tail - head) {
+        // Matched one for one, only the commands that differ count: a sprite that moves far
+        // from another that moves does not make everything drawn between them count too.
+        for (size_t i = head; i < head + middle; ++i) {
+            if (a[i] == b[i]) continue;
+            if (a[i].kind == DrawCommand::Kind::Clear || b[i].kind == DrawCommand::Kind::Clear)
+                return {full};
+            rects.push_back(a[i].bounds);
+            rects.push_back(b[i].bounds);
+        }
+    } else if (!collect(a, head, a.size() - tail) || !collect(b, head, b.size() - tail)) {
+        return {full};
+    }
 
     // Overlapping rectangles become one, until none overlap.
     for (bool merged = true; merged;) {

@@ -15,6 +15,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/render/CopyCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLookup.h"
 #include "engine/render/TextLayout.h"
@@ -64,11 +65,13 @@ std::unordered_map<void*, Texture*>* liveTextures = nullptr;
 // goes must not be drawn, and a new texture may take its address.
 DrawList* liveRecording = nullptr;
 bool* liveRedrawAll = nullptr;
+CopyCache* liveCopies = nullptr;
 
 void ReleaseSdlTexture(void* native) {
     if (!liveTextures) return;  // the renderer went first and freed it already
     liveTextures->erase(native);
     if (liveRecording) liveRecording->Forget(native);
+    if (liveCopies) liveCopies->Forget(native);
     if (liveRedrawAll) *liveRedrawAll = true;
     SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
 }
@@ -161,6 +164,7 @@ struct SdlGraphics::Impl {
     size_t stablePrefix = 0;
     int stablePrefixFrames = 0;
     PixelRect area;  // where the frame sits in the window, output pixels
+    std::unique_ptr<CopyCache> copies;
     uint64_t framesShown = 0;
     uint64_t framesSkipped = 0;
 
@@ -496,24 +500,9 @@ struct SdlGraphics::Impl {
                     SDL_RenderFillRectF(renderer, &r);
                     break;
                 }
-                case DrawCommand::Kind::Copy: {
-                    auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(c.texture));
-                    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-                    SDL_SetTextureAlphaMod(texture, c.a);
-                    SDL_SetTextureBlendMode(texture, c.blend == DrawCommand::Blend::Add
-                                                         ? SDL_BLENDMODE_ADD
-                                                         : SDL_BLENDMODE_BLEND);
-                    const SDL_Rect src{c.source.x, c.source.y, c.source.w, c.source.h};
-                    const SDL_FRect dst{c.x, c.y, c.w, c.h};
-                    if (c.rotation == 0 && c.flip == SDL_FLIP_NONE) {
-                        SDL_RenderCopyF(renderer, texture, c.hasSource ? &src : nullptr, &dst);
-                    } else {
-                        SDL_RenderCopyExF(renderer, texture, c.hasSource ? &src : nullptr, &dst,
-                                          c.rotation, nullptr,
-                                          static_cast<SDL_RendererFlip>(c.flip));
-                    }
+                case DrawCommand::Kind::Copy:
+                    copies->Draw(c);
                     break;
-                }
                 case DrawCommand::Kind::Clip:
                     break;
             }
@@ -534,6 +523,9 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
     SDL_RendererInfo info;
     impl_->windowKeepsPixels =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Only the software renderer scales, turns and tints slowly enough to keep its copies.
+    impl_->copies = std::make_unique<CopyCache>(renderer, impl_->windowKeepsPixels);
+    liveCopies = impl_->copies.get();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Debug::LogError("Text drawing is not available: {0}", TTF_GetError());
     }
@@ -556,6 +548,8 @@ SdlGraphics::~SdlGraphics() {
     liveTextures = nullptr;
     liveRecording = nullptr;
     liveRedrawAll = nullptr;
+    liveCopies = nullptr;
+    impl_->copies.reset();
     if (impl_->frameTexture) SDL_DestroyTexture(impl_->frameTexture);
     if (impl_->background) SDL_DestroyTexture(impl_->background);
     for (auto& [key, font] : impl_->fonts) {
@@ -602,6 +596,7 @@ bool SdlGraphics::ShowFrame(bool always) {
         ++m.framesSkipped;
         return false;
     }
+    m.copies->Observe(m.recording);
     SDL_Renderer* r = m.renderer;
     const SDL_Rect area{m.area.x, m.area.y, m.area.w, m.area.h};
     auto drawDamage = [&] {
@@ -769,10 +764,12 @@ void SdlGraphics::Clear(Color color) {
 
 void SdlGraphics::EndFrame() {
     ++impl_->frame;
+    impl_->copies->EndFrame();
     if (impl_->textCache.size() <= TextCacheSoftLimit) return;
     for (auto it = impl_->textCache.begin(); it != impl_->textCache.end();) {
         if (impl_->frame - it->second.lastUsed > TextTextureIdleFrames) {
             impl_->redrawAll = true;  // a new text may take the address
+            impl_->copies->Forget(it->second.texture);
             SDL_DestroyTexture(it->second.texture);
             it = impl_->textCache.erase(it);
         } else {
@@ -803,4 +800,13 @@ bool SdlGraphics::SaveScreenshot(const std::string& file) {
 
 size_t SdlGraphics::CachedTextCount() const {
     return impl_->textCache.size();
+}
+
+void SdlGraphics::KeepDrawnCopies(bool keep) {
+    impl_->copies->SetEnabled(keep);
+    impl_->redrawAll = true;
+}
+
+size_t SdlGraphics::KeptCopyCount() const {
+    return impl_->copies->Count();
 }

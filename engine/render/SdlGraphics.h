@@ -58,6 +58,10 @@ public:
 
     // Text textures currently kept (for tests of the cache).
     size_t CachedTextCount() const;
+    // Whether scaled, turned and tinted copies are kept as drawn (CopyCache.h); on by itself
+    // with the software renderer only. Pictures kept now (for tests).
+    void KeepDrawnCopies(bool keep);
+    size_t KeptCopyCount() const;
 
 private:
     struct Impl;

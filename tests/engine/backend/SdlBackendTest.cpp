@@ -472,6 +472,73 @@ TEST_F(SdlBackendTest, DrawingOnlyWhatChangedGivesTheWholeFramesPicture) {
     ExpectNear(a.At(120, 280), {20, 30, 40}, "where the red sprite was");
 }
 
+TEST_F(SdlBackendTest, KeptCopiesLookLikeCopiesDrawnEachTime) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    // A picture with detail and soft edges, drawn scaled, turned, mirrored, tinted and faded.
+    constexpr int side = 64;
+    std::vector<uint8_t> rgba(side * side * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = &rgba[static_cast<size_t>((y * side + x) * 4)];
+            // Squares of 8 pixels: a copy put a pixel off shows at every edge.
+            const bool light = (x / 8 + y / 8) % 2 == 0;
+            p[0] = light ? 230 : 20;
+            p[1] = static_cast<uint8_t>(y * 4);
+            p[2] = light ? 40 : 200;
+            p[3] = static_cast<uint8_t>(std::min(255, 40 + 8 * std::min({x, y, 63 - x, 63 - y})));
+        }
+    }
+    auto picture = Graphics::Current().CreateTexture(side, side, rgba);
+    struct Look {
+        Vector3 at;
+        float turn;
+        Vector3 scale;
+        Color tint;
+    } looks[] = {
+        {{-2, 3.5f, 0}, 0, {1.37f, 1.37f, 1}, Color::White()},
+        {{0, 3.5f, 0}, 30, {0.83f, 0.83f, 1}, Color::White()},
+        {{2, 3.5f, 0}, 0, {-1, 1, 1}, Color::White()},
+        {{-2, 1, 0}, -75, {1.2f, 0.7f, 1}, Color(0.8f, 0.5f, 0.3f, 0.7f)},
+        {{2, 1, 0}, 0, {0.5f, 0.5f, 1}, Color(1, 1, 1, 0.5f)},
+    };
+    for (const Look& look : looks) {
+        GameObject* o = GameObject::Create("Look");
+        o->transform().SetPosition(look.at);
+        o->transform().SetRotation(look.turn);
+        o->transform().SetLocalScale(look.scale);
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->SetSprite(picture);
+        s->color = look.tint;
+        s->sortingOrder = 2;
+    }
+    SdlGraphics& g = backend_->GetGraphics();
+    // Copies are kept once two drawn frames show them the same way.
+    backend_->Run(*engine_, 1, "");
+    g.RedrawAll();
+    const auto kept = out_.Path() / "kept.png";
+    ASSERT_EQ(backend_->Run(*engine_, 1, kept.string()), 0);
+    EXPECT_GT(g.KeptCopyCount(), 0u);
+    g.KeepDrawnCopies(false);
+    const auto direct = out_.Path() / "direct.png";
+    ASSERT_EQ(backend_->Run(*engine_, 1, direct.string()), 0);
+    EXPECT_EQ(g.KeptCopyCount(), 0u);
+    Picture a(kept), b(direct);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    int different = 0, largest = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Pixel p = a.At(x, y), q = b.At(x, y);
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            different += d > 0;
+            largest = std::max(largest, d);
+        }
+    }
+    // Put where the renderer puts them (a copy a pixel off would differ by 200 at the squares'
+    // edges); a kept picture is rounded twice, so a few levels of a channel may differ.
+    EXPECT_LE(largest, 4) << different << " pixels differ";
+}
+
 TEST_F(SdlBackendTest, TheWindowShapeIsRememberedForTheNextRun) {
     ASSERT_TRUE(backend_);
     engine_.reset();

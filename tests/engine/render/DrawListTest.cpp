@@ -62,6 +62,11 @@ TEST(DrawListTest, DamageIsWhereTheFramesDiffer) {
     for (const Case& c : cases) {
         EXPECT_EQ(DrawList::Damage(shown, c.next), c.damage) << c.what;
     }
+    // Between two sprites that moved, one that stayed is not drawn again.
+    const DrawList three = Frame({Sprite(10, 10, &a), Sprite(100, 100, &b), Sprite(150, 250, &a)});
+    const DrawList moved = Frame({Sprite(12, 10, &a), Sprite(100, 100, &b), Sprite(150, 252, &a)});
+    EXPECT_EQ(DrawList::Damage(three, moved),
+              (std::vector<PixelRect>{{8, 8, 26, 24}, {148, 248, 24, 26}}));
     DrawList resized;
     resized.Reset(300, 200);
     EXPECT_EQ(DrawList::Damage(shown, resized),

@@ -1,0 +1,268 @@
+#include "engine/render/CopyCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// A kept picture not drawn for this many drawn frames goes.
+constexpr uint64_t IdleFrames = 300;
+// Beyond this many bytes of kept pictures the longest unused go first.
+constexpr size_t BudgetBytes = size_t{24} << 20;
+// Larger pictures are drawn as they come: one would take too much of the budget.
+constexpr int LargestSide = 2048;
+
+bool IsWhite(const DrawCommand& c) {
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
+// The whole pixels the renderer itself makes of a destination: it truncates.
+int Whole(float v) {
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+size_t CopyCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(static_cast<uint64_t>(k.sx) << 32 | static_cast<uint32_t>(k.sy));
+    mix(static_cast<uint64_t>(k.sw) << 32 | static_cast<uint32_t>(k.sh));
+    mix(static_cast<uint64_t>(k.w) << 32 | static_cast<uint32_t>(k.h));
+    uint32_t rotation = 0;
+    static_assert(sizeof rotation == sizeof k.rotation);
+    std::memcpy(&rotation, &k.rotation, sizeof rotation);
+    mix(rotation);
+    mix(static_cast<uint64_t>(k.flip) << 32 | static_cast<uint64_t>(k.r) << 24 |
+        static_cast<uint64_t>(k.g) << 16 | static_cast<uint64_t>(k.b) << 8 | k.a);
+    return h;
+}
+
+namespace {
+
+CopyCache::Key KeyOf(const DrawCommand& c, bool withTint) {
+    CopyCache::Key k;
+    k.texture = c.texture;
+    if (c.hasSource) {
+        k.sx = c.source.x;
+        k.sy = c.source.y;
+        k.sw = c.source.w;
+        k.sh = c.source.h;
+    }
+    k.w = Whole(c.w);
+    k.h = Whole(c.h);
+    k.rotation = c.rotation;
+    k.flip = c.flip;
+    if (withTint) {
+        k.r = c.r;
+        k.g = c.g;
+        k.b = c.b;
+        k.a = c.a;
+    }
+    return k;
+}
+
+// True when the renderer would copy the picture pixel for pixel (nothing to keep but a tint).
+bool OneToOne(const DrawCommand& c) {
+    if (c.rotation != 0 || c.flip != 0) return false;
+    int w = c.source.w, h = c.source.h;
+    if (!c.hasSource) {
+        auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(c.texture));
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return true;
+    }
+    return w == Whole(c.w) && h == Whole(c.h);
+}
+
+}  // namespace
+
+CopyCache::CopyCache(SDL_Renderer* renderer, bool enabled)
+    : renderer_(renderer), enabled_(enabled) {}
+
+CopyCache::~CopyCache() {
+    for (auto& [key, entry] : entries_)
+        SDL_DestroyTexture(entry.texture);
+}
+
+void CopyCache::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (enabled) return;
+    while (!entries_.empty())
+        Drop(entries_.begin());
+    seen_.clear();
+    seenBefore_.clear();
+}
+
+void CopyCache::Observe(const DrawList& frame) {
+    if (!enabled_) return;
+    std::swap(seen_, seenBefore_);
+    seen_.clear();
+    auto note = [this](const Key& key) {
+        seen_.insert(key);
+        // A picture still in the frame stays kept, drawn again or not.
+        if (auto it = entries_.find(key); it != entries_.end()) it->second.lastUsed = frame_;
+    };
+    for (const DrawCommand& c : frame.Commands()) {
+        if (c.kind != DrawCommand::Kind::Copy) continue;
+        note(KeyOf(c, true));
+        if (!IsWhite(c)) note(KeyOf(c, false));
+    }
+}
+
+const CopyCache::Entry* CopyCache::Find(const DrawCommand& c, bool& tinted) {
+    const bool oneToOne = OneToOne(c);
+    if (oneToOne && IsWhite(c)) return nullptr;
+    // The tint kept too when it holds, so the copy is a plain one.
+    const Key full = KeyOf(c, true);
+    tinted = true;
+    if (auto it = entries_.find(full); it != entries_.end()) return &it->second;
+    if (seenBefore_.contains(full)) return Make(full, c);
+    if (oneToOne) return nullptr;
+    // A tint that changes from frame to frame is applied as the kept picture is copied.
+    const Key plain = KeyOf(c, false);
+    tinted = false;
+    if (auto it = entries_.find(plain); it != entries_.end()) return &it->second;
+    if (seenBefore_.contains(plain)) return Make(plain, c);
+    return nullptr;
+}
+
+const CopyCache::Entry* CopyCache::Make(const Key& key, const DrawCommand& c) {
+    const int w = key.w, h = key.h;
+    if (w <= 0 || h <= 0) return nullptr;
+    Entry e;
+    e.w = w;
+    e.h = h;
+    if (key.rotation != 0) {
+        // Room for the turned picture around its centre, and a little for the filtering.
+        const double radians = key.rotation * std::numbers::pi / 180;
+        const double cs = std::fabs(std::cos(radians)), sn = std::fabs(std::sin(radians));
+        e.w = static_cast<int>(std::ceil(w * cs + h * sn)) + 4;
+        e.h = static_cast<int>(std::ceil(w * sn + h * cs)) + 4;
+        e.ox = (e.w - w) / 2;
+        e.oy = (e.h - h) / 2;
+    }
+    if (e.w > LargestSide || e.h > LargestSide) return nullptr;
+    e.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
+    if (!e.texture) return nullptr;
+
+    // Drawn exactly as the renderer would draw it on screen, into clear pixels: the picture and
+    // its alpha as they come out, ready to be blended where the copy goes.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_SetRenderTarget(renderer_, e.texture);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    auto* source = static_cast<SDL_Texture*>(const_cast<void*>(c.texture));
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, key.r, key.g, key.b);
+    SDL_SetTextureAlphaMod(source, key.a);
+    const SDL_Rect part{key.sx, key.sy, key.sw, key.sh};
+    const SDL_FRect dest{static_cast<float>(e.ox), static_cast<float>(e.oy), c.w, c.h};
+    const SDL_Rect* from = c.hasSource ? &part : nullptr;
+    if (key.rotation == 0 && key.flip == 0) {
+        SDL_RenderCopyF(renderer_, source, from, &dest);
+    } else {
+        SDL_RenderCopyExF(renderer_, source, from, &dest, key.rotation, nullptr,
+                          static_cast<SDL_RendererFlip>(key.flip));
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+
+    e.lastUsed = frame_;
+    bytes_ += static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4;
+    return &entries_.emplace(key, e).first->second;
+}
+
+void CopyCache::Draw(const DrawCommand& c) {
+    bool tinted = false;
+    const Entry* e = enabled_ ? Find(c, tinted) : nullptr;
+    if (!e) {
+        DrawDirect(c);
+        return;
+    }
+    const_cast<Entry*>(e)->lastUsed = frame_;
+    SDL_SetTextureBlendMode(
+        e->texture, c.blend == DrawCommand::Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(e->texture, tinted ? 255 : c.r, tinted ? 255 : c.g, tinted ? 255 : c.b);
+    SDL_SetTextureAlphaMod(e->texture, tinted ? 255 : c.a);
+    // The corner where the renderer would have put the copy, in whole pixels as it rounds them.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int x = Whole(static_cast<float>(viewport.x) + c.x) - viewport.x - e->ox;
+    const int y = Whole(static_cast<float>(viewport.y) + c.y) - viewport.y - e->oy;
+    const SDL_FRect dest{static_cast<float>(x), static_cast<float>(y), static_cast<float>(e->w),
+                         static_cast<float>(e->h)};
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dest);
+}
+
+void CopyCache::DrawDirect(const DrawCommand& c) {
+    auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(c.texture));
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(
+        texture, c.blend == DrawCommand::Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const SDL_Rect src{c.source.x, c.source.y, c.source.w, c.source.h};
+    const SDL_FRect dst{c.x, c.y, c.w, c.h};
+    if (c.rotation == 0 && c.flip == 0) {
+        SDL_RenderCopyF(renderer_, texture, c.hasSource ? &src : nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, c.hasSource ? &src : nullptr, &dst, c.rotation,
+                          nullptr, static_cast<SDL_RendererFlip>(c.flip));
+    }
+}
+
+void CopyCache::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
+    bytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+    SDL_DestroyTexture(it->second.texture);
+    entries_.erase(it);
+}
+
+void CopyCache::Forget(const void* texture) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->first.texture == texture) {
+            auto next = std::next(it);
+            Drop(it);
+            it = next;
+        } else {
+            ++it;
+        }
+    }
+    // A new texture may take the address: what was seen of the old one says nothing of it.
+    std::erase_if(seen_, [texture](const Key& k) { return k.texture == texture; });
+    std::erase_if(seenBefore_, [texture](const Key& k) { return k.texture == texture; });
+}
+
+void CopyCache::EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > IdleFrames) {
+            auto next = std::next(it);
+            Drop(it);
+            it = next;
+        } else {
+            ++it;
+        }
+    }
+    if (bytes_ <= BudgetBytes) return;
+    std::vector<std::pair<uint64_t, Key>> byAge;
+    byAge.reserve(entries_.size());
+    for (const auto& [key, entry] : entries_)
+        byAge.emplace_back(entry.lastUsed, key);
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, key] : byAge) {
+        if (bytes_ <= BudgetBytes) break;
+        Drop(entries_.find(key));
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Pictures that SDL's software renderer would scale, turn, mirror or tint again on every draw,
+// kept as they come out. Scaling a picture there makes a temporary picture each time (a clipped
+// copy still scales the whole of it), turning one makes two, and a tint takes its slow general
+// blitter; a kept picture is drawn with a plain copy instead, several times faster. A copy is
+// kept once it is drawn the same way (picture, part, size, turn, mirroring, tint) in two frames
+// running, so a sprite that spins or fades keeps nothing and costs what it did; its place on
+// screen does not matter, so a scrolling map keeps its pictures. A graphics card needs none of
+// this: the cache is then off and every copy goes straight through.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class CopyCache {
+public:
+    CopyCache(SDL_Renderer* renderer, bool enabled);
+    ~CopyCache();
+    CopyCache(const CopyCache&) = delete;
+    CopyCache& operator=(const CopyCache&) = delete;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // Notes how a frame about to be drawn copies its pictures (what is steady is kept).
+    void Observe(const DrawList& frame);
+    // Draws one copy command with the renderer's current target, viewport and clip.
+    void Draw(const DrawCommand& copy);
+    // Lets go of what was made from `texture` (it is being destroyed).
+    void Forget(const void* texture);
+    // Ends a drawn frame: kept pictures unused for a while go, and the oldest beyond the budget.
+    void EndFrame();
+
+    size_t Count() const { return entries_.size(); }
+    size_t Bytes() const { return bytes_; }
+
+    struct Key {
+        const void* texture = nullptr;
+        int sx = 0, sy = 0, sw = 0, sh = 0;  // the part of the picture; 0 x 0 for all of it
+        int w = 0, h = 0;                    // drawn size in whole pixels
+        float rotation = 0;
+        uint8_t flip = 0;
+        uint8_t r = 255, g = 255, b = 255, a = 255;  // 255s when the tint is not kept
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int ox = 0, oy = 0;  // where the drawn size's corner sits in the kept picture
+        uint64_t lastUsed = 0;
+    };
+
+    const Entry* Find(const DrawCommand& copy, bool& tinted);
+    const Entry* Make(const Key& key, const DrawCommand& copy);
+    void DrawDirect(const DrawCommand& copy);
+    void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
+
+    SDL_Renderer* renderer_;
+    bool enabled_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    // How the last observed frame and the one before drew their copies.
+    std::unordered_set<Key, KeyHash> seen_, seenBefore_;
+    size_t bytes_ = 0;
+    uint64_t frame_ = 0;
+};
