@@ -10,9 +10,9 @@ const EngineClock& Clock() {
 }
 }  // namespace
 
-float Time::GameTime() {
+double Time::GameTime() {
     auto& c = Clock();
-    return static_cast<float>(c.inFixedStep ? c.fixedTime : c.time);
+    return c.inFixedStep ? c.fixedTime : c.time;
 }
 float Time::DeltaTime() {
     auto& c = Clock();
@@ -24,11 +24,11 @@ float Time::UnscaledDeltaTime() {
 float Time::FixedDeltaTime() {
     return Clock().fixedDeltaTime;
 }
-float Time::FixedTime() {
-    return static_cast<float>(Clock().fixedTime);
+double Time::FixedTime() {
+    return Clock().fixedTime;
 }
-float Time::RealtimeSinceStartup() {
-    return static_cast<float>(Clock().realtime);
+double Time::RealtimeSinceStartup() {
+    return Clock().realtime;
 }
 int64_t Time::FrameCount() {
     return Clock().frameCount;

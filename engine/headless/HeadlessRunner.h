@@ -19,8 +19,8 @@ public:
     float FrameSeconds() const { return frameSeconds_; }
 
     // Sets the game clock, the physics clock and the frame count back to where a fresh engine
-    // starts. For runs that must repeat exactly after other runs (the clocks are read in single
-    // precision, which coarsens as they grow); call it with no scene whose tasks wait on time.
+    // starts. For runs that must repeat exactly after other runs (sums of frame times round
+    // differently from another start); call it with no scene whose tasks wait on time.
     void RestartClock();
 
     void RunFrames(int frames);

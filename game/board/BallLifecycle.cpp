@@ -123,14 +123,14 @@ Task BallLifecycle::ResetGameMap() {
     const float d = runtime->MapRegion().BottomBallY() - GetBallBottomRegion();
     const Vector3 start = board.Position();
     const Vector3 target = start + Vector3(0, d, 0);
-    const float t0 = Time::GameTime();
+    const double t0 = Time::GameTime();
     float speed = 0.5f;
     float progress = 0;
     bool held = false;
     while (Vector3::Distance(board.Position(), target) > 0.01f) {
         Debug::Log("distCovered {0}", progress);
         speed += Time::DeltaTime() / 1.5f;
-        progress = (Time::GameTime() - t0) / speed;
+        progress = static_cast<float>(Time::GameTime() - t0) / speed;
         board.SetPosition(Vector3::Lerp(start, target, Mathf::Clamp01(progress)));
         // The top border never sinks into the top tenth of the screen.
         Camera* camera = Camera::main();

@@ -60,12 +60,12 @@ Task MainScript::MoveCamera() {
     const Vector3 m = middleLayer ? middleLayer->transform().LocalPosition() : Vector3();
     const Vector3 mStart = m + (target - start) / 5;
     const Vector3 mTarget = m;
-    const float t0 = Time::GameTime();
+    const double t0 = Time::GameTime();
     float speed = 0.5f;
     float progress = 0;
     while (true) {
         speed += Time::DeltaTime() / 1.5f;
-        progress = (Time::GameTime() - t0) / speed;
+        progress = static_cast<float>(Time::GameTime() - t0) / speed;
         const float k = Mathf::Clamp01(progress);
         transform().SetPosition(Vector3::Lerp(start, target, k));
         if (middleLayer)

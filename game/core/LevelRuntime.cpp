@@ -120,7 +120,7 @@ ItemColor LevelRuntime::PopupColor() {
 void LevelRuntime::SwitchState(GameState value) {
     if (value == gameStatus) return;
     Debug::Log("{0} SwitchState to:{1}\xEF\xBC\x8CTime {2}", GameStateName(gameStatus),
-               GameStateName(value), Time::FixedTime());
+               GameStateName(value), static_cast<float>(Time::FixedTime()));
     gameStatus = value;
     EngineProxy::ChangeState();
 }

@@ -65,7 +65,7 @@ void DebugPanel::Awake() {
 }
 
 void DebugPanel::Start() {
-    m_LastUpdateShowTime = Time::RealtimeSinceStartup();
+    m_LastUpdateShowTime = static_cast<float>(Time::RealtimeSinceStartup());
 }
 
 void DebugPanel::OnEnable() {
@@ -87,12 +87,12 @@ void DebugPanel::OnDestroy() {
 
 void DebugPanel::Update() {
     ++m_FrameUpdate;
-    const float now = Time::RealtimeSinceStartup();
-    const float elapsed = now - m_LastUpdateShowTime;
+    const double now = Time::RealtimeSinceStartup();
+    const auto elapsed = static_cast<float>(now - m_LastUpdateShowTime);
     if (elapsed >= m_UpdateShowDeltaTime && elapsed > 0) {
         m_FPS = static_cast<float>(m_FrameUpdate) / elapsed;
         m_FrameUpdate = 0;
-        m_LastUpdateShowTime = now;
+        m_LastUpdateShowTime = static_cast<float>(now);
     }
 }
 

@@ -52,9 +52,9 @@ Task Ball::FlyAlongCurves(GameObject* figureObject, Vector3 from, Vector3 to, fl
     y.AddKey(0.2f, from.y - dip);
 
     Ref<GameObject> figure(figureObject);
-    const float start = Time::GameTime();
+    const double start = Time::GameTime();
     while (true) {
-        const float elapsed = Time::GameTime() - start;
+        const auto elapsed = static_cast<float>(Time::GameTime() - start);
         if (GameObject* f = figure.Get()) {
             f->transform().SetPosition(Vector3(x.Evaluate(elapsed), y.Evaluate(elapsed), 0));
         }
@@ -151,10 +151,10 @@ Task Ball::PlayHitWave(Vector3 hitPoint) {
     const float speed = a * 5;
 
     const Vector3 from = transform().LocalPosition();
-    float startTime = Time::GameTime();
+    double startTime = Time::GameTime();
     float progress = 0;
     do {
-        progress = (Time::GameTime() - startTime) * speed;
+        progress = static_cast<float>(Time::GameTime() - startTime) * speed;
         transform().SetLocalPosition(Vector3::Lerp(from, pushed, Mathf::Clamp01(progress)));
         co_await WaitForEndOfFrame();
         if (superseded()) co_return;
@@ -164,7 +164,7 @@ Task Ball::PlayHitWave(Vector3 hitPoint) {
     startTime = Time::GameTime();
     progress = 0;
     do {
-        progress = (Time::GameTime() - startTime) * speed;
+        progress = static_cast<float>(Time::GameTime() - startTime) * speed;
         transform().SetLocalPosition(
             Vector3::Lerp(turning, startPosition, Mathf::Clamp01(progress)));
         co_await WaitForEndOfFrame();

@@ -48,7 +48,7 @@ enum Kind {
 struct SoundEvent {
     SoundType type;
     int index;
-    float time;
+    double time;
 };
 
 class PlayTest : public EngineTest {
