@@ -49,14 +49,13 @@ void ParticleBurst::OnEnable() {
 
 void ParticleBurst::Play() {
     const Vector3 origin = transform().Position();
-    std::uniform_real_distribution<float> unit(0, 1);
     for (int i = 0; i < count; ++i) {
-        const float angle = (direction + (unit(random_) - 0.5f) * spread) * Mathf::Deg2Rad;
-        const float speed = speedMin + (speedMax - speedMin) * unit(random_);
+        const float angle = (direction + (random_.Value() - 0.5f) * spread) * Mathf::Deg2Rad;
+        const float speed = speedMin + (speedMax - speedMin) * random_.Value();
         Particle p;
         p.position = origin;
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-        p.spin = (unit(random_) - 0.5f) * 360;
+        p.spin = (random_.Value() - 0.5f) * 360;
         particles_.push_back(p);
     }
 }

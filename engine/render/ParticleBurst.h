@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/render/Renderer2D.h"
 
 class Texture;
@@ -44,8 +44,9 @@ public:
     void Clear();
     bool IsAlive() const { return !particles_.empty(); }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
-    // Seeds the burst's own generator (bursts never draw from the game's random numbers).
-    void SetSeed(uint32_t seed) { random_.seed(seed); }
+    // Seeds the burst's own stream (bursts never draw from the game's random numbers); a seed
+    // throws the same sparks with any standard library.
+    void SetSeed(uint32_t seed) { random_.Seed(seed); }
 
     void Start() override;
     void OnEnable() override;
@@ -60,7 +61,7 @@ private:
         float spin = 0;
     };
     std::vector<Particle> particles_;
-    std::minstd_rand random_{0x5eed};
+    RandomStream random_{0x5eed};
     std::shared_ptr<Texture> texture_;
     bool loadTried_ = false;
     bool started_ = false;

@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
@@ -251,6 +252,44 @@ TEST_F(WorldRendererTest, ParticleBurstFliesFallsFadesAndEnds) {
     o->SetActive(false);
     o->SetActive(true);
     EXPECT_EQ(burst->ParticleCount(), 10);
+}
+
+TEST_F(WorldRendererTest, ASeededBurstThrowsTheSameSparksWithAnyStandardLibrary) {
+    // The burst draws its sparks from the engine's own stream, whose numbers a seed fixes on
+    // every platform (the standard library's distributions differ between libraries).
+    auto throwSparks = [&](uint32_t seed) {
+        auto* burst = GameObject::Create("Sparks")->AddComponent<ParticleBurst>();
+        burst->playOnEnable = false;
+        burst->count = 4;
+        burst->direction = 90;
+        burst->spread = 360;
+        burst->speedMin = 1;
+        burst->speedMax = 3;
+        burst->gravity = 0;
+        burst->lifetime = 10;
+        burst->SetSeed(seed);
+        burst->Play();
+        std::vector<Vector2> centres;
+        for (const DrawRecord& d : Frame())
+            centres.push_back({d.box.x + d.box.width / 2, d.box.y + d.box.height / 2});
+        GameObject::Destroy(&burst->gameObject());
+        Runner().RunFrames(1);
+        return centres;
+    };
+    const std::vector<Vector2> sparks = throwSparks(7);
+    ASSERT_EQ(sparks.size(), 4u);
+    EXPECT_EQ(throwSparks(7), sparks);
+    EXPECT_NE(throwSparks(8), sparks);
+    // Each spark flew one frame along the angle and at the speed the stream drew for it.
+    RandomStream stream(7);
+    const float dt = Runner().FrameSeconds();
+    for (const Vector2& at : sparks) {
+        const float angle = (90 + (stream.Value() - 0.5f) * 360) * Mathf::Deg2Rad;
+        const float speed = 1 + 2 * stream.Value();
+        stream.Value();  // the spin
+        EXPECT_NEAR(at.x, 360 + std::cos(angle) * speed * dt * 128, 0.01f);
+        EXPECT_NEAR(at.y, 640 - std::sin(angle) * speed * dt * 128, 0.01f);
+    }
 }
 
 TEST_F(WorldRendererTest, PicturesLoadTheirSizeHeadless) {
