@@ -1,7 +1,8 @@
 // Roost as a web page: the game's entry point in the browser. The same start-up as the desktop's
 // (app/Launch.h), then the browser drives the frame loop: one frame per animation frame. The
-// data folder lives in IndexedDB (IDBFS), loaded before the first frame and written back while
-// the game runs and when the page is hidden, so that a reload finds the progress.
+// data folder lives in memory with IndexedDB behind it: it is loaded before the first frame and
+// written back after every save of the progress (which counts as kept only once IndexedDB has
+// committed it), every 2 s for the rest (log, games-service store) and when the page is hidden.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -16,10 +17,17 @@
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolderSync.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/GameBoot.h"
+#include "game/core/GameLogic.h"
+#include "game/core/LevelRuntime.h"
+#include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/startup/LaunchOptions.h"
+#include "game/shell/state/PersistData.h"
 
 namespace {
 
@@ -31,6 +39,8 @@ struct WebGame {
     std::unique_ptr<Engine> engine;
     LaunchOptions options;
     std::vector<std::string> args;
+    uint64_t frames = 0;
+    std::string status;
 };
 
 WebGame& Game() {
@@ -43,14 +53,33 @@ void Frame() {
     if (!game.backend->StepFrame(*game.engine) || game.engine->QuitRequested()) {
         emscripten_cancel_main_loop();
         FinishLaunch(0);
-        EM_ASM(Module.roostSave && Module.roostSave(););
+        DataFolderSync::Request();
         Debug::Log("The game has quit");
+        return;
     }
+    // The page takes the first frame as the end of loading.
+    if (++game.frames == 1) EM_ASM(Module.roostFirstFrame && Module.roostFirstFrame(););
+}
+
+// Starts writing the data folder back to IndexedDB; the page calls roost_web_written when done.
+void WriteBack(const std::vector<std::string>& changed) {
+    // clang-format off
+    EM_ASM({ Module.roostWriteBack(JSON.parse(UTF8ToString($0))); },
+           [&] {
+               std::string list = "[";
+               for (const std::string& file : changed) {
+                   if (list.size() > 1) list += ",";
+                   list += "\"" + file + "\"";  // the store's own paths: no quotes in them
+               }
+               return list + "]";
+           }().c_str());
+    // clang-format on
 }
 
 // Started once the data folder has come in from IndexedDB.
 void Start() {
     WebGame& game = Game();
+    DataFolderSync::Install(WriteBack);
     std::vector<char*> argv;
     for (std::string& a : game.args)
         argv.push_back(a.data());
@@ -84,9 +113,41 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void roost_web_start() {
     Start();
 }
-// Called from the page before the data folder is written back: the preferences are stored first.
+// Called from the page on its timer and when it is hidden: the preferences are stored and the
+// whole folder written back.
 EMSCRIPTEN_KEEPALIVE void roost_web_store() {
     if (!PlayerPrefs::Save()) Debug::LogError("Progress not stored: {0}", PlayerPrefs::LastError());
+    DataFolderSync::Request();
+}
+// Called from the page when a write-back ended; `error` is empty when IndexedDB committed it.
+EMSCRIPTEN_KEEPALIVE void roost_web_written(const char* error) {
+    const std::string reason = error ? error : "";
+    DataFolderSync::Completed(reason.empty(), reason);
+}
+// What the page (and its test) may know of the game, as JSON: the frames run, the scene, whether
+// a dialog is open and input is locked, the level's state and balls left, the player's lives,
+// gold and highest level, and whether every save is kept.
+EMSCRIPTEN_KEEPALIVE const char* roost_web_status() {
+    WebGame& game = Game();
+    std::string level = "null";
+    if (LevelRuntime* runtime = GameLogic::LevelRuntime();
+        runtime && SceneManager::ActiveScene().Name() == "Game") {
+        level = std::string("{\"state\":\"") + GameStateName(runtime->State()) +
+                "\",\"balls\":" + std::to_string(runtime->PlayerData().SurplusBall()) + "}";
+    }
+    GameObject* layer = GameObject::Find("DialogCanvas");
+    DialogCanvas* dialogs = layer ? layer->GetComponent<DialogCanvas>() : nullptr;
+    const bool dialog = dialogs && dialogs->HasOpenDialog();
+    const PersistData& persist = GameLogic::PersistData();
+    game.status = "{\"frames\":" + std::to_string(game.frames) + ",\"scene\":\"" +
+                  SceneManager::ActiveScene().Name() +
+                  "\",\"dialog\":" + (dialog ? "true" : "false") +
+                  ",\"locked\":" + (GameLogic::OperationLock() ? "true" : "false") +
+                  ",\"level\":" + level + ",\"life\":" + std::to_string(persist.Life()) +
+                  ",\"gold\":" + std::to_string(persist.Gold()) +
+                  ",\"highestLevel\":" + std::to_string(persist.HighestLevel()) +
+                  ",\"savesKept\":" + (PlayerPrefs::SavesKept() ? "true" : "false") + "}";
+    return game.status.c_str();
 }
 }
 
@@ -98,26 +159,36 @@ int main(int argc, char** argv) {
     // clang-format off
     EM_ASM({
         const folder = UTF8ToString($0);
+        // A write-back is committed to disk before IndexedDB says it is complete (browsers that
+        // know the option; Chromium's default lets the disk lag behind).
+        const transaction = IDBDatabase.prototype.transaction;
+        IDBDatabase.prototype.transaction = function(stores, mode, options) {
+            if (mode === "readwrite") options = Object.assign({durability: "strict"}, options);
+            return transaction.call(this, stores, mode, options);
+        };
         FS.mkdirTree(folder);
         FS.mount(IDBFS, {}, folder);
-        let saving = false;
-        let again = false;
-        // Writes the data folder back to IndexedDB; a request during a write runs after it.
-        Module.roostSave = function() {
-            if (saving) { again = true; return; }
-            saving = true;
+        // IndexedDB copies the files whose time stamps changed since the last write-back; a file
+        // saved again within the same millisecond would look unchanged, so each write-back gives
+        // the files it carries a time stamp of its own, later than any before.
+        let stamp = 0;
+        Module.roostWriteBack = function(changed) {
+            stamp = Math.max(Date.now() + 1, stamp + 1);
+            for (const file of changed) {
+                try { FS.utime(file, stamp, stamp); } catch (e) { /* gone since: nothing to keep */ }
+            }
             FS.syncfs(false, function(err) {
-                saving = false;
                 if (err) console.error("roost: the progress could not be written to IndexedDB", err);
-                if (again) { again = false; Module.roostSave(); }
+                const reason = err ? String(err.name || err.message || err || "failed") : "";
+                Module.ccall("roost_web_written", null, ["string"], [reason]);
             });
         };
         FS.syncfs(true, function(err) {
             if (err) console.error("roost: the saved progress could not be read from IndexedDB", err);
             Module._roost_web_start();
-            setInterval(function() { Module._roost_web_store(); Module.roostSave(); }, 2000);
+            setInterval(function() { Module._roost_web_store(); }, 2000);
             document.addEventListener("visibilitychange", function() {
-                if (document.visibilityState === "hidden") { Module._roost_web_store(); Module.roostSave(); }
+                if (document.visibilityState === "hidden") Module._roost_web_store();
             });
         });
     }, SaveFolder);

@@ -48,11 +48,22 @@ function(roost_web_page)
   # SDL's sound needs these two from Emscripten's library; a file keeps their "$" from the shell.
   set(funcs "${CMAKE_BINARY_DIR}/library-funcs.json")
   file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  # The fonts, cut down to the characters the game draws (all five languages in under 1 MB).
   set(fonts "${CMAKE_BINARY_DIR}/fonts")
-  file(MAKE_DIRECTORY "${fonts}")
-  foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
-    file(COPY "/usr/share/fonts/truetype/dejavu/${face}" DESTINATION "${fonts}")
-  endforeach()
+  set(fonts_stamp "${CMAKE_BINARY_DIR}/fonts.stamp")
+  file(GLOB languages CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Language/*.txt")
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/game/*.cpp"
+    "${CMAKE_SOURCE_DIR}/services/*.cpp")
+  add_custom_command(OUTPUT "${fonts_stamp}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${fonts}"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts.py" "${fonts}"
+      "${CMAKE_SOURCE_DIR}/assets/Language" "${CMAKE_SOURCE_DIR}/game" "${CMAKE_SOURCE_DIR}/services"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${fonts_stamp}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts.py" ${languages} ${texts}
+    COMMENT "Cutting the page's fonts down to the game's characters" VERBATIM)
+  add_custom_target(roost_web_fonts DEPENDS "${fonts_stamp}")
+  add_dependencies(roost roost_web_fonts)
+  set_property(TARGET roost APPEND PROPERTY LINK_DEPENDS "${fonts_stamp}")
   set_property(TARGET roost APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/shell.html")
   target_link_options(roost PRIVATE
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html"
@@ -62,9 +73,14 @@ function(roost_web_page)
     -sPTHREAD_POOL_SIZE=4
     -sMINIFY_HTML=0
     -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=[callMain]
+    -sEXPORTED_RUNTIME_METHODS=[callMain,ccall]
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
     "SHELL:--preload-file ${ROOST_WEB_SOURCE_ASSETS}@/roost/assets"
     "SHELL:--preload-file ${ROOST_WEB_GENERATED_ASSETS}@/roost/generated"
     "SHELL:--preload-file ${fonts}@/roost/fonts")
+  # The page is opened at "/": index.html, with the game's icon as the tab's.
+  add_custom_command(TARGET roost POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different roost.html index.html
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${ROOST_WEB_GENERATED_ASSETS}/Icon.png" favicon.png
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" VERBATIM)
 endfunction()

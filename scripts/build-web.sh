@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Roost as a web page into build-web/: roost.html with roost.js, roost.wasm and roost.data
+# Builds Roost as a web page into build-web/: index.html with roost.js, roost.wasm and roost.data
 # (the game's data and fonts). Installs what it needs (Emscripten, Ninja, the source package
 # tools), generates the art, sound and music with the native build when they are missing
 # (build/assets), and builds the browser's libraries once into build-web/deps.
@@ -33,4 +33,4 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
     -DROOST_WEB_HOST_INCLUDE="$host_include"
 fi
 cmake --build "$out" --target roost -j "${JOBS:-$(nproc)}"
-echo "The web page is in $out/roost.html; serve it with scripts/serve-web.sh"
+echo "The web page is in $out/index.html; serve it with scripts/serve-web.sh"

@@ -21,7 +21,7 @@ test=(
   clang libclang-rt-dev
 )
 web=(
-  emscripten nodejs ninja-build dpkg-dev chromium
+  emscripten nodejs ninja-build dpkg-dev chromium python3-fonttools
 )
 case "$set_name" in
   play) packages=("${play[@]}") ;;

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8080}
-if [ ! -f build-web/roost.html ]; then
-  echo "build-web/roost.html is missing: build the page first with scripts/build-web.sh" >&2
+if [ ! -f build-web/index.html ]; then
+  echo "build-web/index.html is missing: build the page first with scripts/build-web.sh" >&2
   exit 1
 fi
 exec python3 scripts/web/serve.py build-web "$port"

@@ -52,11 +52,17 @@ bool VsyncWanted(bool option) {
 // Xvfb: 66 % of a core against 8 % with the same scene). A machine without a render node has no
 // graphics card; one with a card may still hand out a software OpenGL (a virtual display).
 bool HasGraphicsCard() {
+#ifdef __EMSCRIPTEN__
+    // The page draws through WebGL whatever rasterises it: SDL's own software renderer would
+    // hand the canvas a picture of its CSS size, a quarter of a high-density screen.
+    return true;
+#else
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
         if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
     }
     return false;
+#endif
 }
 
 bool RasterisesInSoftware(SDL_Renderer* renderer) {

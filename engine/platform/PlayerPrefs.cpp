@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolderSync.h"
 #include "engine/platform/SqliteDatabase.h"
 
 namespace fs = std::filesystem;
@@ -84,7 +85,8 @@ public:
     std::map<std::string, Change, std::less<>> pending_;
     fs::path file_;
     std::chrono::milliseconds lockWait_{10000};
-    std::string problem_;  // why the store is unusable or the last save failed
+    std::string problem_;       // why the store is unusable or the last save failed
+    uint64_t lastRequest_ = 0;  // the data folder's write-back that keeps the last save
 
     void Set(std::string_view key, Value v) {
         EnsureOpen();
@@ -120,6 +122,9 @@ public:
         }
         // Only a committed save may forget its changes.
         pending_.clear();
+        // Where the data folder is not durable by itself, the save is kept once it is written
+        // back.
+        lastRequest_ = DataFolderSync::Request(file_.string());
         problem_.clear();
         if (!reported_.empty()) {
             Debug::Log("Preference store {0}: the pending changes are saved", file_.string());
@@ -310,6 +315,10 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     return TheStore().Save();
+}
+
+bool PlayerPrefs::SavesKept() {
+    return DataFolderSync::Kept() >= TheStore().lastRequest_;
 }
 
 std::string PlayerPrefs::LastError() {

@@ -25,8 +25,12 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes the changes since the last save to disk. False (with an error line) on failure; the
-    // changes stay pending and go out with the next save.
+    // changes stay pending and go out with the next save. Where the data folder must be written
+    // back to be durable (the web page, DataFolderSync), a true save is kept for good only once
+    // SavesKept() says so.
     static bool Save();
+    // True when every committed save is durable: on disk, or written back by the host.
+    static bool SavesKept();
     // Why the store could not be opened or the last save failed; empty while all is well.
     static std::string LastError();
 

@@ -1,6 +1,8 @@
 #include "engine/render/FontLookup.h"
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <filesystem>
+#else
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -13,12 +15,25 @@ namespace FontLookup {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The web page has no fontconfig: its fonts are the faces preloaded with it.
+// The web page has no fontconfig: its fonts are the faces preloaded with it, named after their
+// family and weight (scripts/web/subset-fonts.py); a family it lacks is drawn with DejaVu Sans.
 constexpr const char* WebFonts = "/roost/fonts/";
 
-std::optional<FontFile> Match(const std::string&, const std::string&, bool bold) {
-    return FontFile{std::string(WebFonts) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"), 0,
-                    "DejaVu Sans"};
+std::optional<FontFile> Match(const std::string& family, const std::string&, bool bold) {
+    auto file = [&](const std::string& name) {
+        std::string stem;
+        for (char c : name)
+            if (c != ' ') stem += c;
+        stem = std::string(WebFonts) + stem + (bold ? "-Bold" : "-Regular");
+        for (const char* extension : {".ttf", ".otf"}) {
+            if (std::filesystem::exists(stem + extension)) return stem + extension;
+        }
+        return std::string();
+    };
+    if (std::string path = file(family); !path.empty()) return FontFile{path, 0, family};
+    if (std::string path = file("DejaVu Sans"); !path.empty())
+        return FontFile{path, 0, "DejaVu Sans"};
+    return std::nullopt;
 }
 #else
 std::optional<FontFile> Match(const std::string& family, const std::string& language, bool bold) {

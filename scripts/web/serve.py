@@ -21,7 +21,9 @@ def main():
     folder, port = sys.argv[1], int(sys.argv[2])
     handler = functools.partial(IsolatedHandler, directory=folder)
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
-        print(f"Roost is served at http://127.0.0.1:{port}/roost.html (Ctrl+C stops)", flush=True)
+        # Port 0 takes a free one; the line names it (the browser test reads it).
+        print(f"Roost is served at http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops)",
+              flush=True)
         server.serve_forever()
 
 

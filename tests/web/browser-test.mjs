@@ -1,0 +1,221 @@
+// The web page played in headless Chromium as a phone would: the lobby appears, a level is
+// started by a tap, a touch drag aims and fires a ball that lands, and after a reload the lobby
+// shows the progress of the first visit. Each step's screenshot is written to OUT_DIR; a step
+// whose screenshot is empty, or the same as the step before, fails the test.
+// Usage: node browser-test.mjs URL OUT_DIR   (Chromium from $ROOST_CHROMIUM or the PATH)
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [url, out] = process.argv.slice(2);
+if (!url || !out) {
+  console.error("usage: node browser-test.mjs URL OUT_DIR");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+function findChromium() {
+  if (process.env.ROOST_CHROMIUM) return process.env.ROOST_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error("no Chromium found: install Debian's chromium or set ROOST_CHROMIUM");
+}
+
+// Chromium's own software rasteriser (no graphics card needed) and no calls home, which this
+// machine's closed network would refuse.
+const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-quic",
+  "--no-first-run", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
+// Chromium will not start as root with its sandbox; users are not root, so only then.
+if (process.getuid?.() === 0) args.push("--no-sandbox");
+
+const phone = {
+  viewport: { width: 412, height: 860, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+    "Chrome/124.0 Mobile Safari/537.36",
+};
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const problems = [];
+const figures = {};
+
+async function waitFor(page, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    last = await status(page);
+    if (last && test(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out after ${seconds} s waiting for ${what}; the game said ${JSON.stringify(last)}`);
+}
+
+async function status(page) {
+  return page.evaluate(() => {
+    try { return window.roostTimes?.firstFrame ? Module.roostStatus() : null; } catch { return null; }
+  }).catch(() => null);
+}
+
+// Statistics of a PNG decoded by the browser itself: how many colours it shows and, against an
+// earlier one, what share of its pixels changed.
+async function compare(helper, png, earlier) {
+  return helper.evaluate(async (a, b) => {
+    async function pixels(data) {
+      const img = new Image();
+      img.src = "data:image/png;base64," + data;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height).data;
+    }
+    const p = await pixels(a);
+    const colours = new Map();
+    for (let i = 0; i < p.length; i += 4) {
+      const key = (p[i] >> 4) << 8 | (p[i + 1] >> 4) << 4 | (p[i + 2] >> 4);
+      colours.set(key, (colours.get(key) || 0) + 1);
+    }
+    const total = p.length / 4;
+    const dominant = Math.max(...colours.values()) / total;
+    let changed = null;
+    if (b) {
+      const q = await pixels(b);
+      let n = 0;
+      for (let i = 0; i < Math.min(p.length, q.length); i += 4) {
+        if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 48) n++;
+      }
+      changed = n / total;
+    }
+    return { colours: colours.size, dominant, changed };
+  }, png, earlier);
+}
+
+const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
+let step = 0;
+let previous = null;
+try {
+  const helper = await browser.newPage();
+  const page = await browser.newPage();
+  await page.emulate(phone);
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  page.on("console", (m) => {
+    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+  });
+  page.on("response", (r) => {
+    if (r.status() >= 400) problems.push(`HTTP ${r.status()} for ${r.url()}`);
+  });
+  let downloaded = 0;
+  page.on("requestfinished", async (r) => {
+    const body = await r.response()?.buffer().catch(() => null);
+    if (body) downloaded += body.length;
+  });
+
+  // Screenshot of the game's frame; fails when it is empty or shows what the last one showed.
+  async function shot(name) {
+    const box = await page.evaluate(() => {
+      const b = document.getElementById("canvas").getBoundingClientRect();
+      return { x: b.x, y: b.y, width: b.width, height: b.height };
+    });
+    const png = await page.screenshot({ clip: box, encoding: "base64" });
+    const file = path.join(out, `${++step}-${name}.png`);
+    writeFileSync(file, Buffer.from(png, "base64"));
+    const stats = await compare(helper, png, previous);
+    console.log(`  ${file}: ${stats.colours} colours` +
+      (stats.changed === null ? "" : `, ${(100 * stats.changed).toFixed(1)} % changed`));
+    if (stats.colours < 24 || stats.dominant > 0.9) throw new Error(`${file} shows an empty screen`);
+    if (stats.changed !== null && stats.changed < 0.003) throw new Error(`${file} shows the same screen as the step before`);
+    previous = png;
+  }
+  async function canvasPoint(fx, fy) {
+    const b = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height };
+    });
+    return [b.x + fx * b.w, b.y + fy * b.h];
+  }
+  async function tap(fx, fy) {
+    const [x, y] = await canvasPoint(fx, fy);
+    await page.touchscreen.tap(x, y);
+  }
+  async function openLobby(what) {
+    const opened = Date.now();
+    await page.goto(url, { waitUntil: "load" });
+    const lobby = await waitFor(page, `the lobby (${what})`, (s) => s.scene === "Lobby" && !s.locked, 60);
+    const times = await page.evaluate(() => window.roostTimes);
+    console.log(`${what}: first frame ${Math.round(times.firstFrame)} ms after the page opened` +
+      ` (data loaded at ${Math.round(times.loaded)} ms; ${Date.now() - opened} ms to an idle lobby)`);
+    await sleep(1500);  // the lobby's entrance settles
+    return { lobby, times };
+  }
+
+  console.log(`Playing ${url} as a phone (${phone.viewport.width}x${phone.viewport.height})`);
+  const first = await openLobby("first visit");
+  figures.firstFrameMs = Math.round(first.times.firstFrame);
+  figures.downloadBytes = downloaded;
+  await shot("lobby");
+  const before = await status(page);
+
+  // The start-up offer (free gold) may be open: its close button, then Play, by taps.
+  if (before.dialog) {
+    await tap(0.888, 0.276);
+    await waitFor(page, "the dialog to close", (s) => !s.dialog && !s.locked, 10);
+    await sleep(600);
+  }
+  await tap(0.5, 0.921);
+  const ready = await waitFor(page, "the level to be ready to shoot",
+    (s) => s.scene === "Game" && s.level?.state === "Playing", 40);
+  await sleep(500);
+  await shot("level");
+
+  // Aim by a touch drag: down on the play field, drag up and to the left, hold, let go.
+  const [sx, sy] = await canvasPoint(0.5, 0.62);
+  const [ax, ay] = await canvasPoint(0.3, 0.4);
+  await page.touchscreen.touchStart(sx, sy);
+  for (let i = 1; i <= 10; i++) {
+    await page.touchscreen.touchMove(sx + (ax - sx) * i / 10, sy + (ay - sy) * i / 10);
+    await sleep(16);
+  }
+  // Frames a second while a touch aims (the aim line is drawn every frame).
+  const f0 = (await status(page)).frames;
+  const t0 = Date.now();
+  await sleep(3000);
+  figures.levelFps = Math.round(((await status(page)).frames - f0) * 1000 / (Date.now() - t0));
+  await shot("aiming");
+  await page.touchscreen.touchEnd();
+  await waitFor(page, "the ball to be fired", (s) => s.level && s.level.balls === ready.level.balls - 1, 10);
+  const landed = await waitFor(page, "the ball to land and the next to be ready",
+    (s) => s.level && ["Playing", "Success", "Failure", "GameOver"].includes(s.level.state), 20);
+  await sleep(800);
+  await shot("landed");
+  console.log(`Fired one ball: ${ready.level.balls} -> ${landed.level.balls} left, state ${landed.level.state}`);
+
+  // The life the level took is progress; the game says when it is kept for good.
+  const kept = await waitFor(page, "the progress to be kept", (s) => s.savesKept, 10);
+  if (kept.life !== before.life - 1) throw new Error(`starting the level took no life: ${before.life} -> ${kept.life}`);
+
+  const again = await openLobby("after a reload");
+  await shot("reloaded-lobby");
+  for (const key of ["life", "gold", "highestLevel"]) {
+    if (again.lobby[key] !== kept[key]) {
+      throw new Error(`after the reload ${key} is ${again.lobby[key]}, it was ${kept[key]}`);
+    }
+  }
+  console.log(`Progress kept over the reload: ${again.lobby.life} lives, ${again.lobby.gold} gold, ` +
+    `highest level ${again.lobby.highestLevel}`);
+  figures.reloadFirstFrameMs = Math.round(again.times.firstFrame);
+} catch (e) {
+  problems.push(e.message);
+} finally {
+  await browser.close();
+}
+writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
+console.log(`Figures: ${JSON.stringify(figures)}`);
+if (problems.length) {
+  console.error("The browser test failed:\n  " + problems.join("\n  "));
+  process.exit(1);
+}
+console.log("The browser test passed");
