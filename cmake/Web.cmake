@@ -68,7 +68,9 @@ function(roost_web_page)
   target_link_options(roost PRIVATE
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html"
     -lidbfs.js
-    -sALLOW_MEMORY_GROWTH=1
+    # A fixed memory: growing one shared with threads slows every access from JavaScript. A
+    # lobby and a level take under 32 MB; 128 MB leaves room for every screen.
+    -sALLOW_MEMORY_GROWTH=0
     -sINITIAL_MEMORY=134217728
     -sPTHREAD_POOL_SIZE=4
     -sMINIFY_HTML=0

@@ -38,7 +38,9 @@ AssetStore::AssetStore() {
     decoders_[".json"] = [this](const std::string& path, std::string bytes) {
         return DecodeRecord(path, std::move(bytes));
     };
+#ifndef __EMSCRIPTEN__
     worker_ = std::thread([this] { WorkerLoop(); });
+#endif
 }
 
 AssetStore::~AssetStore() {
@@ -140,9 +142,18 @@ std::shared_ptr<AssetRequest> AssetStore::LoadAsync(std::string_view path) {
             fromMemory = true;  // answered with nothing on the next delivery
         } else {
             std::lock_guard lock(mutex_);
+#ifdef __EMSCRIPTEN__
+            // The page's files are in memory, and a thread's file access would wait for the main
+            // thread anyway: read at once, delivered with the next frame as the reader's are.
+            Job job{request, file, {}, false};
+            job.readOk = ReadWholeFile(job.file, job.bytes);
+            request->progress_ = 0.5f;
+            readDone_.push_back(std::move(job));
+#else
             toRead_.push_back(Job{request, file, {}, false});
-            ++outstanding_;
             wake_.notify_one();
+#endif
+            ++outstanding_;
             return request;
         }
     }

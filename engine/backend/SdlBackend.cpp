@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +67,26 @@ bool HasGraphicsCard() {
     return false;
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+// True when the browser's WebGL is rasterised in software (no graphics card, or one it refuses).
+// There a high-density canvas costs its pixel ratio squared in fill: in headless Chromium with
+// SwiftShader a level runs at 60 frames a second at one pixel per point and 30 to 38 at two.
+bool BrowserDrawsInSoftware() {
+    // clang-format off
+    return EM_ASM_INT({
+        const gl = document.createElement("canvas").getContext("webgl");
+        if (!gl) return 1;
+        const info = gl.getExtension("WEBGL_debug_renderer_info");
+        const name = String(gl.getParameter(gl.RENDERER)) + " " +
+                     (info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "");
+        const lose = gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+        return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+    }) != 0;
+    // clang-format on
+}
+#endif
 
 bool RasterisesInSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -131,6 +154,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
     // A touch should not also arrive as a mouse click (the input layer handles both).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    if (BrowserDrawsInSoftware()) {
+        flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
+        Debug::Log("The browser draws in software: the canvas has one pixel per point");
+    }
+#endif
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     b->fullscreen_ = options.fullscreen;
     b->frameAspect_ = options.frameAspect;

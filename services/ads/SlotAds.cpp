@@ -70,8 +70,14 @@ private:
 };
 
 void OnCallbackThread(const std::function<void()>& notify) {
+#ifdef __EMSCRIPTEN__
+    // A browser's ad SDK calls back on the page's own thread, and the page must never wait for
+    // another thread.
+    notify();
+#else
     static CallbackThread thread;
     thread.Raise(notify);
+#endif
 }
 
 struct Unit {

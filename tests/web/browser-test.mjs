@@ -102,8 +102,10 @@ try {
   const page = await browser.newPage();
   await page.emulate(phone);
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  const warnings = new Set();
   page.on("console", (m) => {
     if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+    if (m.type() === "warn") warnings.add(m.text());
   });
   page.on("response", (r) => {
     if (r.status() >= 400) problems.push(`HTTP ${r.status()} for ${r.url()}`);
@@ -207,6 +209,8 @@ try {
   console.log(`Progress kept over the reload: ${again.lobby.life} lives, ${again.lobby.gold} gold, ` +
     `highest level ${again.lobby.highestLevel}`);
   figures.reloadFirstFrameMs = Math.round(again.times.firstFrame);
+  // Warnings are not failures (the game says some things once), but they are worth reading.
+  for (const w of warnings) console.log(`  browser warning: ${w}`);
 } catch (e) {
   problems.push(e.message);
 } finally {
