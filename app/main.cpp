@@ -7,8 +7,7 @@
 
 #include "app/Launch.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/backend/EngineModules.h"
-#include "engine/backend/SdlBackend.h"
+#include "engine/backend/WindowBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -55,10 +54,10 @@ int RunWindow(const LaunchOptions& o) {
     window.fullscreen = o.fullscreen;
     window.rememberShape = true;
     std::string error;
-    auto backend = SdlBackend::Open(window, error);
+    auto backend = OpenWindowBackend(window, error);
     if (!backend) {
         std::fprintf(stderr,
-                     "roost: no display was found (%s).\n"
+                     "roost: no window could be opened (%s).\n"
                      "  To run without a window:        ./play.sh --headless\n"
                      "  To play in a virtual display:   xvfb-run ./play.sh\n",
                      error.c_str());
@@ -66,8 +65,7 @@ int RunWindow(const LaunchOptions& o) {
     }
     SceneManager::Reset();
     Engine engine;
-    InstallEngineModules(engine, BackendKind::Window);
-    backend->Attach(engine);
+    backend->Install(engine);
     Connection autoplay = AutoplayInEachLevel(o);
     if (!GameBoot::Start(o.level)) return 2;
     std::optional<int> frames = o.frames;

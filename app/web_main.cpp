@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Launch.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Debug.h"
@@ -96,7 +97,7 @@ void Start() {
     }
     SceneManager::Reset();
     game.engine = std::make_unique<Engine>();
-    InstallEngineModules(*game.engine, BackendKind::Window);
+    InstallEngineModules(*game.engine, BackendKind::Window, SdlMixer::Open());
     game.backend->Attach(*game.engine);
     if (!GameBoot::Start(game.options.level)) {
         std::fprintf(stderr, "roost: the game did not start\n");

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/camera/Camera.h"
@@ -42,7 +43,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     SceneManager::Reset();
     Engine engine;
-    InstallEngineModules(engine, BackendKind::Window);
+    InstallEngineModules(engine, BackendKind::Window, SdlMixer::Open());
     RegisterGameContent();
     if (!GameScene::Open(3)) {
         state.SkipWithError("level 3 could not be opened");

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/camera/Camera.h"
@@ -54,7 +55,7 @@ void BM_RenderedFrame(benchmark::State& state) {
         return;
     }
     Engine engine;
-    InstallEngineModules(engine, BackendKind::Window);
+    InstallEngineModules(engine, BackendKind::Window, SdlMixer::Open());
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");

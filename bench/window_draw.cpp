@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -40,7 +41,7 @@ void BM_WindowDraw(benchmark::State& state) {
     }
     SceneManager::Reset();
     Engine engine;
-    InstallEngineModules(engine, BackendKind::Window);
+    InstallEngineModules(engine, BackendKind::Window, SdlMixer::Open());
     RegisterGameContent();
     if (!GameScene::Open(3)) {
         state.SkipWithError("level 3 could not be opened");

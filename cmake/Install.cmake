@@ -1,17 +1,20 @@
 # What `cmake --install build --prefix P` puts where, and the Debian package made from it
 # (`cpack -G DEB` in the build folder):
 #   P/bin/roost                                   the game
+#   P/lib/roost/roost-window.so                   its window, loaded only to open one
 #   P/share/roost/                                its data: authored and generated assets
 #   P/share/applications/org.roostgame.Roost.desktop
 #   P/share/icons/hicolor/NxN/apps/org.roostgame.Roost.png (and scalable/ as SVG)
 #   P/share/metainfo/org.roostgame.Roost.metainfo.xml
 #   P/share/man/man6/roost.6                      from `roost --help` by help2man
-# The game finds P/share/roost from its own location (engine/assets/AssetFolders).
+# The game finds P/share/roost and P/lib/roost from its own location (engine/assets/AssetFolders,
+# engine/backend/WindowModuleLoader.cpp).
 
 set(ROOST_APP_ID org.roostgame.Roost)
 set(ROOST_ICON_SOURCE "${CMAKE_SOURCE_DIR}/assets-src/art/Icon.svg")
 
 install(TARGETS roost RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS roost_window_module LIBRARY DESTINATION "${ROOST_INSTALL_MODULEDIR}")
 install(DIRECTORY "${ROOST_SOURCE_ASSETS}/" DESTINATION "${ROOST_INSTALL_DATADIR}")
 install(DIRECTORY "${ROOST_GENERATED_ASSETS}/" DESTINATION "${ROOST_INSTALL_DATADIR}")
 

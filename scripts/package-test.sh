@@ -15,7 +15,7 @@ dpkg-deb --field "$deb" Package Version Depends Recommends
 
 root="$scratch/root"
 dpkg-deb --extract "$deb" "$root"
-for f in usr/bin/roost usr/share/roost/Display.json usr/share/roost/Level/1.json \
+for f in usr/bin/roost usr/lib/roost/roost-window.so usr/share/roost/Display.json usr/share/roost/Level/1.json \
          usr/share/applications/org.roostgame.Roost.desktop \
          usr/share/icons/hicolor/48x48/apps/org.roostgame.Roost.png \
          usr/share/icons/hicolor/scalable/apps/org.roostgame.Roost.svg \
@@ -32,4 +32,7 @@ grep -qF "data from $root/usr/share/roost." <<<"$out" ||
 out=$("$root/usr/bin/roost" --headless --autoplay --level 1 --seed 1 --data-dir "$scratch/data")
 echo "$out"
 grep -Eq "^level 1 (won|lost) " <<<"$out" || { echo "error: the installed game did not play level 1 to its end" >&2; exit 1; }
+# The window comes from the installed module (SDL's dummy drivers: no display needed).
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/usr/bin/roost" --frames 5 --data-dir "$scratch/data" ||
+  { echo "error: the installed game could not open its window" >&2; exit 1; }
 echo "package test passed"

@@ -1,8 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -19,7 +16,7 @@ std::vector<AudioClip*>& WithSamples() {
     return clips;
 }
 
-bool deviceOpen = false;
+AudioMixer* mixer = nullptr;
 
 uint32_t Le32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -28,7 +25,7 @@ uint32_t Le32(const std::string& b, size_t at) {
            static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
-struct OggInfo {
+struct SoundInfo {
     float length = 0;
     int frequency = 0;
     int channels = 0;
@@ -36,7 +33,7 @@ struct OggInfo {
 
 // Reads the length of an Ogg Vorbis or Opus stream from its headers and its last page, without
 // decoding it; false (with the reason) when the bytes are not such a stream.
-bool ReadOggInfo(const std::string& b, OggInfo& info, std::string& why) {
+bool ReadSoundInfo(const std::string& b, SoundInfo& info, std::string& why) {
     if (b.size() < 28 || b.compare(0, 4, "OggS") != 0) {
         why = "not an Ogg stream";
         return false;
@@ -76,34 +73,44 @@ bool ReadOggInfo(const std::string& b, OggInfo& info, std::string& why) {
     return false;
 }
 
-bool MixerOpen(int& frequency, int& channels, int& bytesPerSample) {
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return false;
-    bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
-    return true;
+uint16_t Le16(const std::string& b, size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
+                                 static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+// Reads the length of a RIFF WAVE file of PCM samples from its format and data chunks; false
+// (with the reason) when the bytes are not one.
+bool ReadWavInfo(const std::string& b, SoundInfo& info, std::string& why) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
+        why = "not a WAVE file";
+        return false;
+    }
+    int frameBytes = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint32_t size = Le32(b, at + 4);
+        const size_t body = at + 8;
+        if (b.compare(at, 4, "fmt ") == 0 && size >= 16 && body + 16 <= b.size()) {
+            info.channels = Le16(b, body + 2);
+            info.frequency = static_cast<int>(Le32(b, body + 4));
+            frameBytes = Le16(b, body + 12);
+        } else if (b.compare(at, 4, "data") == 0) {
+            if (info.frequency <= 0 || info.channels <= 0 || frameBytes <= 0) {
+                why = "bad format";
+                return false;
+            }
+            // A data chunk cut short counts what is there, as a decoder would play it.
+            const size_t bytes = std::min<size_t>(size, b.size() - body);
+            info.length =
+                static_cast<float>(static_cast<double>(bytes / frameBytes) / info.frequency);
+            return true;
+        }
+        at = body + size + (size & 1);  // chunks are padded to even sizes
+    }
+    why = "no sound data";
+    return false;
 }
 
 }  // namespace
-
-// Samples being decoded on a thread of their own. An SDL thread, not a standard one: SDL keeps
-// its error texts per thread and lets them go only when its own threads end.
-struct AudioClip::Decoding {
-    std::string path;
-    std::string bytes;
-    Mix_Chunk* chunk = nullptr;
-    std::string error;
-    std::atomic<bool> done{false};
-    SDL_Thread* thread = nullptr;
-
-    static int Run(void* self) {
-        auto& d = *static_cast<Decoding*>(self);
-        SDL_RWops* rw = SDL_RWFromConstMem(d.bytes.data(), static_cast<int>(d.bytes.size()));
-        d.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!d.chunk) d.error = Mix_GetError();
-        d.done = true;
-        return 0;
-    }
-};
 
 AudioClip::AudioClip(float lengthSeconds, int frequency, int channels)
     : length_(lengthSeconds), frequency_(frequency), channels_(channels) {}
@@ -111,37 +118,32 @@ AudioClip::AudioClip(float lengthSeconds, int frequency, int channels)
 AudioClip::~AudioClip() {
     WaitForSamples();
     std::erase(WithSamples(), this);
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_ && mixer) mixer->Free(chunk_);
 }
 
-void AudioClip::SetDeviceOpen(bool open) {
-    deviceOpen = open;
+AudioMixer* AudioClip::SetMixer(AudioMixer* next) {
+    AudioMixer* before = mixer;
+    mixer = next;
+    return before;
 }
 
-Mix_Chunk* AudioClip::Chunk() {
-    if (decoding_ && decoding_->done) WaitForSamples();
+AudioMixer::Samples* AudioClip::Chunk() {
+    if (decoding_ && decoding_->Done()) WaitForSamples();
     return chunk_;
 }
 
 void AudioClip::WaitForSamples() {
     if (!decoding_) return;
-    if (decoding_->thread) {
-        SDL_WaitThread(decoding_->thread, nullptr);
-    } else {
-        Decoding::Run(decoding_.get());  // no thread could be made: decoded here
-    }
-    chunk_ = decoding_->chunk;
-    if (!chunk_) {
-        Debug::LogError("Sound \"{0}\" could not be decoded: {1}", decoding_->path,
-                        decoding_->error);
-    }
+    std::string error;
+    chunk_ = decoding_->Finish(error);
+    if (!chunk_) Debug::LogError("Sound \"{0}\" could not be decoded: {1}", decodingPath_, error);
     decoding_.reset();
 }
 
 void AudioClip::ReleaseAllSamples() {
     for (AudioClip* clip : WithSamples()) {
         clip->WaitForSamples();
-        if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
+        if (clip->chunk_ && mixer) mixer->Free(clip->chunk_);
         clip->chunk_ = nullptr;
     }
     WithSamples().clear();
@@ -154,47 +156,34 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, const std:
         return nullptr;
     };
     if (bytes.empty()) return fail("the file is empty");
-    int mixFrequency = 0, mixChannels = 0, mixBytes = 0;
-    const bool mixer = MixerOpen(mixFrequency, mixChannels, mixBytes);
     if (extension == ".ogg") {
-        OggInfo info;
+        SoundInfo info;
         std::string why;
-        if (!ReadOggInfo(bytes, info, why)) return fail(why);
+        if (!ReadSoundInfo(bytes, info, why)) return fail(why);
         auto clip = std::make_shared<AudioClip>(info.length, info.frequency, info.channels);
         // Nobody hears it: its length is all it needs.
-        if (!mixer || !deviceOpen) return clip;
+        if (!mixer || !mixer->HasDevice()) return clip;
         if (info.length >= StreamFromSeconds) {
             clip->streamBytes_ = std::move(bytes);
             return clip;
         }
-        clip->decoding_ = std::make_unique<Decoding>();
-        clip->decoding_->path = path;
-        clip->decoding_->bytes = std::move(bytes);
-        clip->decoding_->thread =
-            SDL_CreateThread(&Decoding::Run, "roost-ogg", clip->decoding_.get());
+        clip->decodingPath_ = path;
+        clip->decoding_ = mixer->DecodeLater(std::move(bytes));
         WithSamples().push_back(clip.get());
         return clip;
     }
     if (mixer) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!chunk) return fail(Mix_GetError());
-        const double frames =
-            static_cast<double>(chunk->alen) / (mixChannels * std::max(mixBytes, 1));
-        auto clip = std::make_shared<AudioClip>(static_cast<float>(frames / mixFrequency),
-                                                mixFrequency, mixChannels);
-        clip->chunk_ = chunk;
+        std::string why;
+        AudioMixer::Samples* samples = mixer->Decode(bytes, why);
+        if (!samples) return fail(why);
+        auto clip = std::make_shared<AudioClip>(static_cast<float>(mixer->Seconds(samples)),
+                                                mixer->Frequency(), mixer->Channels());
+        clip->chunk_ = samples;
         WithSamples().push_back(clip.get());
         return clip;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec;
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) return fail(SDL_GetError());
-    SDL_FreeWAV(samples);
-    const int frameBytes = spec.channels * std::max(SDL_AUDIO_BITSIZE(spec.format) / 8, 1);
-    if (spec.freq <= 0 || frameBytes <= 0) return fail("bad format");
-    const double seconds = static_cast<double>(length) / frameBytes / spec.freq;
-    return std::make_shared<AudioClip>(static_cast<float>(seconds), spec.freq, spec.channels);
+    SoundInfo info;
+    std::string why;
+    if (!ReadWavInfo(bytes, info, why)) return fail(why);
+    return std::make_shared<AudioClip>(info.length, info.frequency, info.channels);
 }

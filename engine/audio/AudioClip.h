@@ -9,8 +9,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
-
-struct Mix_Chunk;
+#include "engine/audio/AudioMixer.h"
 
 class AudioClip : public Asset {
 public:
@@ -26,7 +25,7 @@ public:
 
     // The samples for the mixer; null when there is no mixer, for a streamed clip, and while
     // the samples are still being decoded.
-    Mix_Chunk* Chunk();
+    AudioMixer::Samples* Chunk();
     // Waits for samples being decoded (tests, and the mixer closing).
     void WaitForSamples();
     // A long clip kept compressed, played as a stream: its file's bytes.
@@ -34,9 +33,10 @@ public:
     const std::string& StreamBytes() const { return streamBytes_; }
     // Ogg clips this long or longer are streamed.
     static constexpr float StreamFromSeconds = 20;
-    // Said by the audio module: whether an audio device plays what is decoded (a silent dummy
-    // device does not).
-    static void SetDeviceOpen(bool open);
+    // Said by the audio module: the mixer clips are decoded for from now on (none: clips keep
+    // only their lengths, and Ogg clips are decoded only when it reaches a device). Returns the
+    // one before.
+    static AudioMixer* SetMixer(AudioMixer* mixer);
 
     // Decodes a file's bytes ("wav" or "ogg" by `extension`); nullptr with an error line naming
     // `path` when they are not a sound.
@@ -46,12 +46,11 @@ public:
     static void ReleaseAllSamples();
 
 private:
-    struct Decoding;
-
     float length_;
     int frequency_;
     int channels_;
-    Mix_Chunk* chunk_ = nullptr;
-    std::unique_ptr<Decoding> decoding_;
+    AudioMixer::Samples* chunk_ = nullptr;
+    std::string decodingPath_;
+    std::unique_ptr<AudioMixer::Decoding> decoding_;
     std::string streamBytes_;
 };

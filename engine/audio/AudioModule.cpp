@@ -1,15 +1,7 @@
 #include "engine/audio/AudioModule.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#ifndef __EMSCRIPTEN__
-#include <alsa/asoundlib.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "engine/assets/AssetStore.h"
@@ -21,36 +13,14 @@
 
 namespace {
 
-constexpr int MixFrequency = 44100;
-constexpr int MixChunkSize = 1024;
 constexpr int FirstChannels = 32;
 constexpr int MostChannels = 256;
-
-// The silent fallback is reported once per run, however often the device is opened.
-bool silenceReported = false;
-
-#ifndef __EMSCRIPTEN__
-// ALSA prints its reasons straight to the console when a machine has no sound card (eight lines
-// before SDL gives up on it). The game says once that it runs without sound; the reasons go to
-// the log.
-void AlsaToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    Debug::Log("ALSA {0}:{1} ({2}) {3}{4}", file ? file : "?", line, function ? function : "?",
-               text, err ? std::string(": ") + snd_strerror(err) : std::string());
-}
-#endif
-
-bool OpenMixer() {
-    return Mix_OpenAudio(MixFrequency, AUDIO_S16SYS, 2, MixChunkSize) == 0;
-}
+// Volumes are applied in the mixer's steps, so that an unchanged one is not sent again.
+constexpr int VolumeSteps = 128;
 
 }  // namespace
 
-AudioModule::AudioModule(bool openDevice) {
+AudioModule::AudioModule(std::unique_ptr<AudioMixer> mixer) : mixer_(std::move(mixer)) {
     auto& store = AssetStore::Instance();
     store.RegisterDecoder(".wav", [](const std::string& path, std::string bytes) {
         return std::static_pointer_cast<Asset>(AudioClip::Decode(path, bytes, ".wav"));
@@ -58,59 +28,20 @@ AudioModule::AudioModule(bool openDevice) {
     store.RegisterDecoder(".ogg", [](const std::string& path, std::string bytes) {
         return std::static_pointer_cast<Asset>(AudioClip::Decode(path, bytes, ".ogg"));
     });
-    if (!openDevice) return;
-
-    std::string why;
-#ifndef __EMSCRIPTEN__
-    snd_lib_error_set_handler(AlsaToLog);
-#endif
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-    } else {
-        ownsAudioSubsystem_ = true;
-        if (OpenMixer()) {
-            device_ = mixer_ = true;
-        } else {
-            // SDL starts without a sound card but the mixer cannot open it: go on with the
-            // dummy driver, which consumes the samples in real time without output.
-            why = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            ownsAudioSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            mixer_ = ownsAudioSubsystem_ && OpenMixer();
-        }
-    }
-    if (device_) {
-        const char* driver = SDL_GetCurrentAudioDriver();
-        device_ = !(driver && std::string(driver) == "dummy");
-        if (!device_) why = "the dummy audio driver was chosen";
-    }
-    AudioClip::SetDeviceOpen(device_);
-    if (!device_ && !silenceReported) {
-        silenceReported = true;
-        Debug::LogWarning("No audio device ({0}): the game runs without sound", why);
-    }
-    if (mixer_) {
-        allocatedChannels_ = Mix_AllocateChannels(FirstChannels);
-        for (int c = allocatedChannels_ - 1; c >= 0; --c)
-            freeChannels_.push_back(c);
-    }
-}
-
-void AudioModule::ForgetSilenceReportedForTests() {
-    silenceReported = false;
+    if (!mixer_) return;
+    previousMixer_ = AudioClip::SetMixer(mixer_.get());
+    allocatedChannels_ = mixer_->AllocateChannels(FirstChannels);
+    for (int c = allocatedChannels_ - 1; c >= 0; --c)
+        freeChannels_.push_back(c);
 }
 
 AudioModule::~AudioModule() {
-    AudioClip::SetDeviceOpen(false);
-    if (mixer_) {
-        for (Voice& v : voices_)
-            ReleaseVoice(v);
-        Mix_HaltChannel(-1);
-        AudioClip::ReleaseAllSamples();
-        Mix_CloseAudio();
-    }
-    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!mixer_) return;
+    for (Voice& v : voices_)
+        ReleaseVoice(v);
+    mixer_->Halt(-1);
+    AudioClip::ReleaseAllSamples();
+    AudioClip::SetMixer(previousMixer_);
 }
 
 AudioModule* AudioModule::Current() {
@@ -128,7 +59,7 @@ AudioModule::Voice* AudioModule::FindVoice(int id) {
 int AudioModule::TakeChannel() {
     if (freeChannels_.empty() && allocatedChannels_ < MostChannels) {
         const int before = allocatedChannels_;
-        allocatedChannels_ = Mix_AllocateChannels(std::min(before * 2, MostChannels));
+        allocatedChannels_ = mixer_->AllocateChannels(std::min(before * 2, MostChannels));
         for (int c = allocatedChannels_ - 1; c >= before; --c)
             freeChannels_.push_back(c);
     }
@@ -156,9 +87,9 @@ int AudioModule::StartVoice(AudioSource& source, std::shared_ptr<AudioClip> clip
                               allocatedChannels_, v.clip->Path());
         } else {
             ApplyVolume(v);
-            if (Mix_PlayChannel(v.channel, v.clip->Chunk(), loop ? -1 : 0) < 0) {
-                Debug::LogWarning("Sound \"{0}\" could not be played: {1}", v.clip->Path(),
-                                  Mix_GetError());
+            std::string error;
+            if (!mixer_->Play(v.channel, v.clip->Chunk(), loop, error)) {
+                Debug::LogWarning("Sound \"{0}\" could not be played: {1}", v.clip->Path(), error);
                 freeChannels_.push_back(v.channel);
                 v.channel = -1;
             }
@@ -173,26 +104,21 @@ void AudioModule::StartStream(Voice& v) {
     for (Voice& other : voices_) {
         if (other.music) ReleaseVoice(other);
     }
-    const std::string& bytes = v.clip->StreamBytes();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    v.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-    if (v.music) {
-        ApplyVolume(v);
-        if (Mix_PlayMusic(v.music, v.loop ? -1 : 1) == 0) return;
-        Mix_FreeMusic(v.music);
-        v.music = nullptr;
-    }
-    Debug::LogWarning("Sound \"{0}\" could not be played: {1}", v.clip->Path(), Mix_GetError());
+    v.music = true;
+    ApplyVolume(v);
+    std::string error;
+    if (mixer_->PlayMusic(v.clip->StreamBytes(), v.loop, error)) return;
+    v.music = false;
+    Debug::LogWarning("Sound \"{0}\" could not be played: {1}", v.clip->Path(), error);
 }
 
 void AudioModule::ReleaseVoice(Voice& v) {
     if (v.music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(v.music);
-        v.music = nullptr;
+        mixer_->StopMusic();
+        v.music = false;
     }
     if (v.channel >= 0) {
-        Mix_HaltChannel(v.channel);
+        mixer_->Halt(v.channel);
         freeChannels_.push_back(v.channel);
         v.channel = -1;
     }
@@ -219,26 +145,15 @@ void AudioModule::SetPaused(AudioSource& source, bool paused) {
     for (Voice& v : voices_) {
         if (v.source != &source || v.paused == paused) continue;
         v.paused = paused;
-        if (v.channel >= 0) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
-        if (v.music) paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+        if (v.channel >= 0) mixer_->Pause(v.channel, paused);
+        if (v.music) mixer_->PauseMusic(paused);
     }
 }
 
 void AudioModule::OnApplicationPause(bool paused) {
     for (const Voice& v : voices_) {
-        if (v.music) {
-            if (paused) {
-                Mix_PauseMusic();
-            } else if (!v.paused) {
-                Mix_ResumeMusic();
-            }
-        }
-        if (v.channel < 0) continue;
-        if (paused) {
-            Mix_Pause(v.channel);
-        } else if (!v.paused) {
-            Mix_Resume(v.channel);
-        }
+        if (v.music && (paused || !v.paused)) mixer_->PauseMusic(paused);
+        if (v.channel >= 0 && (paused || !v.paused)) mixer_->Pause(v.channel, paused);
     }
 }
 
@@ -250,7 +165,7 @@ bool AudioModule::IsPlaying(const AudioSource& source) const {
 float AudioModule::PlayingVolume(const AudioSource& source) const {
     for (const Voice& v : voices_) {
         if (v.id == source.voice_ && source.voice_ && !v.paused) {
-            return static_cast<float>(v.appliedVolume) / MIX_MAX_VOLUME;
+            return static_cast<float>(v.appliedVolume) / VolumeSteps;
         }
     }
     return -1;
@@ -260,9 +175,10 @@ void AudioModule::ApplyVolume(Voice& v) {
     const AudioSource& s = *v.source;
     float volume = s.mute ? 0 : std::clamp(s.volume, 0.f, 1.f) * std::clamp(v.scale, 0.f, 1.f);
     if (s.outputAudioMixerGroup) volume *= s.outputAudioMixerGroup->EffectiveVolume();
-    const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-    if (level != v.appliedVolume && v.channel >= 0) Mix_Volume(v.channel, level);
-    if (level != v.appliedVolume && v.music) Mix_VolumeMusic(level);
+    const int level = static_cast<int>(std::lround(volume * VolumeSteps));
+    const float stepped = static_cast<float>(level) / VolumeSteps;
+    if (level != v.appliedVolume && v.channel >= 0) mixer_->SetVolume(v.channel, stepped);
+    if (level != v.appliedVolume && v.music) mixer_->SetMusicVolume(stepped);
     v.appliedVolume = level;
 }
 
@@ -272,8 +188,8 @@ void AudioModule::AfterGui() {
         if (!v.paused) v.position += dt;
         const double length = v.clip->length();
         if (v.loop && length > 0) v.position = std::fmod(v.position, length);
-        const bool finished = v.music          ? Mix_PlayingMusic() == 0
-                              : v.channel >= 0 ? Mix_Playing(v.channel) == 0
+        const bool finished = v.music          ? !mixer_->MusicPlaying()
+                              : v.channel >= 0 ? !mixer_->Playing(v.channel)
                                                : !v.loop && v.position >= length;
         if (finished) {
             ReleaseVoice(v);

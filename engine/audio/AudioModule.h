@@ -1,33 +1,33 @@
 #pragma once
-// Sound for the frame loop: opens the mixer (window runs), decodes ".wav" and ".ogg" clips,
-// and keeps track of every clip that plays: its volume (source times mixer group) is applied
-// once a frame, and voices that have finished are let go. Without an audio device the game
-// runs silent: one warning is logged and the clips still play out their lengths, so that the
-// game's timing and "is playing" answers stay the same. Headless runs never open a device.
+// Sound for the frame loop: plays through the mixer it is given (the window backend's), decodes
+// ".wav" and ".ogg" clips, and keeps track of every clip that plays: its volume (source times
+// mixer group) is applied once a frame, and voices that have finished are let go. Without a
+// mixer (headless runs, or no audio device at all) the clips still play out their lengths, so
+// that the game's timing and "is playing" answers stay the same.
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
 
+#include "engine/audio/AudioMixer.h"
+
 class AudioClip;
 class AudioSource;
-struct _Mix_Music;
-using Mix_Music = _Mix_Music;
 
 class AudioModule : public EngineModule {
 public:
-    // With `openDevice`, opens the audio device (falling back to a silent one).
-    explicit AudioModule(bool openDevice);
+    // Plays through `mixer`; none: silent.
+    explicit AudioModule(std::unique_ptr<AudioMixer> mixer = nullptr);
     ~AudioModule() override;
 
     // The module of the current engine, or nullptr.
     static AudioModule* Current();
 
     // Sound reaches an audio device (a silent dummy one counts as none).
-    bool HasDevice() const { return device_; }
+    bool HasDevice() const { return mixer_ && mixer_->HasDevice(); }
     // Samples are mixed (a real or a silent device is open).
-    bool MixerOpen() const { return mixer_; }
+    bool MixerOpen() const { return mixer_ != nullptr; }
     // Voices playing or paused.
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
 
@@ -40,9 +40,6 @@ public:
     // paused itself.
     void OnApplicationPause(bool paused) override;
 
-    // Lets the next silent start warn again.
-    static void ForgetSilenceReportedForTests();
-
 private:
     friend class AudioSource;
     struct Voice {
@@ -52,9 +49,9 @@ private:
         bool loop = false;
         bool oneShot = false;
         float scale = 1;
-        int channel = -1;            // mixer channel, or -1 when the clip only plays out its length
-        Mix_Music* music = nullptr;  // a streamed clip plays as the mixer's one music stream
-        double position = 0;         // seconds played, for voices without a channel
+        int channel = -1;     // mixer channel, or -1 when the clip only plays out its length
+        bool music = false;   // a streamed clip plays as the mixer's one music stream
+        double position = 0;  // seconds played, for voices without a channel
         bool paused = false;
         int appliedVolume = -1;
     };
@@ -71,9 +68,8 @@ private:
     void StartStream(Voice& voice);
     void ReleaseVoice(Voice& voice);
 
-    bool device_ = false;
-    bool mixer_ = false;
-    bool ownsAudioSubsystem_ = false;
+    std::unique_ptr<AudioMixer> mixer_;
+    AudioMixer* previousMixer_ = nullptr;
     int nextId_ = 0;
     std::vector<Voice> voices_;
     std::vector<int> freeChannels_;

@@ -8,7 +8,7 @@
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/UiModule.h"
 
-void InstallEngineModules(Engine& engine, BackendKind kind) {
+void InstallEngineModules(Engine& engine, BackendKind kind, std::unique_ptr<AudioMixer> mixer) {
     // Headless graphics before anything draws, so each frame starts with fresh draw records.
     if (kind == BackendKind::Headless) engine.AddModule<HeadlessBackend>();
     // Physics first: its notices belong to the step, and it places bodies before input is read.
@@ -20,6 +20,6 @@ void InstallEngineModules(Engine& engine, BackendKind kind) {
     // After the interface has routed the pointer: presses on colliders in the world.
     engine.AddModule<PointerPressModule>();
     // Sound last: it applies the volumes set during the frame.
-    engine.AddModule<AudioModule>(kind == BackendKind::Window);
+    engine.AddModule<AudioModule>(std::move(mixer));
     // The core loop needs no modules; subsystems add themselves here as they arrive.
 }

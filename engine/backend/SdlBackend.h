@@ -9,13 +9,15 @@
 //
 // Make the backend before the engine and let it outlive it:
 //   auto backend = SdlBackend::Open(options, error);
-//   Engine engine; InstallEngineModules(engine, BackendKind::Window); backend->Attach(engine);
+//   Engine engine; InstallEngineModules(engine, BackendKind::Window, SdlMixer::Open());
+//   backend->Attach(engine);
 //   backend->Run(engine, frames, screenshot);
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/backend/WindowBackend.h"
 #include "engine/core/Math.h"
 
 class Engine;
@@ -23,23 +25,6 @@ class SdlGraphics;
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
-
-struct WindowOptions {
-    int width = 540;
-    int height = 960;
-    bool fullscreen = false;
-    // Waits for the display's refresh when presenting; SDL_RENDER_VSYNC=0 turns it off.
-    bool vsync = true;
-    // Width over height of the game's frame inside the window; 0 fills the window whatever its
-    // shape.
-    float frameAspect = 540.f / 960.f;
-    // Keeps the window's size and full screen in the preference store and opens the next run
-    // the same way (full screen also when `fullscreen` is false).
-    bool rememberShape = false;
-    std::string title = "Roost";
-    // Asset path of the window's icon picture; empty for none.
-    std::string icon = "Icon";
-};
 
 class SdlBackend {
 public:

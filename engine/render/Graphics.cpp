@@ -1,7 +1,5 @@
 #include "engine/render/Graphics.h"
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 
 #include "engine/assets/AssetStore.h"
@@ -64,13 +62,4 @@ bool Graphics::EnoughPixels(int width, int height, size_t bytes) {
     Debug::LogError("CreateTexture {0}x{1}: {2} bytes of pixels is not enough", width, height,
                     bytes);
     return false;
-}
-
-SDL_Surface* Graphics::ReadPng(const std::string& path, const std::string& bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-    if (!surface) {
-        Debug::LogError("Picture \"{0}\" could not be decoded: {1}", path, IMG_GetError());
-    }
-    return surface;
 }

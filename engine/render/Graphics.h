@@ -15,8 +15,6 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
 
-struct SDL_Surface;
-
 // A picture loaded from a ".png" asset, or made at run time.
 class Texture : public Asset {
 public:
@@ -131,6 +129,4 @@ public:
 protected:
     // A positive size with all its pixels given; false with an error line otherwise.
     static bool EnoughPixels(int width, int height, size_t bytes);
-    // The pixels of PNG bytes (the caller frees them), or nullptr with an error line.
-    static SDL_Surface* ReadPng(const std::string& path, const std::string& bytes);
 };

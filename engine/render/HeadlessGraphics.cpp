@@ -1,10 +1,7 @@
 #include "engine/render/HeadlessGraphics.h"
 
-#include <cstring>
-
-#include <SDL.h>
-
 #include <algorithm>
+#include <cstring>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"

@@ -737,6 +737,20 @@ std::shared_ptr<Texture> SdlGraphics::CreateTexture(int width, int height,
     return WrapTexture(sdl, width, height);
 }
 
+namespace {
+
+// The pixels of PNG bytes (the caller frees them), or nullptr with an error line.
+SDL_Surface* ReadPng(const std::string& path, const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (!surface) {
+        Debug::LogError("Picture \"{0}\" could not be decoded: {1}", path, IMG_GetError());
+    }
+    return surface;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> SdlGraphics::DecodePng(const std::string& path, const std::string& bytes) {
     SDL_Surface* surface = ReadPng(path, bytes);
     if (!surface) return nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -18,7 +19,7 @@ public:
         backend_ = SdlBackend::Open(WindowOptions{}, error_);
         if (!backend_) return;
         engine_ = std::make_unique<Engine>();
-        InstallEngineModules(*engine_, BackendKind::Window);
+        InstallEngineModules(*engine_, BackendKind::Window, SdlMixer::Open());
         backend_->Attach(*engine_);
     }
     ~WindowedEngine() {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/camera/Camera.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Engine engine;
-    InstallEngineModules(engine, BackendKind::Window);
+    InstallEngineModules(engine, BackendKind::Window, SdlMixer::Open());
     backend->Attach(engine);
     RegisterGameContent();
     if (ads) PrepareAdShots();

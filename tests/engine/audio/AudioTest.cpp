@@ -11,6 +11,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/core/GameObject.h"
 #include "tests/testkit/TestKit.h"
 
@@ -199,13 +200,16 @@ TEST_F(AudioTest, PlayOnAwakeStartsWithTheClipItWasGiven) {
 class MixedAudioTest : public AudioTest {
 protected:
     MixedAudioTest() {
-        AudioModule::ForgetSilenceReportedForTests();
+        SdlMixer::ForgetSilenceReportedForTests();
         mixed_ = std::make_unique<Engine>();
-        module_ = mixed_->AddModule<AudioModule>(true);
+        std::unique_ptr<SdlMixer> mixer = SdlMixer::Open();
+        sdl_ = mixer.get();
+        module_ = mixed_->AddModule<AudioModule>(std::move(mixer));
     }
     ~MixedAudioTest() override { mixed_.reset(); }
 
     std::unique_ptr<Engine> mixed_;
+    SdlMixer* sdl_ = nullptr;  // owned by the module
     AudioModule* module_ = nullptr;
 };
 
@@ -215,7 +219,7 @@ TEST_F(MixedAudioTest, WithoutASoundCardTheGameRunsSilentAfterOneWarning) {
     EXPECT_EQ(log_.Count(LogType::Warning), 1);
     EXPECT_TRUE(log_.Contains("No audio device", LogType::Warning));
     // Opening again in the same run says nothing more.
-    AudioModule again(true);
+    AudioModule again(SdlMixer::Open());
     EXPECT_EQ(log_.Count(LogType::Warning), 1);
 
     auto clip = AudioClip::Decode("Sound/Short", Wav(0.5), ".wav");
@@ -264,7 +268,8 @@ TEST_F(MixedAudioTest, OggIsDecodedOnlyForADeviceAndOffTheMainLoopAndMusicStream
     EXPECT_NEAR(unheard->length(), 3, 0.01);
 
     // As if a sound card were there.
-    AudioClip::SetDeviceOpen(true);
+    ASSERT_TRUE(sdl_);
+    sdl_->PretendDeviceForTests(true);
     // A short clip is decoded on another thread; these bytes are no real Vorbis, which shows
     // once the decoding is done.
     auto shortClip = AudioClip::Decode("Sound/Tune", VorbisStream(44100, 44100 * 3), ".ogg");
@@ -301,7 +306,7 @@ TEST_F(MixedAudioTest, OggIsDecodedOnlyForADeviceAndOffTheMainLoopAndMusicStream
     EXPECT_EQ(Mix_PausedMusic(), 1);
     s->Stop();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
-    AudioClip::SetDeviceOpen(false);
+    sdl_->PretendDeviceForTests(false);
 }
 
 }  // namespace

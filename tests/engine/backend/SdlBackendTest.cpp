@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/camera/Camera.h"
@@ -92,7 +93,7 @@ protected:
         EXPECT_TRUE(backend_) << error;
         if (!backend_) return;
         engine_ = std::make_unique<Engine>();
-        InstallEngineModules(*engine_, BackendKind::Window);
+        InstallEngineModules(*engine_, BackendKind::Window, SdlMixer::Open());
         backend_->Attach(*engine_);
     }
     ~SdlBackendTest() override {

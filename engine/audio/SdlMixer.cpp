@@ -1,0 +1,236 @@
+#include "engine/audio/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
+#include <alsa/asoundlib.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/core/Debug.h"
+
+struct AudioMixer::Samples {
+    Mix_Chunk* chunk = nullptr;
+};
+
+namespace {
+
+constexpr int MixFrequency = 44100;
+constexpr int MixChunkSize = 1024;
+
+// The silent fallback is reported once per run, however often the device is opened.
+bool silenceReported = false;
+
+#ifndef __EMSCRIPTEN__
+// ALSA prints its reasons straight to the console when a machine has no sound card (eight lines
+// before SDL gives up on it). The game says once that it runs without sound; the reasons go to
+// the log.
+void AlsaToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Debug::Log("ALSA {0}:{1} ({2}) {3}{4}", file ? file : "?", line, function ? function : "?",
+               text, err ? std::string(": ") + snd_strerror(err) : std::string());
+}
+#endif
+
+bool OpenDevice() {
+    return Mix_OpenAudio(MixFrequency, AUDIO_S16SYS, 2, MixChunkSize) == 0;
+}
+
+int Level(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+AudioMixer::Samples* DecodeBytes(const std::string& bytes, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        error = Mix_GetError();
+        return nullptr;
+    }
+    return new AudioMixer::Samples{chunk};
+}
+
+// Samples being decoded on a thread of their own. An SDL thread, not a standard one: SDL keeps
+// its error texts per thread and lets them go only when its own threads end.
+class SdlDecoding : public AudioMixer::Decoding {
+public:
+    explicit SdlDecoding(std::string bytes) : bytes_(std::move(bytes)) {
+        thread_ = SDL_CreateThread(&SdlDecoding::Run, "roost-ogg", this);
+    }
+    ~SdlDecoding() override {
+        std::string ignored;
+        delete Finish(ignored);
+    }
+    bool Done() const override { return done_; }
+    AudioMixer::Samples* Finish(std::string& error) override {
+        if (thread_) {
+            SDL_WaitThread(thread_, nullptr);
+            thread_ = nullptr;
+        } else if (!done_) {
+            Run(this);  // no thread could be made: decoded here
+        }
+        error = error_;
+        AudioMixer::Samples* samples = samples_;
+        samples_ = nullptr;
+        return samples;
+    }
+
+private:
+    static int Run(void* self) {
+        auto& d = *static_cast<SdlDecoding*>(self);
+        d.samples_ = DecodeBytes(d.bytes_, d.error_);
+        d.done_ = true;
+        return 0;
+    }
+
+    std::string bytes_;
+    AudioMixer::Samples* samples_ = nullptr;
+    std::string error_;
+    std::atomic<bool> done_{false};
+    SDL_Thread* thread_ = nullptr;
+};
+
+}  // namespace
+
+// The one music stream (its file bytes belong to the clip that plays).
+struct SdlMixer::Music {
+    Mix_Music* music = nullptr;
+};
+
+std::unique_ptr<SdlMixer> SdlMixer::Open() {
+    std::unique_ptr<SdlMixer> mixer(new SdlMixer);
+    bool mixing = false;
+    std::string why;
+#ifndef __EMSCRIPTEN__
+    snd_lib_error_set_handler(AlsaToLog);
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+    } else {
+        mixer->ownsAudioSubsystem_ = true;
+        if (OpenDevice()) {
+            mixer->device_ = mixing = true;
+        } else {
+            // SDL starts without a sound card but the mixer cannot open it: go on with the
+            // dummy driver, which consumes the samples in real time without output.
+            why = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            mixer->ownsAudioSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            mixing = mixer->ownsAudioSubsystem_ && OpenDevice();
+        }
+    }
+    if (mixer->device_) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        mixer->device_ = !(driver && std::string(driver) == "dummy");
+        if (!mixer->device_) why = "the dummy audio driver was chosen";
+    }
+    if (!mixer->device_ && !silenceReported) {
+        silenceReported = true;
+        Debug::LogWarning("No audio device ({0}): the game runs without sound", why);
+    }
+    if (!mixing) return nullptr;
+    Uint16 format = 0;
+    Mix_QuerySpec(&mixer->frequency_, &format, &mixer->channels_);
+    mixer->bytesPerSample_ = std::max(SDL_AUDIO_BITSIZE(format) / 8, 1);
+    return mixer;
+}
+
+SdlMixer::~SdlMixer() {
+    StopMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixer::ForgetSilenceReportedForTests() {
+    silenceReported = false;
+}
+
+AudioMixer::Samples* SdlMixer::Decode(const std::string& bytes, std::string& error) {
+    return DecodeBytes(bytes, error);
+}
+
+std::unique_ptr<AudioMixer::Decoding> SdlMixer::DecodeLater(std::string bytes) {
+    return std::make_unique<SdlDecoding>(std::move(bytes));
+}
+
+void SdlMixer::Free(Samples* samples) {
+    if (!samples) return;
+    Mix_FreeChunk(samples->chunk);
+    delete samples;
+}
+
+double SdlMixer::Seconds(const Samples* samples) const {
+    const double frames =
+        static_cast<double>(samples->chunk->alen) / (channels_ * std::max(bytesPerSample_, 1));
+    return frames / std::max(frequency_, 1);
+}
+
+int SdlMixer::AllocateChannels(int count) {
+    return Mix_AllocateChannels(count);
+}
+
+bool SdlMixer::Play(int channel, Samples* samples, bool loop, std::string& error) {
+    if (Mix_PlayChannel(channel, samples->chunk, loop ? -1 : 0) >= 0) return true;
+    error = Mix_GetError();
+    return false;
+}
+
+void SdlMixer::Halt(int channel) {
+    Mix_HaltChannel(channel);
+}
+
+void SdlMixer::Pause(int channel, bool paused) {
+    paused ? Mix_Pause(channel) : Mix_Resume(channel);
+}
+
+bool SdlMixer::Playing(int channel) const {
+    return Mix_Playing(channel) != 0;
+}
+
+void SdlMixer::SetVolume(int channel, float volume) {
+    Mix_Volume(channel, Level(volume));
+}
+
+bool SdlMixer::PlayMusic(const std::string& bytes, bool loop, std::string& error) {
+    StopMusic();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (music && Mix_PlayMusic(music, loop ? -1 : 1) == 0) {
+        music_ = std::make_unique<Music>(Music{music});
+        return true;
+    }
+    error = Mix_GetError();
+    if (music) Mix_FreeMusic(music);
+    return false;
+}
+
+void SdlMixer::StopMusic() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_->music);
+    music_.reset();
+}
+
+void SdlMixer::PauseMusic(bool paused) {
+    if (!music_) return;
+    paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+}
+
+bool SdlMixer::MusicPlaying() const {
+    return music_ && Mix_PlayingMusic() != 0;
+}
+
+void SdlMixer::SetMusicVolume(float volume) {
+    Mix_VolumeMusic(Level(volume));
+}
