@@ -4,6 +4,7 @@
 
 #include "engine/animation/ColorAnimatable.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -113,6 +114,8 @@ void ClipAnimation::Begin(std::shared_ptr<const AnimationClip> clip) {
 
 void ClipAnimation::Update() {
     if (!playing_) return;
+    // A clip may hold still for a while; its next key must still come on time.
+    if (Engine* engine = Engine::Current()) engine->KeepFrameRate();
     float dt = useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     time_ += dt * speed;
     const AnimationClip& clip = *playing_;

@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetFolders.h"
 #include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/ObjectTemplate.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +179,7 @@ void AssetStore::WorkerLoop() {
         --reading_;
         readDone_.push_back(std::move(job));
         readFinished_.notify_all();
+        MainThread::Wake();
     }
 }
 

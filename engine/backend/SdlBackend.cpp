@@ -20,6 +20,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -110,9 +112,13 @@ constexpr int MinimumHeight = 320;
 // A remembered size beyond this is a damaged store, not a window.
 constexpr int LargestRememberedSide = 16384;
 
-// While frames look the same the loop runs this often: fast enough that a countdown's next
-// second or a blink shows without a visible delay, slow enough to cost next to nothing.
-constexpr double UnchangedFrameSeconds = 1.0 / 20;
+// While frames look the same the loop sleeps until input, work done on another thread, or the
+// next change the engine knows the time of (a task's wait, a delayed destruction), but no longer
+// than this: per-frame handlers count time by the frames they see (a countdown's next second),
+// and a frame longer than Time::MaximumDeltaTime would lose game time. A quarter of a second
+// keeps such a once-a-second count on its beat.
+constexpr double LongestSleepSeconds = 0.25;
+static_assert(LongestSleepSeconds < Time::MaximumDeltaTime);
 // Frames that must look the same before the loop slows down (a short pause in a movement
 // should not stutter it).
 constexpr int UnchangedFramesBeforeSlowing = 3;
@@ -220,6 +226,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
 }
 
 SdlBackend::~SdlBackend() {
+    MainThread::SetWake(nullptr);
     graphics_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -230,6 +237,15 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::Attach(Engine& engine) {
     engine.AddModule<SdlPresenter>(*this);
+    // Work finished on another thread wakes a sleeping loop with an event of its own.
+    static Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+        MainThread::SetWake([] {
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
+    }
     // The picture decoder is installed with the engine's modules, so the icon loads now.
     if (!icon_.empty()) SetIcon(icon_);
 }
@@ -480,7 +496,7 @@ bool SdlBackend::RunFrame(Engine& engine) {
         if (SDL_WaitEventTimeout(&e, BackgroundWaitMs)) HandleEvent(e, engine);
         return !quit_;
     }
-    Pace();
+    Pace(engine);
     return !quit_;
 }
 
@@ -507,13 +523,14 @@ bool SdlBackend::StepFrame(Engine& engine) {
     return !quit_;
 }
 
-void SdlBackend::Pace() {
+void SdlBackend::Pace(const Engine& engine) {
     const uint64_t now = lastFrame_;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const int target = Application::TargetFrameRate();
     const double budget = target > 0 ? 1.0 / target : 0.0;
-    const bool slow = unchangedFrames_ >= UnchangedFramesBeforeSlowing;
-    const double share = slow ? std::max(budget, UnchangedFrameSeconds) : budget;
+    const bool slow = unchangedFrames_ >= UnchangedFramesBeforeSlowing && !engine.FrameRateKept();
+    const double share =
+        slow ? std::max(budget, std::min(engine.SecondsUntilDue(), LongestSleepSeconds)) : budget;
     if (share > 0) {
         // Vsync may already have waited; wait only for what is left of the frame's share, and
         // while nothing changes, wake early for input.

@@ -4,7 +4,9 @@
 // size, frame pacing to Application::TargetFrameRate(), presenting after the interface pass,
 // and PNG screenshots. The game's frame keeps one shape in any window (black bars at the sides
 // or above and below), and a frame that looks like the one on screen is not presented: while
-// nothing moves the loop slows down and wakes on input. It also runs without a display server
+// nothing moves the loop sleeps until input or the engine's next timed change (a task's wait, a
+// countdown's next second), as long as nothing keeps the frame rate (Engine::KeepFrameRate).
+// It also runs without a display server
 // through SDL's "offscreen" video driver (or under Xvfb), which is how screens are tested.
 //
 // Make the backend before the engine and let it outlive it:
@@ -78,9 +80,9 @@ private:
     friend class SdlPresenter;
     SdlBackend() = default;
     void Present();
-    // Waits for what is left of the frame's share of the target rate (longer while nothing
-    // changes, waking on input).
-    void Pace();
+    // Waits for what is left of the frame's share of the target rate; while nothing changes,
+    // until input or the engine's next timed change.
+    void Pace(const Engine& engine);
     void HandleEvent(const SDL_Event& event, Engine& engine);
     void UpdateScreenSize();
     void SetIcon(const std::string& asset);

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
@@ -65,6 +66,7 @@ void Engine::Frame(float realDelta) {
     clock_.deltaTime = clock_.unscaledDeltaTime * clock_.timeScale;
     clock_.time += clock_.deltaTime;
     clock_.frameCount++;
+    keepFrameRate_ = false;
 
     for (size_t i = 0; i < frameStartHooks_.size(); ++i)
         frameStartHooks_[i]();
@@ -99,6 +101,17 @@ void Engine::Frame(float realDelta) {
         std::erase(behaviours_, nullptr);
         behavioursDirty_ = false;
     }
+}
+
+double Engine::SecondsUntilDue() const {
+    if (keepFrameRate_) return 0;
+    double due = scheduler_.SecondsUntilDue(clock_.time, clock_.realtime, clock_.timeScale);
+    if (clock_.timeScale > 0) {
+        for (const PendingDestroy& d : destroyQueue_) {
+            if (d.target) due = std::min(due, (d.due - clock_.time) / clock_.timeScale);
+        }
+    }
+    return std::max(due, 0.0);
 }
 
 void Engine::RunFixedSteps() {

@@ -84,6 +84,17 @@ public:
 
     uint64_t NextSerial() { return ++serial_; }
 
+    // Said by what moves on its own (a playing clip, live particles, a fading light) during a
+    // frame: the next frame must come at the full rate, even if this one looked like the last.
+    void KeepFrameRate() { keepFrameRate_ = true; }
+    // Whether anything said so during the last frame.
+    bool FrameRateKept() const { return keepFrameRate_; }
+    // Real seconds until the engine has something due: a waiting frame task or a delayed
+    // destruction (0 for what looks every frame, and while anything keeps the frame rate);
+    // infinity when nothing is. A window loop whose frames look the same may sleep that long
+    // (or until input).
+    double SecondsUntilDue() const;
+
 private:
     // The registry of live components and the destruction queue belong to the objects'
     // own code: GameObject and Component keep them up to date.
@@ -123,5 +134,6 @@ private:
     std::vector<std::function<void()>> frameStartHooks_;
     uint64_t serial_ = 0;
     bool quitRequested_ = false;
+    bool keepFrameRate_ = false;
     Engine* previous_ = nullptr;
 };

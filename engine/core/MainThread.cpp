@@ -1,5 +1,6 @@
 #include "engine/core/MainThread.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -9,12 +10,24 @@ namespace {
 std::mutex mutex;
 std::vector<std::function<void()>> pending;
 std::thread::id mainId = std::this_thread::get_id();
+std::atomic<void (*)()> waker{nullptr};
 }  // namespace
+
+void MainThread::Wake() {
+    if (auto wake = waker.load()) wake();
+}
+
+void MainThread::SetWake(void (*wake)()) {
+    waker.store(wake);
+}
 
 void MainThread::Post(std::function<void()> work) {
     if (!work) return;
-    std::lock_guard<std::mutex> lock(mutex);
-    pending.push_back(std::move(work));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pending.push_back(std::move(work));
+    }
+    Wake();
 }
 
 bool MainThread::IsCurrent() {

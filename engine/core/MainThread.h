@@ -8,8 +8,13 @@
 
 class MainThread {
 public:
-    // Safe from any thread.
+    // Safe from any thread; wakes the frame loop if it sleeps.
     static void Post(std::function<void()> work);
+    // Wakes the frame loop when it sleeps until input or the next timed change, because work
+    // for it is done elsewhere (a file read, a posted answer). Safe from any thread.
+    static void Wake();
+    // How the running backend wakes its loop (nullptr for a loop that never sleeps).
+    static void SetWake(void (*wake)());
     // True on the thread that runs the frame loop (the one that made the first engine).
     static bool IsCurrent();
     // Work waiting for the next frame (tests).

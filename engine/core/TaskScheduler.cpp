@@ -1,6 +1,7 @@
 #include "engine/core/TaskScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Component.h"
 
@@ -119,4 +120,19 @@ void TaskScheduler::ResumeEndOfFrame() {
 size_t TaskScheduler::WaitingCount() const {
     return nextFrame_.pending.size() + endOfFrame_.pending.size() + fixed_.pending.size() +
            seconds_.pending.size() + realtime_.pending.size() + until_.pending.size();
+}
+
+double TaskScheduler::SecondsUntilDue(double gameTime, double realTime, float timeScale) const {
+    if (!nextFrame_.pending.empty() || !endOfFrame_.pending.empty() || !fixed_.pending.empty() ||
+        !until_.pending.empty()) {
+        return 0;
+    }
+    double due = std::numeric_limits<double>::infinity();
+    if (timeScale > 0) {
+        for (const TaskRoot* r : seconds_.pending)
+            due = std::min(due, (r->resumeAt - gameTime) / timeScale);
+    }
+    for (const TaskRoot* r : realtime_.pending)
+        due = std::min(due, r->resumeAt - realTime);
+    return std::max(due, 0.0);
 }

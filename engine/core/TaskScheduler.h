@@ -28,6 +28,10 @@ public:
     void ResumeEndOfFrame();
 
     size_t WaitingCount() const;
+    // Real seconds until a waiting task is due: 0 while one waits for the next frame, the end of
+    // a frame, a physics step or a condition (those look every frame); infinity when none waits.
+    // Game-time waits stand still while the time scale is 0.
+    double SecondsUntilDue(double gameTime, double realTime, float timeScale) const;
 
 private:
     struct Queue {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 std::vector<Light2D*>& Light2D::Registry() {
@@ -48,6 +49,7 @@ void Light2D::FadeTo(Color target, float targetIntensity, float seconds) {
 
 void Light2D::Update() {
     if (fadeSeconds_ <= 0) return;
+    if (Engine* engine = Engine::Current()) engine->KeepFrameRate();
     fadeElapsed_ += Time::DeltaTime();
     const float t = std::clamp(fadeElapsed_ / fadeSeconds_, 0.f, 1.f);
     const float eased = t * t * (3 - 2 * t);

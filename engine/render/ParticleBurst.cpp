@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
@@ -73,6 +74,9 @@ void ParticleBurst::Update() {
         p.position.y += p.velocity.y * dt;
     }
     std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
+    if (!particles_.empty()) {
+        if (Engine* engine = Engine::Current()) engine->KeepFrameRate();
+    }
 }
 
 void ParticleBurst::DrawWorld(const WorldView& view) {

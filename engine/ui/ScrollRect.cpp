@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/camera/Screen.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectMask.h"
@@ -211,6 +212,7 @@ void ScrollRect::LateUpdate() {
     if (dt <= 0) return;
     const Vector2 offset = CalculateOffset({});
     if (!dragging_ && (offset != Vector2{} || velocity_ != Vector2{})) {
+        if (Engine* engine = Engine::Current()) engine->KeepFrameRate();
         Vector2 position = c->anchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && Axis(offset, axis) != 0) {

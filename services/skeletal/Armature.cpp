@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -102,6 +103,10 @@ void Armature::CaptureRestPose() {
 }
 
 void Armature::LateUpdate() {
+    // A pose held between two movements must not delay the next one.
+    if (animation_.IsPlaying()) {
+        if (Engine* engine = Engine::Current()) engine->KeepFrameRate();
+    }
     animation_.Advance(Time::DeltaTime());
     ApplyPose();
 }

@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
+#include "engine/animation/ClipAnimation.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/SdlGraphics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -471,6 +474,68 @@ TEST_F(SdlBackendTest, DrawingOnlyWhatChangedGivesTheWholeFramesPicture) {
     }
     EXPECT_EQ(different, 0);
     ExpectNear(a.At(120, 280), {20, 30, 40}, "where the red sprite was");
+}
+
+// Counts whole seconds from the frames it sees, the way the game's countdowns do, and shows them.
+class SecondsCounter : public Component {
+public:
+    TextMesh* label = nullptr;
+    int seconds = 0;
+    float gathered = 0;
+    void Update() override {
+        gathered += Time::DeltaTime();
+        if (gathered < 1) return;
+        gathered -= 1;
+        label->text = std::to_string(++seconds);
+    }
+};
+
+class Waiter : public Component {
+public:
+    bool woke = false;
+    void Start() override {
+        StartTask([](Waiter* self) -> Task {
+            co_await WaitForSeconds(0.5f);
+            self->woke = true;
+        }(this));
+    }
+};
+
+TEST_F(SdlBackendTest, AStillWindowSleepsYetNothingThatMovesFreezes) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    GameObject* counterObject = GameObject::Create("Counter");
+    auto* counter = counterObject->AddComponent<SecondsCounter>();
+    counter->label = counterObject->AddComponent<TextMesh>();
+    counter->label->text = "0";
+    auto* waiter = GameObject::Create("Waiter")->AddComponent<Waiter>();
+    auto framesFor = [&](double seconds) {
+        const uint64_t before = static_cast<uint64_t>(Time::FrameCount());
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until)
+            backend_->RunFrame(*engine_);
+        return static_cast<uint64_t>(Time::FrameCount()) - before;
+    };
+    // Nothing moves: the loop sleeps (60 frames a second would be 78), yet the task's wait ends
+    // and the count goes on with the real seconds.
+    EXPECT_LT(framesFor(1.3), 30u) << "the loop slept between changes";
+    EXPECT_TRUE(waiter->woke);
+    EXPECT_EQ(counter->seconds, 1);
+
+    // A clip and a burst of particles keep the full frame rate while they play.
+    GameObject* slider = GameObject::Create("Slider");
+    auto* clip = slider->AddComponent<ClipAnimation>();
+    AnimationClip slide("slide");
+    slide.SetCurve("", AnimatedProperty::PositionX, AnimationCurve::Linear(0, 0, 5, 0.01f));
+    clip->AddClip(std::move(slide));
+    clip->Play("slide");
+    auto* burst = GameObject::Create("Burst")->AddComponent<ParticleBurst>();
+    burst->lifetime = 5;
+    burst->count = 3;
+    EXPECT_GT(framesFor(0.5), 10u) << "the frame rate was kept";
+    EXPECT_GT(clip->CurrentTime(), 0.4f);
+    EXPECT_EQ(burst->ParticleCount(), 3);
 }
 
 TEST_F(SdlBackendTest, KeptCopiesLookLikeCopiesDrawnEachTime) {

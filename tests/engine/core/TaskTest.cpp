@@ -1,6 +1,10 @@
 // Frame tasks: when each kind of wait resumes, nesting, and cancellation with their owner.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <limits>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "tests/testkit/TestKit.h"
@@ -82,6 +86,45 @@ TEST_F(QuarterSecondFramesTest, AWaitDueExactlyOnAFrameTimeEndsInThatFrame) {
     EXPECT_LT(woke, 0);
     Runner().RunFrames(1);
     EXPECT_DOUBLE_EQ(woke, start + 0.5);
+}
+
+// How long a window whose frames look the same may sleep: until the first waiting task is due
+// in real seconds, not at all while one looks every frame, and forever when nothing waits.
+TEST_F(TaskTest, TheEngineKnowsWhenItsNextTaskIsDue) {
+    Engine& engine = *Engine::Current();
+    const double never = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(engine.SecondsUntilDue(), never);
+    struct Case {
+        const char* what;
+        std::function<Task()> wait;
+        float timeScale;
+        double due;
+    } cases[] = {
+        {"seconds", [] { return []() -> Task { co_await WaitForSeconds(2); }(); }, 1, 2},
+        {"seconds at half speed", [] { return []() -> Task { co_await WaitForSeconds(2); }(); },
+         0.5f, 4},
+        {"seconds while paused", [] { return []() -> Task { co_await WaitForSeconds(2); }(); }, 0,
+         never},
+        {"real seconds while paused",
+         [] { return []() -> Task { co_await WaitForSecondsRealtime(1.5); }(); }, 0, 1.5},
+        {"the next frame", [] { return []() -> Task { co_await WaitForNextFrame(); }(); }, 1, 0},
+        {"a condition", [] { return []() -> Task { co_await WaitUntil([] { return false; }); }(); },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        Time::SetTimeScale(c.timeScale);
+        GameObject* owner = GameObject::Create("owner");
+        owner->AddComponent<Host>()->StartTask(c.wait());
+        // (Infinity stands for itself: near, not equal, would take it for a difference.)
+        EXPECT_NEAR(std::min(engine.SecondsUntilDue(), 1e9), std::min(c.due, 1e9), 1e-6) << c.what;
+        GameObject::Destroy(owner);
+        Runner().RunFrames(1);
+        EXPECT_EQ(engine.SecondsUntilDue(), never) << c.what << ": gone with its owner";
+    }
+    Time::SetTimeScale(1);
+    // A destruction asked for later is due then.
+    GameObject::Destroy(GameObject::Create("doomed"), 0.75f);
+    EXPECT_NEAR(engine.SecondsUntilDue(), 0.75, 1e-6);
 }
 
 Task Child(std::vector<std::string>& log, int n) {

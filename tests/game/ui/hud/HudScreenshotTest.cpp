@@ -107,12 +107,14 @@ protected:
         GameObject::Instantiate(Hud::TemplatePath);
     }
 
-    std::filesystem::path Take(const char* name, int frames) {
+    // The window sleeps while its frames look the same, so waits are in real seconds.
+    std::filesystem::path Take(const char* name, double afterSeconds = 0) {
+        window_.RunFor(afterSeconds);
         const auto file = folder_ / (std::string(name) + ".png");
-        EXPECT_EQ(window_.Run(frames, file.string()), 0) << name;
+        EXPECT_EQ(window_.Run(1, file.string()), 0) << name;
         return file;
     }
-    void Run(int frames) { window_.Run(frames); }
+    void Run(double seconds) { window_.RunFor(seconds); }
 
     static constexpr const char* GamePopupLight = "Light";
     TempDir out_;
@@ -133,7 +135,7 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
         ASSERT_NE(strip, nullptr);
         window_.Run(2);
         window_.RunUntil([&] { return !strip->GetComponent<ClipAnimation>()->IsPlaying(); }, 5);
-        Shot opening(Take("hud-opening", 1));
+        Shot opening(Take("hud-opening"));
         ASSERT_TRUE(opening.Ok());
         // The goal strip's ribbon across the middle of the upper field.
         EXPECT_GT(opening.Count(60, 330, 480, 420, [](Rgb p) { return p.r > 190 && p.g < 90; }),
@@ -149,9 +151,9 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
     level.Target()->AddCount();
     for (int i = 0; i < 6; ++i)
         level.PlayerData().LostSurplusBall();
-    Run(150);  // past the goal strip's close
+    Run(2.5);  // past the goal strip's close
     {
-        Shot playing(Take("hud-playing", 2));
+        Shot playing(Take("hud-playing", 0.03));
         ASSERT_TRUE(playing.Ok());
         // 216 of 300: the bar's fill reaches most of the way across.
         EXPECT_GT(playing.Count(215, 62, 400, 80, Gold), 1200);
@@ -170,7 +172,7 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
         // frame rate.
         const float start = Time::GameTime();
         window_.RunUntil([&] { return Time::GameTime() - start >= 0.12f; }, 5);
-        Shot nice(Take("hud-nice", 1));
+        Shot nice(Take("hud-nice"));
         ASSERT_TRUE(nice.Ok());
         // The field under the show's light (green, yellow or blue: one channel is put out),
         // and the word of the show over it.
@@ -182,20 +184,20 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
                   800);
     }
 
-    Run(40);
+    Run(0.7);
     level.SwitchState(GameState::Failure);
     EngineProxy::ShowUI(Constant::ReliveStrip);
-    Take("hud-relive", 30);
+    Take("hud-relive", 0.5);
     EngineProxy::HideUI(Constant::ReliveStrip);
     if (std::getenv("ROOST_HUD_SHOTS")) {
         EngineProxy::ShowUI(Constant::FailurePage);
-        Take("hud-failure", 30);
+        Take("hud-failure", 0.5);
         Hud::FindBelow(*GameObject::Find(Hud::NameRoot), Constant::FailurePage)->SetActive(false);
     }
     level.SwitchState(GameState::Success);
     EngineProxy::ShowUI(Constant::SuccessPage);
     {
-        Shot success(Take("hud-success", 30));
+        Shot success(Take("hud-success", 0.5));
         ASSERT_TRUE(success.Ok());
         // The panel's paper card in the middle of the screen.
         EXPECT_GT(success.Count(150, 420, 390, 520, [](Rgb p) { return p.r > 200 && p.b > 150; }),
@@ -203,7 +205,7 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
     }
     // The two earned stars have come up by 1.5 s, the third stays empty.
     {
-        Shot stars(Take("hud-success-stars", 70));
+        Shot stars(Take("hud-success-stars", 1.2));
         ASSERT_TRUE(stars.Ok());
         EXPECT_GT(stars.Count(120, 380, 420, 480, Gold), 1500);
     }
