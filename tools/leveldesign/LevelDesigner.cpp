@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "game/core/LevelData.h"
+#include "tools/leveldesign/Grid.h"
 
 namespace leveldesign {
 
@@ -62,25 +64,6 @@ uint64_t Mix(uint32_t seed, int level, int attempt, uint64_t salt) {
            (static_cast<uint64_t>(attempt) << 20) ^ salt;
 }
 
-struct Cell {
-    int row, col;
-};
-
-// The up to six slots around (row, col); odd rows sit half a slot to the right.
-std::vector<Cell> Around(int row, int col) {
-    std::vector<Cell> cells{{row, col - 1}, {row, col + 1}};
-    const int left = row % 2 == 0 ? col - 1 : col;
-    for (int r : {row - 1, row + 1}) {
-        for (int c : {left, left + 1})
-            cells.push_back({r, c});
-    }
-    std::erase_if(cells, [](const Cell& cell) {
-        return cell.row < 0 || cell.row >= LevelData::MaxRow || cell.col < 0 ||
-               cell.col >= LevelData::GetMaxCol(cell.row);
-    });
-    return cells;
-}
-
 int Index(int row, int col) {
     return LevelData::MapIndex(row, col);
 }
@@ -99,46 +82,150 @@ int Pet(ItemColor c) {
     return kPetBase + static_cast<int>(c) - 1;
 }
 
-// True when slot (row, col) belongs to the shape.
-bool InShape(Shape shape, int rows, int row, int col) {
-    if (row >= rows) return false;
-    const int width = LevelData::GetMaxCol(row);
-    const double centre = (width - 1) / 2.0;
-    const double off = std::abs(col - centre);
-    switch (shape) {
-        case Shape::Pyramid:  // hangs wide from the top and narrows to a point
-            return off <=
-                   std::max(1.0, (width / 2.0) * (1.0 - static_cast<double>(row) / rows) + 1);
-        case Shape::Funnel:  // two thick walls joined by a roof
-            return row < std::max(2, rows / 3) || off >= 2.0;
-        case Shape::Islands:  // a roof with columns hanging from it
-            return row < 2 || (col % 5 != 2 && col % 5 != 3) || (row % 2 == 1 && col % 5 == 2);
-        default:
-            return true;
+// Each stretch of ten levels has a character of its own; neighbours never share a picture.
+// Levels 22, 27, 32, ... (pets behind stones) fall on the second and seventh of a stretch.
+constexpr Motif kStretches[10][10] = {
+    // 11-20, the meadow: plain shapes, four colours.
+    {Motif::Bands, Motif::Heart, Motif::Chevrons, Motif::Mushroom, Motif::Checker, Motif::Flower,
+     Motif::Rings, Motif::Cherries, Motif::Butterfly, Motif::Crown},
+    // 21-30, the orchard: trees and their fruit.
+    {Motif::Pine, Motif::Acorns, Motif::Chevrons, Motif::Cherries, Motif::Mushroom, Motif::Owl,
+     Motif::Lanterns, Motif::Bands, Motif::Heart, Motif::Flower},
+    // 31-40, the garden.
+    {Motif::Butterfly, Motif::Flower, Motif::Rings, Motif::Heart, Motif::Columns, Motif::Cherries,
+     Motif::Mushroom, Motif::Diamond, Motif::Chevrons, Motif::Crown},
+    // 41-50, lantern night.
+    {Motif::Lanterns, Motif::Owl, Motif::Columns, Motif::Rainbow, Motif::Bands, Motif::Pine,
+     Motif::Shield, Motif::Checker, Motif::Butterfly, Motif::Rings},
+    // 51-60, emblems.
+    {Motif::Shield, Motif::Diamond, Motif::Crown, Motif::Rings, Motif::Checker, Motif::Heart,
+     Motif::Owl, Motif::Chevrons, Motif::Acorns, Motif::Rainbow},
+    // 61-70, the deep forest.
+    {Motif::Pine, Motif::Mushroom, Motif::Owl, Motif::Acorns, Motif::Columns, Motif::Butterfly,
+     Motif::Lanterns, Motif::Flower, Motif::Diamond, Motif::Cherries},
+    // 71-80, rainbows and arches.
+    {Motif::Rainbow, Motif::Crown, Motif::Bands, Motif::Heart, Motif::Shield, Motif::Rings,
+     Motif::Columns, Motif::Chevrons, Motif::Mushroom, Motif::Flower},
+    // 81-90, the fortress.
+    {Motif::Shield, Motif::Lanterns, Motif::Diamond, Motif::Checker, Motif::Pine, Motif::Owl,
+     Motif::Crown, Motif::Acorns, Motif::Rainbow, Motif::Butterfly},
+    // 91-100, mosaics.
+    {Motif::Checker, Motif::Rings, Motif::Chevrons, Motif::Diamond, Motif::Bands, Motif::Heart,
+     Motif::Mushroom, Motif::Columns, Motif::Cherries, Motif::Shield},
+    // 101-110, the grand tour.
+    {Motif::Owl, Motif::Pine, Motif::Rainbow, Motif::Flower, Motif::Crown, Motif::Lanterns,
+     Motif::Diamond, Motif::Butterfly, Motif::Heart, Motif::Mushroom},
+};
+
+// The groups of touching balls of one colour, as lists of map indices.
+std::vector<std::vector<int>> GroupsOf(const std::vector<ItemColor>& colour) {
+    std::vector<std::vector<int>> groups;
+    std::vector<bool> seen(colour.size(), false);
+    for (int row = 0; row < LevelData::MaxRow; ++row) {
+        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
+            const int start = Index(row, col);
+            if (seen[start] || !IsPlayableColor(colour[start])) continue;
+            std::vector<int> group;
+            std::vector<Cell> stack{{row, col}};
+            seen[start] = true;
+            while (!stack.empty()) {
+                const Cell cell = stack.back();
+                stack.pop_back();
+                group.push_back(Index(cell.row, cell.col));
+                for (const Cell& n : Around(cell.row, cell.col)) {
+                    const int i = Index(n.row, n.col);
+                    if (!seen[i] && colour[i] == colour[start]) {
+                        seen[i] = true;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            groups.push_back(std::move(group));
+        }
+    }
+    return groups;
+}
+
+// The slots across the middle of a patch (its middle row, or its middle slot when it lies in
+// one row), with their mirror images.
+std::vector<int> SeamOf(std::vector<int> group) {
+    std::sort(group.begin(), group.end());
+    const int top = RowOf(group.front()), bottom = RowOf(group.back());
+    std::vector<int> seam;
+    if (top != bottom) {
+        const int row = (top + bottom + 1) / 2;
+        for (int i : group) {
+            if (RowOf(i) == row) seam.push_back(i);
+        }
+    } else {
+        seam.push_back(group[group.size() / 2]);
+    }
+    for (size_t k = 0, n = seam.size(); k < n; ++k)
+        seam.push_back(MirrorOf(seam[k]));
+    std::sort(seam.begin(), seam.end());
+    seam.erase(std::unique(seam.begin(), seam.end()), seam.end());
+    return seam;
+}
+
+// A colour of the level that the picture leaves out gets a seam across its largest patch.
+void BringInEveryColour(std::vector<ItemColor>& colour, const std::vector<ItemColor>& palette) {
+    for (ItemColor c : palette) {
+        if (std::find(colour.begin(), colour.end(), c) != colour.end()) continue;
+        auto groups = GroupsOf(colour);
+        auto big = std::max_element(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+            return a.size() < b.size();
+        });
+        if (big == groups.end()) return;
+        for (int i : SeamOf(*big))
+            colour[i] = c;
+    }
+}
+
+// Breaks every patch larger than `largest` with a seam across its middle row (or, for a patch
+// in one row, at its middle), in the colour that joins the fewest balls, and the same at the
+// mirror image, so that the picture keeps its symmetry and no single shot takes a whole part.
+void SplitLargePatches(std::vector<ItemColor>& colour, const std::vector<ItemColor>& palette,
+                       int largest) {
+    for (int pass = 0; pass < 200; ++pass) {
+        auto groups = GroupsOf(colour);
+        auto big = std::max_element(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+            return a.size() < b.size();
+        });
+        if (big == groups.end() || static_cast<int>(big->size()) <= largest) return;
+        const std::vector<int> seam = SeamOf(*big);
+        const ItemColor was = colour[big->front()];
+        ItemColor best = was;
+        size_t bestSize = std::numeric_limits<size_t>::max();
+        // Seams of a colour take its partner colour where they can, so that a part reads as
+        // striped rather than patched.
+        const auto at = std::find(palette.begin(), palette.end(), was);
+        const size_t partner =
+            at == palette.end() ? 0
+                                : (static_cast<size_t>(at - palette.begin()) + 1) % palette.size();
+        std::vector<ItemColor> tries{palette[partner]};
+        tries.insert(tries.end(), palette.begin(), palette.end());
+        for (ItemColor c : tries) {
+            if (c == was) continue;
+            for (int i : seam)
+                colour[i] = c;
+            size_t worst = 0;
+            for (const auto& g : GroupsOf(colour)) {
+                if (std::find_first_of(g.begin(), g.end(), seam.begin(), seam.end()) != g.end())
+                    worst = std::max(worst, g.size());
+            }
+            if (worst < bestSize) {
+                bestSize = worst;
+                best = c;
+            }
+            if (static_cast<int>(bestSize) <= largest) break;
+        }
+        for (int i : seam)
+            colour[i] = best;
+        if (best == was) return;  // one colour only: nothing more to do
     }
 }
 
 }  // namespace
-
-const char* ShapeName(Shape shape) {
-    switch (shape) {
-        case Shape::Wall:
-            return "wall";
-        case Shape::Pyramid:
-            return "pyramid";
-        case Shape::Funnel:
-            return "funnel";
-        case Shape::Bands:
-            return "bands";
-        case Shape::Stripes:
-            return "stripes";
-        case Shape::Stone:
-            return "stone";
-        case Shape::Islands:
-            return "islands";
-    }
-    return "?";
-}
 
 LevelPlan PlanLevel(int level, uint32_t seed) {
     Rng rng(Mix(seed, level, 0, 0x706C616E));
@@ -149,23 +236,22 @@ LevelPlan PlanLevel(int level, uint32_t seed) {
     // Level 10 plays six colours; the designed levels go on from four and reach six again.
     plan.colors = std::min(6, 4 + static_cast<int>(t * 3));
     plan.pets = std::clamp(3 + static_cast<int>(std::lround(t * 7)) - rng.Below(2), 3, 10);
-    plan.rows = 8 + static_cast<int>(t * 6) + rng.Below(3);
-    plan.specials = 2 + static_cast<int>(t * 14) + rng.Below(3);
-    // Every fifth level is a breather; the shapes rotate so neighbours look different.
-    static constexpr Shape kCycle[] = {Shape::Wall,    Shape::Bands,  Shape::Pyramid,
-                                       Shape::Stripes, Shape::Funnel, Shape::Islands};
-    plan.shape = kCycle[(level + rng.Below(2)) % 6];
+    plan.rows = 11 + static_cast<int>(t * 5) + rng.Below(2);
+    plan.specials = 2 + static_cast<int>(t * 12) + rng.Below(3);
+    plan.largestGroup = std::clamp(8 - (level - 11) / 30, 5, 8);
+    const int stretch = std::clamp((level - 11) / 10, 0, 9);
+    plan.motif = kStretches[stretch][(level - 11 + 100) % 10];
     if (level >= kFirstStone && level % 5 == 2) {
         // Pets behind stones are freed by a fall: fewer of them, on a board people can read.
-        plan.shape = Shape::Stone;
-        plan.pets = std::max(2, plan.pets / 2);
+        plan.stones = true;
+        plan.pets = std::max(3, plan.pets * 2 / 3);
         plan.colors = std::max(4, plan.colors - 1);
-        plan.rows = std::max(8, plan.rows - 2);
     }
     plan.margin = 0.5 - 0.35 * t;
     if (level % 5 == 0) {
+        // Every fifth level is a breather.
         plan.margin += 0.15;
-        plan.rows = std::max(8, plan.rows - 2);
+        plan.rows = std::max(10, plan.rows - 1);
     }
     return plan;
 }
@@ -176,134 +262,112 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
     out.level = plan.level;
     out.plan = plan;
     out.map.assign(LevelData::MapSize, -1);
+    const Picture picture = DrawMotif(plan.motif, plan.rows, static_cast<uint32_t>(rng.Below(6)));
 
-    // The colours of the level, in an order that is the level's own.
+    // The colours of the level: those the picture asks for, then the others in the level's own
+    // order; each palette index of the picture takes one of them.
     std::vector<ItemColor> all{ItemColor::RED,  ItemColor::YELLOW, ItemColor::GREEN,
                                ItemColor::BLUE, ItemColor::VIOLET, ItemColor::ORANGE};
     rng.Shuffle(all);
-    std::vector<ItemColor> colors(all.begin(), all.begin() + plan.colors);
-    auto randomColor = [&] { return colors[rng.Below(plan.colors)]; };
-
-    // The slots of the shape that hang from the top through their neighbours.
-    std::vector<bool> inShape(LevelData::MapSize, false), hangs(LevelData::MapSize, false);
-    std::deque<Cell> open;
-    for (int row = 0; row < plan.rows; ++row) {
-        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
-            inShape[Index(row, col)] = InShape(plan.shape, plan.rows, row, col);
-            if (row == 0 && inShape[Index(row, col)]) {
-                hangs[Index(row, col)] = true;
-                open.push_back({row, col});
-            }
+    std::vector<ItemColor> colors;
+    // A redrawn board leaves the picture's wishes aside now and then, for a change of colour.
+    const bool followWishes = attempt % 2 == 0;
+    for (ItemColor c : picture.prefer) {
+        if (followWishes && c != ItemColor::NONE &&
+            std::find(colors.begin(), colors.end(), c) == colors.end())
+            colors.push_back(c);
+    }
+    for (ItemColor c : all) {
+        if (std::find(colors.begin(), colors.end(), c) == colors.end()) colors.push_back(c);
+    }
+    colors.resize(plan.colors);
+    std::array<ItemColor, kPaletteSize> paletteColour{};
+    std::vector<ItemColor> unused = colors;
+    for (int i = 0; i < kPaletteSize; ++i) {
+        const ItemColor wish = picture.prefer[i];
+        auto it = std::find(unused.begin(), unused.end(), wish);
+        if (followWishes && wish != ItemColor::NONE && it != unused.end()) {
+            paletteColour[i] = wish;
+            unused.erase(it);
         }
     }
-    while (!open.empty()) {
-        const Cell cell = open.front();
-        open.pop_front();
-        for (const Cell& n : Around(cell.row, cell.col)) {
-            const int i = Index(n.row, n.col);
-            if (inShape[i] && !hangs[i]) {
-                hangs[i] = true;
-                open.push_back(n);
-            }
+    for (int i = 0; i < kPaletteSize; ++i) {
+        if (paletteColour[i] != ItemColor::NONE) continue;
+        if (!unused.empty()) {
+            paletteColour[i] = unused.front();
+            unused.erase(unused.begin());
+        } else {
+            paletteColour[i] = colors[static_cast<size_t>(i) % colors.size()];
         }
     }
+    std::vector<ItemColor> colour(LevelData::MapSize, ItemColor::NONE);
     std::vector<Cell> cells;
     for (int row = 0; row < plan.rows; ++row) {
         for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
-            if (hangs[Index(row, col)]) cells.push_back({row, col});
+            const int p = picture.paint[Index(row, col)];
+            if (p < 0) continue;
+            colour[Index(row, col)] = paletteColour[p];
+            cells.push_back({row, col});
         }
     }
+    BringInEveryColour(colour, colors);
+    SplitLargePatches(colour, colors, plan.largestGroup);
+    for (const Cell& cell : cells)
+        out.map[Index(cell.row, cell.col)] = PlainBall(colour[Index(cell.row, cell.col)]);
 
-    // Colours: patches that grow from their neighbours, or bands and stripes with some noise.
-    // Patches stay small, so that no single shot brings the board down.
-    const int bandHeight = 1 + rng.Below(2);
-    const int stripeWidth = 2 + rng.Below(2);
-    const int largestPatch = plan.level < 45 ? 3 : 2;
-    auto groupWith = [&](const Cell& at, ItemColor c) {
-        std::vector<bool> seen(LevelData::MapSize, false);
-        std::vector<Cell> stack{at};
-        seen[Index(at.row, at.col)] = true;
-        int size = 0;
-        while (!stack.empty()) {
-            const Cell cell = stack.back();
-            stack.pop_back();
-            ++size;
-            for (const Cell& n : Around(cell.row, cell.col)) {
-                const int i = Index(n.row, n.col);
-                if (!seen[i] && out.map[i] >= 0 && ColorOf(out.map[i]) == c) {
-                    seen[i] = true;
-                    stack.push_back(n);
-                }
-            }
+    // Pets where the picture puts them, a pair or one on the axis at a time, none touching
+    // another; any still missing go to mirrored places inside the picture.
+    std::vector<int> pets;
+    auto crowded = [&](int i) {
+        const int row = RowOf(i), col = i - Index(row, 0);
+        for (const Cell& n : Around(row, col)) {
+            if (std::find(pets.begin(), pets.end(), Index(n.row, n.col)) != pets.end()) return true;
         }
-        return size;
+        return std::find(pets.begin(), pets.end(), i) != pets.end();
     };
+    auto addSpot = [&](const std::pair<int, int>& spot) {
+        const int count = spot.first == spot.second ? 1 : 2;
+        if (static_cast<int>(pets.size()) + count > plan.pets) return;
+        const int row = RowOf(spot.first);
+        if (row < 1 || row >= plan.rows - 1) return;
+        if (crowded(spot.first) || crowded(spot.second)) return;
+        if (count == 2 && std::abs(spot.first - spot.second) == 1) return;  // side by side
+        pets.push_back(spot.first);
+        if (count == 2) pets.push_back(spot.second);
+    };
+    for (const auto& spot : picture.petSpots)
+        addSpot(spot);
+    std::vector<std::pair<int, int>> more;
     for (const Cell& cell : cells) {
-        // Bands and stripes are broken up where they would grow long enough to clear at once.
-        ItemColor c = randomColor();
-        if (plan.shape == Shape::Bands) c = colors[(cell.row / bandHeight) % plan.colors];
-        if (plan.shape == Shape::Stripes) c = colors[(cell.col / stripeWidth) % plan.colors];
-        const bool patterned = plan.shape == Shape::Bands || plan.shape == Shape::Stripes;
-        if (!patterned || rng.Chance(0.12) || groupWith(cell, c) > largestPatch + 2) {
-            for (int tries = 0; tries < 8; ++tries) {
-                c = randomColor();
-                if (rng.Chance(0.45)) {
-                    // Copy the slot to the left or a slot above.
-                    std::vector<int> known;
-                    for (const Cell& n : Around(cell.row, cell.col)) {
-                        if (n.row < cell.row || (n.row == cell.row && n.col < cell.col)) {
-                            const int v = out.map[Index(n.row, n.col)];
-                            if (v >= 0) known.push_back(v);
-                        }
-                    }
-                    if (!known.empty())
-                        c = ColorOf(known[rng.Below(static_cast<int>(known.size()))]);
-                }
-                if (groupWith(cell, c) <= largestPatch) break;
-            }
-        }
-        out.map[Index(cell.row, cell.col)] = PlainBall(c);
+        const int i = Index(cell.row, cell.col);
+        if (i <= MirrorOf(i) && cell.row >= 2) more.push_back({i, MirrorOf(i)});
     }
+    rng.Shuffle(more);
+    for (const auto& spot : more)
+        addSpot(spot);
+    for (int i : pets)
+        out.map[i] = Pet(colour[i]);
 
-    // Pets sit in the lower part of the board, not next to each other.
-    const int petTop = std::max(1, plan.rows / 3);
-    std::vector<Cell> petSlots;
-    for (const Cell& cell : cells) {
-        // A stone shape keeps a row under each pet for its stones,
-        // and none sits in the last row, where the first ball would free it.
-        const int bottom = plan.rows - 2;
-        if (cell.row >= petTop && cell.row <= bottom) petSlots.push_back(cell);
-    }
-    rng.Shuffle(petSlots);
-    std::vector<Cell> pets;
-    for (const Cell& cell : petSlots) {
-        if (static_cast<int>(pets.size()) >= plan.pets) break;
-        bool crowded = false;
-        for (const Cell& p : pets) {
-            if (std::abs(p.row - cell.row) <= 1 && std::abs(p.col - cell.col) <= 1) crowded = true;
-        }
-        if (crowded) continue;
-        pets.push_back(cell);
-        int& v = out.map[Index(cell.row, cell.col)];
-        v = Pet(ColorOf(v));
-    }
-
-    // Stones under the pets: the player frees them by cutting loose what holds them up.
-    if (plan.shape == Shape::Stone) {
-        for (const Cell& p : pets) {
-            for (const Cell& n : Around(p.row, p.col)) {
+    // Stones shield each pet on its outer side, below and beside it; the way in from below
+    // on the inner side stays open, or the pet comes free when what holds it is cut loose.
+    if (plan.stones) {
+        for (int p : pets) {
+            const int row = RowOf(p), col = p - Index(row, 0);
+            const double x = SlotX(row, col);
+            for (const Cell& n : Around(row, col)) {
+                const double nx = SlotX(n.row, n.col);
+                const bool outer = x == 0 ? n.row == row : std::abs(nx) > std::abs(x);
                 int& v = out.map[Index(n.row, n.col)];
-                if (n.row == p.row + 1 && v >= 0 && v < kPetBase) v = kStone;
+                if (outer && n.row >= row && v >= 0 && v < kPetBase) v = kStone;
             }
         }
     }
 
-    // Special balls, more kinds and more of them as the levels go on.
+    // Special balls, more kinds and more of them as the levels go on, in mirrored pairs.
     std::vector<int> kinds;
     if (plan.level >= kFirstAny) kinds.push_back(kAny);
     if (plan.level >= kFirstRandom) kinds.push_back(kRandom);
     if (plan.level >= kFirstDestory) kinds.push_back(kDestory);
-    if (plan.level >= kFirstStone) kinds.push_back(kStone);
     if (plan.level >= kFirstDevour) kinds.push_back(kDevour);
     auto has = [&](std::initializer_list<ItemColor> need) {
         return std::all_of(need.begin(), need.end(), [&](ItemColor c) {
@@ -319,21 +383,38 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
             chains.push_back(kChangeGVO);
     }
     if (!chains.empty()) kinds.push_back(-1);
-    std::vector<Cell> free;
+    std::vector<int> free;
     for (const Cell& cell : cells) {
-        const int v = out.map[Index(cell.row, cell.col)];
+        const int i = Index(cell.row, cell.col);
+        const int v = out.map[i];
         // Row 0 stays plain so the board keeps a hold on the top.
-        if (cell.row > 0 && v >= 0 && v < kPetBase) free.push_back(cell);
+        if (cell.row > 0 && i <= MirrorOf(i) && v >= 0 && v < kPetBase && out.map[MirrorOf(i)] == v)
+            free.push_back(i);
     }
     rng.Shuffle(free);
-    for (int i = 0; i < plan.specials && i < static_cast<int>(free.size()) && !kinds.empty(); ++i) {
+    int placed = 0;
+    for (size_t k = 0; k < free.size() && placed < plan.specials && !kinds.empty(); ++k) {
         int kind = kinds[rng.Below(static_cast<int>(kinds.size()))];
         if (kind == -1) {
             const int chain = chains[rng.Below(static_cast<int>(chains.size()))];
             const int length = chain == kChangeAll ? 6 : 3;
             kind = chain + rng.Below(length);
         }
-        out.map[Index(free[i].row, free[i].col)] = kind;
+        // A Devour ball never stands by a pet, a stone or another Devour: a row of them would
+        // swallow every way in.
+        if (kind == kDevour) {
+            const int row = RowOf(free[k]);
+            bool blocks = false;
+            for (const Cell& n : Around(row, free[k] - Index(row, 0))) {
+                const int v = out.map[Index(n.row, n.col)];
+                blocks =
+                    blocks || (v >= kPetBase && v < kPetBase + 6) || v == kStone || v == kDevour;
+            }
+            if (blocks) continue;
+        }
+        out.map[free[k]] = kind;
+        out.map[MirrorOf(free[k])] = kind;
+        placed += free[k] == MirrorOf(free[k]) ? 1 : 2;
     }
 
     // The first balls dealt: colours of the lowest balls, where the player aims first.

@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "game/core/ItemColor.h"
+#include "tools/leveldesign/Motifs.h"
 
 namespace leveldesign {
 
 // Levels 1 to 10 are made by hand; the designer draws the boards from 11 on.
 constexpr int LastHandMadeLevel = 10;
-
-// The look of a board.
-enum class Shape { Wall, Pyramid, Funnel, Bands, Stripes, Stone, Islands };
-const char* ShapeName(Shape shape);
 
 // What the curve asks of a level.
 struct LevelPlan {
@@ -28,8 +25,10 @@ struct LevelPlan {
     int colors = 3;  // playable colours on the board
     int pets = 3;
     int rows = 6;
-    int specials = 0;  // special balls mixed in besides the stones of a stone shape
-    Shape shape = Shape::Wall;
+    int specials = 0;      // special balls mixed in, in mirrored pairs
+    bool stones = false;   // pets sit behind stones, freed by cutting loose what holds them
+    int largestGroup = 8;  // balls of one colour that touch, at most
+    Motif motif = Motif::Heart;
     // Balls left over, as a share of the balls the player used, once the budget is settled.
     double margin = 0.4;
 };

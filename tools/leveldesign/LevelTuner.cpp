@@ -117,6 +117,14 @@ double TargetWinRate(int level) {
     return 0.97 - 0.57 * std::clamp((level - 1) / 109.0, 0.0, 1.0);
 }
 
+int LeastBudget(int level) {
+    return level <= LastHandMadeLevel ? kLeastBudget / 3 : 10 + (level - 11) / 9;
+}
+
+int MostBudget(int level) {
+    return 28 + static_cast<int>(std::lround(0.3 * std::clamp(level, 1, 110)));
+}
+
 std::vector<autoplay::AutoplayResult> LevelTuner::Games(const DesignedLevel& level, bool person,
                                                         float skill, int seeds) {
     std::ofstream(scratch_ / "Level" / (std::to_string(level.level) + ".json")) << ToJson(level);
@@ -147,8 +155,13 @@ PeopleReport LevelTuner::Measure(const DesignedLevel& level, float skill, int se
     }
     report.personWins = static_cast<double>(wins) / seeds;
     report.threeStars = wins > 0 ? static_cast<double>(three) / wins : 0;
-    for (const auto& g : Games(level, false, 1, seeds))
+    int expertThree = 0;
+    for (const auto& g : Games(level, false, 1, seeds)) {
         report.expertWins += g.won;
+        expertThree += g.won && g.stars == 3;
+    }
+    report.expertThreeStars =
+        report.expertWins > 0 ? static_cast<double>(expertThree) / report.expertWins : 0;
     return report;
 }
 
@@ -176,7 +189,7 @@ PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int se
             if (n != std::numeric_limits<int>::max()) budget = std::max(budget, n);
         }
     }
-    level.limitCount = std::clamp(std::max(budget, expertMost + 1), kLeastBudget / 3, 255);
+    level.limitCount = std::clamp(std::max(budget, expertMost + 1), LeastBudget(level.level), 255);
 
     // A tight budget changes the last deals, so the games are played again with it: more
     // balls while the expert loses one or people fall well short of the curve, fewer while
@@ -187,7 +200,8 @@ PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int se
         const int step = std::max(1, level.limitCount / 20);
         if (report.expertWins < seeds || report.personWins < target - 0.1) {
             level.limitCount = std::min(255, level.limitCount + step);
-        } else if (report.personWins > target + 0.1 && level.limitCount > kLeastBudget / 3) {
+        } else if (report.personWins > target + 0.1 &&
+                   level.limitCount > LeastBudget(level.level)) {
             DesignedLevel fewer = level;
             fewer.limitCount -= step;
             const PeopleReport tighter = Measure(fewer, skill, seeds);
@@ -206,21 +220,35 @@ PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int se
         report = Measure(level, skill, seeds);
     }
 
-    // Stars from the person's winning scores with that budget: one for every win, two for the
-    // better half, three for about the best third.
-    std::vector<int> scores;
-    for (const auto& g : Games(level, true, skill, seeds)) {
-        if (g.won) scores.push_back(g.score);
-    }
-    std::sort(scores.begin(), scores.end());
-    if (!scores.empty()) {
-        auto at = [&](double q) {
+    // Stars from the winning scores with that budget: one for every win, two for the person's
+    // better half, three for about the person's best third, brought down toward the expert's
+    // middle score (but not below the person's) where the expert scores less: good play is
+    // rewarded even when it wins in few shots, and so clears fewer groups.
+    auto winningScores = [&](bool person) {
+        std::vector<int> scores;
+        for (const auto& g : Games(level, person, person ? skill : 1, seeds)) {
+            if (g.won) scores.push_back(g.score);
+        }
+        std::sort(scores.begin(), scores.end());
+        return scores;
+    };
+    const std::vector<int> people = winningScores(true);
+    const std::vector<int> expert = winningScores(false);
+    if (!people.empty()) {
+        auto at = [](const std::vector<int>& scores, double q) {
             return scores[std::min(scores.size() - 1,
                                    static_cast<size_t>(q * static_cast<double>(scores.size())))];
         };
         auto down10 = [](double v) { return static_cast<int32_t>(std::floor(v / 10.0)) * 10; };
-        std::array<int32_t, 3> stars{down10(scores.front() * 0.8), down10(at(0.4)),
-                                     down10(at(0.65)) + 10};
+        int32_t three = down10(at(people, 0.67)) + 10;
+        int32_t least = people.front();
+        if (!expert.empty()) {
+            three = std::min(three, std::max(down10(at(expert, 0.5)), down10(at(people, 0.5))));
+            least = std::min(least, expert.front());
+        }
+        std::array<int32_t, 3> stars{down10(least * 0.8), down10(at(people, 0.4)), three};
+        stars[1] = std::min(stars[1], stars[2] - 10);
+        stars[0] = std::max(10, std::min(stars[0], stars[1] - 10));
         stars[1] = std::max(stars[1], stars[0] + 10);
         stars[2] = std::max(stars[2], stars[1] + 10);
         level.starScore = stars;

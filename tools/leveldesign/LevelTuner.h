@@ -25,15 +25,22 @@ struct TuneReport {
 // How a level plays for people once its budget and stars are set for the curve.
 struct PeopleReport {
     int budget = 0;
-    double personWins = 0;  // share of the person model's games won (its seeds)
-    double threeStars = 0;  // share of those wins with three stars
-    int expertWins = 0;     // expert games won, out of the seeds
+    double personWins = 0;        // share of the person model's games won (its seeds)
+    double threeStars = 0;        // share of those wins with three stars
+    int expertWins = 0;           // expert games won, out of the seeds
+    double expertThreeStars = 0;  // share of the expert's wins with three stars
     int seeds = 0;
 };
 
 // The win rate the curve asks of a level: 97 % at level 1 falling in a straight line to 40 %
 // at level 110.
 double TargetWinRate(int level);
+// The most balls a level should need at its place on the curve: a board that asks for more is
+// badly built (pets walled off, say) and is drawn again.
+int MostBudget(int level);
+// The fewest balls a designed level should give: a board that falls in a handful of shots is
+// drawn again, and the budget never goes below this.
+int LeastBudget(int level);
 
 class LevelTuner {
 public:
@@ -48,7 +55,8 @@ public:
 
     // Sets the budget and the stars of a designed board for people: the person model (skill
     // `skill`, seeds 1 to `seeds`) wins about the curve's share of its games, the expert wins
-    // every one, and three stars go to about a third of the wins. Reports how it then plays.
+    // every one, and three stars go to about a third of the person's wins and to most of the
+    // expert's. Reports how it then plays.
     PeopleReport TuneForPeople(DesignedLevel& level, float skill, int seeds);
     // Plays a level as it stands with both players and reports it.
     PeopleReport Measure(const DesignedLevel& level, float skill, int seeds);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,17 +23,19 @@ namespace {
 // The person the levels are tuned for, and how many games of each player judge a level.
 constexpr float kPersonSkill = 0.6f;
 constexpr int kSeeds = 10;
-// Boards drawn for a level whose first board plays far off the curve.
-constexpr int kRedraws = 3;
+// Boards drawn for a level whose first board plays far off the curve or needs a budget out of
+// the sensible range.
+constexpr int kRedraws = 4;
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_leveldesign [--seed S] [--from N] [--to N] [--out DIR]\n"
-                 "                         [--keep-boards] [--measure]\n"
+                 "                         [--keep-boards] [--measure] [--sketch]\n"
                  "  designs levels N (1 to 110 by default; 1 to 10 keep their hand-made boards),\n"
                  "  sets their budgets and stars for people, and writes DIR/<n>.json\n"
                  "  --keep-boards  retune the boards in DIR instead of drawing new ones\n"
-                 "  --measure      only play the levels in DIR and print how they play\n");
+                 "  --measure      only play the levels in DIR and print how they play\n"
+                 "  --sketch       write the first board drawn for each level, unplayed\n");
     return 2;
 }
 
@@ -46,7 +49,7 @@ bool ReadInt(const char* text, long lo, long hi, long& value) {
 
 int main(int argc, char** argv) {
     long seed = 2026, from = 1, to = 110;
-    bool keepBoards = false, measureOnly = false;
+    bool keepBoards = false, measureOnly = false, sketch = false;
     std::filesystem::path out = "assets/Level";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
             keepBoards = true;
         } else if (arg == "--measure") {
             measureOnly = true;
+        } else if (arg == "--sketch") {
+            sketch = true;
         } else if (arg == "--out" && hasValue) {
             out = argv[++i];
         } else {
@@ -74,6 +79,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "roost_leveldesign: cannot make %s: %s\n", out.c_str(),
                      ec.message().c_str());
         return 2;
+    }
+
+    if (sketch) {
+        // Boards only, to look at: the budget and stars stay at the designer's first guess.
+        for (long level = std::max(from, static_cast<long>(leveldesign::LastHandMadeLevel) + 1);
+             level <= to; ++level) {
+            const auto plan =
+                leveldesign::PlanLevel(static_cast<int>(level), static_cast<uint32_t>(seed));
+            std::ofstream(out / (std::to_string(level) + ".json")) << leveldesign::ToJson(
+                leveldesign::DesignLevel(plan, static_cast<uint32_t>(seed), 0));
+        }
+        return 0;
     }
 
     // The robot's games stay out of any player's progress.
@@ -116,17 +133,26 @@ int main(int argc, char** argv) {
                     const leveldesign::PeopleReport tried =
                         tuner.TuneForPeople(candidate, kPersonSkill, kSeeds);
                     boards += report.attempts;
-                    if (!designedOne ||
-                        std::abs(tried.personWins -
-                                 leveldesign::TargetWinRate(static_cast<int>(level))) <
-                            std::abs(people.personWins -
-                                     leveldesign::TargetWinRate(static_cast<int>(level)))) {
+                    // How far a board plays from the curve; one that needs too many balls is
+                    // worse than any that does not.
+                    auto offCurve = [&](const leveldesign::PeopleReport& r) {
+                        return std::abs(r.personWins -
+                                        leveldesign::TargetWinRate(static_cast<int>(level))) +
+                               (r.budget > leveldesign::MostBudget(static_cast<int>(level)) ||
+                                        r.budget <=
+                                            leveldesign::LeastBudget(static_cast<int>(level))
+                                    ? 1
+                                    : 0);
+                    };
+                    if (!designedOne || offCurve(tried) < offCurve(people)) {
                         designed = candidate;
                         people = tried;
                     }
                     designedOne = true;
                     if (tried.expertWins == tried.seeds && tried.personWins >= 0.15 &&
-                        tried.personWins <= 0.99) {
+                        tried.personWins <= 0.99 &&
+                        tried.budget <= leveldesign::MostBudget(static_cast<int>(level)) &&
+                        tried.budget > leveldesign::LeastBudget(static_cast<int>(level))) {
                         break;
                     }
                 }
@@ -143,11 +169,17 @@ int main(int argc, char** argv) {
             if (!measureOnly) std::ofstream(file) << leveldesign::ToJson(designed);
             std::printf(
                 "level %ld %s budget %d stars %d/%d/%d person %.0f%% (curve %.0f%%) "
-                "three-star %.0f%% expert %d/%d boards %d\n",
-                level, leveldesign::ShapeName(designed.plan.shape), designed.limitCount,
-                designed.starScore[0], designed.starScore[1], designed.starScore[2],
-                people.personWins * 100, leveldesign::TargetWinRate(static_cast<int>(level)) * 100,
-                people.threeStars * 100, people.expertWins, people.seeds, boards);
+                "three-star %.0f%% expert %d/%d expert-three %.0f%% boards %d\n",
+                level,
+                level <= leveldesign::LastHandMadeLevel
+                    ? "hand-made"
+                    : leveldesign::MotifName(leveldesign::PlanLevel(static_cast<int>(level),
+                                                                    static_cast<uint32_t>(seed))
+                                                 .motif),
+                designed.limitCount, designed.starScore[0], designed.starScore[1],
+                designed.starScore[2], people.personWins * 100,
+                leveldesign::TargetWinRate(static_cast<int>(level)) * 100, people.threeStars * 100,
+                people.expertWins, people.seeds, people.expertThreeStars * 100, boards);
             std::fflush(stdout);
         }
     }

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "engine/assets/AssetStore.h"
 #include "game/core/GameAssetTypes.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
 #include "tests/testkit/TestKit.h"
+#include "tools/leveldesign/Grid.h"
 #include "tools/leveldesign/LevelDesigner.h"
 
 namespace leveldesign {
@@ -77,6 +80,71 @@ TEST_F(LevelDesignerTest, TheSameSeedDesignsTheSameLevel) {
         EXPECT_NE(a, ToJson(DesignLevel(PlanLevel(n, 7), 7, 1)));  // another attempt
         EXPECT_NE(a, ToJson(DesignLevel(PlanLevel(n, 8), 8, 0)));  // another seed
     }
+}
+
+// The groups of touching balls of one real colour on a board, by size.
+std::vector<int> PatchSizes(const std::vector<int32_t>& map) {
+    auto colourOf = [&](int i) -> int {
+        const int v = map[static_cast<size_t>(i)];
+        return v >= 0 && v < 12 ? v % 6 : -1;  // plain balls and pets
+    };
+    std::vector<bool> seen(map.size(), false);
+    std::vector<int> sizes;
+    for (int row = 0; row < LevelData::MaxRow; ++row) {
+        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
+            const int start = LevelData::MapIndex(row, col);
+            if (seen[start] || colourOf(start) < 0) continue;
+            int size = 0;
+            std::vector<Cell> stack{{row, col}};
+            seen[start] = true;
+            while (!stack.empty()) {
+                const Cell cell = stack.back();
+                stack.pop_back();
+                ++size;
+                for (const Cell& n : Around(cell.row, cell.col)) {
+                    const int i = LevelData::MapIndex(n.row, n.col);
+                    if (!seen[i] && colourOf(i) == colourOf(start)) {
+                        seen[i] = true;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            sizes.push_back(size);
+        }
+    }
+    return sizes;
+}
+
+TEST(LevelDesignerPictureTest, BoardsAreMirroredPicturesWithoutHugePatches) {
+    for (int n = 11; n <= 110; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const LevelPlan plan = PlanLevel(n, 2026);
+        const DesignedLevel level = DesignLevel(plan, 2026, n % 3);
+        for (int i = 0; i < LevelData::MapIndex(LevelData::MaxRow, 0); ++i)
+            ASSERT_EQ(level.map[i], level.map[MirrorOf(i)]) << "slot " << i;
+        const std::vector<int> sizes = PatchSizes(level.map);
+        EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), plan.largestGroup);
+        // Stones never hang from the top by themselves: what holds them can be cut.
+        const int stone = 28;
+        for (int col = 0; col < LevelData::GetMaxCol(0); ++col)
+            EXPECT_NE(level.map[col], stone);
+        EXPECT_EQ(std::count(level.map.begin(), level.map.end(), stone) > 0, plan.stones);
+    }
+}
+
+TEST(LevelDesignerPictureTest, EveryStretchOfTenHasItsOwnPictures) {
+    for (int first = 11; first <= 101; first += 10) {
+        std::set<Motif> stretch;
+        for (int n = first; n < first + 10; ++n)
+            stretch.insert(PlanLevel(n, 2026).motif);
+        EXPECT_EQ(stretch.size(), 10u) << "levels " << first << " to " << first + 9;
+    }
+    for (int n = 12; n <= 110; ++n)
+        EXPECT_NE(PlanLevel(n, 2026).motif, PlanLevel(n - 1, 2026).motif) << n;
+    // Pets behind stones every fifth level from 22.
+    EXPECT_TRUE(PlanLevel(22, 2026).stones);
+    EXPECT_TRUE(PlanLevel(107, 2026).stones);
+    EXPECT_FALSE(PlanLevel(23, 2026).stones);
 }
 
 TEST(LevelDesignerRecordTest, ARecordReadsBackAsItWasWritten) {
