@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/audio/MasterBus.h"
 #include "engine/core/Debug.h"
 
 struct AudioMixer::Samples {
@@ -45,8 +46,14 @@ bool OpenDevice() {
     return Mix_OpenAudio(MixFrequency, AUDIO_S16SYS, 2, MixChunkSize) == 0;
 }
 
-int Level(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+int Level(float volume, float headroom) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * headroom * MIX_MAX_VOLUME));
+}
+
+void MasterBusPostMix(void* data, Uint8* stream, int bytes) {
+    auto* bus = static_cast<MasterBus*>(data);
+    const int frames = bytes / static_cast<int>(sizeof(int16_t)) / bus->Channels();
+    bus->Process(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 AudioMixer::Samples* DecodeBytes(const std::string& bytes, std::string& error) {
@@ -142,14 +149,23 @@ std::unique_ptr<SdlMixer> SdlMixer::Open() {
     Uint16 format = 0;
     Mix_QuerySpec(&mixer->frequency_, &format, &mixer->channels_);
     mixer->bytesPerSample_ = std::max(SDL_AUDIO_BITSIZE(format) / 8, 1);
+    if (format == AUDIO_S16SYS) {
+        mixer->masterBus_ = std::make_unique<MasterBus>(mixer->frequency_, mixer->channels_);
+        Mix_SetPostMix(MasterBusPostMix, mixer->masterBus_.get());
+    }
     return mixer;
 }
 
 SdlMixer::~SdlMixer() {
     StopMusic();
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+float SdlMixer::Headroom() const {
+    return masterBus_ ? MasterBus::Headroom : 1;
 }
 
 void SdlMixer::ForgetSilenceReportedForTests() {
@@ -199,7 +215,7 @@ bool SdlMixer::Playing(int channel) const {
 }
 
 void SdlMixer::SetVolume(int channel, float volume) {
-    Mix_Volume(channel, Level(volume));
+    Mix_Volume(channel, Level(volume, Headroom()));
 }
 
 bool SdlMixer::PlayMusic(const std::string& bytes, bool loop, std::string& error) {
@@ -232,5 +248,5 @@ bool SdlMixer::MusicPlaying() const {
 }
 
 void SdlMixer::SetMusicVolume(float volume) {
-    Mix_VolumeMusic(Level(volume));
+    Mix_VolumeMusic(Level(volume, Headroom()));
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The mixer of the window backend, on SDL_mixer: opens the audio device, and without one goes
-// on with SDL's silent dummy driver (real mixing, no output) after one warning per run.
+// on with SDL's silent dummy driver (real mixing, no output) after one warning per run. The mix
+// ends in a limited master bus (MasterBus), so loud effects together never clip.
 
 #include <memory>
 
 #include "engine/audio/AudioMixer.h"
+
+class MasterBus;
 
 class SdlMixer : public AudioMixer {
 public:
@@ -45,6 +48,9 @@ public:
 private:
     SdlMixer() = default;
 
+    // What the channels and the music play at, under the master bus's make-up gain.
+    float Headroom() const;
+
     bool device_ = false;
     bool ownsAudioSubsystem_ = false;
     int frequency_ = 0;
@@ -52,4 +58,5 @@ private:
     int bytesPerSample_ = 2;
     struct Music;
     std::unique_ptr<Music> music_;
+    std::unique_ptr<MasterBus> masterBus_;
 };

@@ -142,6 +142,8 @@ void BuildGameImmortal(GameObject& root) {
     auto* music = root.AddComponent<AudioSource>();
     music->loop = true;
     music->outputAudioMixerGroup = std::make_shared<AudioMixerGroup>("Music");
+    // The music sits under the effects: 6 dB down, every shot, pop and chime stands out of it.
+    music->outputAudioMixerGroup->volume = 0.5f;
     // The game opens in the lobby, so its music is there from the first frame; every switch
     // exchanges it after that.
     music->SetClip(LoadClip("LobbyMusic"));

@@ -3,14 +3,19 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MasterBus.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/core/GameObject.h"
 #include "tests/testkit/TestKit.h"
@@ -25,8 +30,8 @@ void Put32(std::string& b, uint32_t v) {
         b.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
-// A mono 16-bit WAV of a quiet tone, `seconds` long.
-std::string Wav(double seconds, int rate = 22050) {
+// A mono 16-bit WAV of a tone (quiet unless said otherwise), `seconds` long.
+std::string Wav(double seconds, int rate = 22050, double amplitude = 800) {
     const uint32_t frames = static_cast<uint32_t>(seconds * rate);
     std::string b = "RIFF";
     Put32(b, 36 + frames * 2);
@@ -41,7 +46,7 @@ std::string Wav(double seconds, int rate = 22050) {
     b += "data";
     Put32(b, frames * 2);
     for (uint32_t i = 0; i < frames; ++i) {
-        Put16(b, static_cast<uint16_t>(static_cast<int16_t>(800 * std::sin(i * 0.1))));
+        Put16(b, static_cast<uint16_t>(static_cast<int16_t>(amplitude * std::sin(i * 0.1))));
     }
     return b;
 }
@@ -307,6 +312,99 @@ TEST_F(MixedAudioTest, OggIsDecodedOnlyForADeviceAndOffTheMainLoopAndMusicStream
     s->Stop();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     sdl_->PretendDeviceForTests(false);
+}
+
+// The mixer on SDL's disk driver: what the player would hear is written to a file and read
+// back, sample by sample.
+class DiskAudioTest : public AudioTest {
+protected:
+    DiskAudioTest() {
+        setenv("SDL_DISKAUDIOFILE", (out_.Path() / "mix.raw").c_str(), 1);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+        mixed_ = std::make_unique<Engine>();
+        module_ = mixed_->AddModule<AudioModule>(SdlMixer::Open());
+    }
+    ~DiskAudioTest() override {
+        mixed_.reset();
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_OVERRIDE);
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+
+    // Plays `voices` copies of a loud tone at once and returns the mix's peak and how many
+    // samples sat at full scale.
+    std::pair<double, int> PlayTogether(int voices, double amplitude) {
+        auto clip = AudioClip::Decode("Sound/Loud", Wav(0.3, 44100, amplitude * 32767), ".wav");
+        EXPECT_TRUE(clip && clip->Chunk());
+        SDL_LockAudio();  // every voice starts in the same block of the mix
+        for (int i = 0; i < voices; ++i) {
+            auto* s = GameObject::Create("Voice")->AddComponent<AudioSource>();
+            s->PlayOneShot(clip);
+        }
+        SDL_UnlockAudio();
+        const auto until = SDL_GetTicks() + 600;
+        while (SDL_GetTicks() < until)
+            mixed_->Frame(1.f / 60), SDL_Delay(16);
+        mixed_.reset();  // closes the file
+        std::ifstream in(out_.Path() / "mix.raw", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        std::vector<int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        int peak = 0, full = 0;
+        for (int16_t v : samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+            full += v >= 32767 || v <= -32767;
+        }
+        return {peak / 32768.0, full};
+    }
+
+    TempDir out_;
+    std::unique_ptr<Engine> mixed_;
+    AudioModule* module_ = nullptr;
+};
+
+TEST_F(DiskAudioTest, ALoudPileUpIsHeldUnderFullScaleInsteadOfClipping) {
+    ASSERT_TRUE(module_->HasDevice()) << SDL_GetCurrentAudioDriver();
+    const auto [peak, full] = PlayTogether(8, 0.6);
+    EXPECT_EQ(full, 0) << "samples clipped";
+    EXPECT_LE(peak, MasterBus::Ceiling + 0.001);
+    EXPECT_GT(peak, 0.8);  // turned down, not away
+}
+
+TEST_F(DiskAudioTest, OneClipAloneKeepsItsLevel) {
+    ASSERT_TRUE(module_->HasDevice()) << SDL_GetCurrentAudioDriver();
+    const auto [peak, full] = PlayTogether(1, 0.6);
+    EXPECT_EQ(full, 0);
+    EXPECT_NEAR(peak, 0.6, 0.01);
+}
+
+TEST(MasterBusTest, MakesUpTheHeadroomAndLetsGoOfAHeldPeakSmoothly) {
+    constexpr int rate = 44100;
+    MasterBus bus(rate, 2);
+    std::vector<int16_t> block(2 * rate);
+    auto fill = [&](double amplitude) {
+        for (size_t i = 0; i < block.size(); i += 2)
+            block[i] = block[i + 1] = static_cast<int16_t>(amplitude * 32767 * MasterBus::Headroom *
+                                                           std::sin(0.05 * static_cast<double>(i)));
+    };
+    auto peak = [&](size_t from, size_t to) {
+        int p = 0;
+        for (size_t i = from; i < to; ++i)
+            p = std::max(p, std::abs(static_cast<int>(block[i])));
+        return p / 32767.0;
+    };
+    fill(0.5);  // one effect: back at its own level
+    bus.Process(block.data(), rate);
+    EXPECT_NEAR(peak(0, block.size()), 0.5, 0.001);
+    EXPECT_FLOAT_EQ(bus.Gain(), 1);
+    fill(1.8);  // a pile-up past full scale: held under the ceiling
+    bus.Process(block.data(), rate);
+    EXPECT_LE(peak(0, block.size()), MasterBus::Ceiling + 1e-4);
+    EXPECT_NEAR(bus.Gain(), MasterBus::Ceiling / 1.8, 0.01);
+    fill(0.5);  // it has passed: the level is back within half a second
+    bus.Process(block.data(), rate);
+    EXPECT_NEAR(peak(block.size() - 2 * rate / 4, block.size()), 0.5, 0.005);
+    EXPECT_NEAR(bus.Gain(), 1, 0.001);
 }
 
 }  // namespace
