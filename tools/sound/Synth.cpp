@@ -7,7 +7,18 @@ namespace synth {
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
+
+// FM sidebands reach about carrier + (index + 1) x modulator (the harmonics multiply both); past
+// the top of hearing they only fold back below the Nyquist frequency as a metallic hiss. High
+// notes get a shallower modulation so the spectrum stays under this.
+constexpr float kHighestPartialHz = 15000;
+
+float MaxFmIndex(float f, const Voice& v) {
+    const float n = v.harmonic3 > 0 ? 3.f : v.harmonic2 > 0 ? 2.f : 1.f;
+    const float modulator = f * v.fmRatio;
+    return std::max(0.f, ((kHighestPartialHz - n * f) / modulator - 1) / n);
 }
+}  // namespace
 
 float Noise::Next() {
     // xorshift32: plenty for noise, and the same everywhere.
@@ -42,7 +53,8 @@ void AddVoice(Signal& out, float start, float length, float amp, const Voice& v)
         float mod = 0;
         if (v.fmRatio > 0 && v.fmIndex > 0) {
             modPhase += double(f * v.fmRatio) / kRate;
-            mod = v.fmIndex * std::exp(-t / v.fmDecay) * std::sin(kTwoPi * float(modPhase));
+            mod = std::min(v.fmIndex, MaxFmIndex(f, v)) * std::exp(-t / v.fmDecay) *
+                  std::sin(kTwoPi * float(modPhase));
         }
         phase += double(f) / kRate;
         const float p = kTwoPi * float(phase - std::floor(phase)) + mod;

@@ -1,5 +1,6 @@
 // The generated sound effects: every sound the game raises exists as 16-bit 44.1 kHz WAV, is
-// loud enough to hear and below clipping, starts and ends on silence (no click), and the burst
+// loud enough to hear and below clipping, starts and ends on silence (no click), keeps within
+// hearing (nothing folds back from above the Nyquist frequency), and the burst
 // series climbs in pitch from one ball of a group to the next.
 #include <gtest/gtest.h>
 
@@ -54,6 +55,30 @@ double Pitch(const std::vector<float>& s, int rate, double from, double to) {
     return 0;
 }
 
+// The share of a signal's power above `hz`: Goertzel powers of Hann-windowed blocks on a 50 Hz
+// grid up to the Nyquist frequency.
+double PowerShareAbove(const std::vector<float>& s, int rate, double hz) {
+    constexpr size_t block = 2048;
+    constexpr double pi = 3.14159265358979;
+    double above = 0, all = 0;
+    for (size_t start = 0; start + block <= s.size(); start += block) {
+        for (double f = 50; f < rate / 2.0; f += 50) {
+            const double k = 2 * std::cos(2 * pi * f / rate);
+            double a = 0, b = 0;
+            for (size_t i = 0; i < block; ++i) {
+                const double w = 0.5 - 0.5 * std::cos(2 * pi * double(i) / block);
+                const double c = w * s[start + i] + k * a - b;
+                b = a;
+                a = c;
+            }
+            const double power = a * a + b * b - k * a * b;
+            all += power;
+            if (f >= hz) above += power;
+        }
+    }
+    return all > 0 ? above / all : 0;
+}
+
 void ExpectPlayable(const std::string& path) {
     SCOPED_TRACE(path);
     wav::Audio audio;
@@ -70,6 +95,12 @@ void ExpectPlayable(const std::string& path) {
     ASSERT_FALSE(audio.samples.empty());
     EXPECT_LT(std::fabs(audio.samples.front()), 0.01f) << "starts with a click";
     EXPECT_LT(std::fabs(audio.samples.back()), 0.01f) << "ends with a click";
+    // Bells and plucks keep their partials within hearing: what lies above only folds back
+    // below the Nyquist frequency as a metallic hiss. The airy whoosh, the glassy pop and the
+    // sparkle of the big shots are noise that reaches a little higher.
+    const bool airy = path.ends_with("ShootBall") || path.ends_with("BallBreak") ||
+                      path.ends_with("NiceEffect") || path.ends_with("PerfactEffect");
+    EXPECT_LT(PowerShareAbove(audio.samples, audio.sampleRate, 15000), airy ? 0.015 : 0.001);
 }
 
 TEST(Sounds, EverySoundTypeHasAPlayableClip) {
