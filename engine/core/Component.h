@@ -10,6 +10,7 @@
 // OnApplicationQuit comes before the OnDisable and OnDestroy of the engine's end.
 // Contact notices reach disabled components too; the other callbacks need it enabled.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,13 +43,16 @@ public:
     template <typename T>
     T* GetComponent() const;
 
-    // Lifecycle callbacks; see the order above.
+    // Lifecycle callbacks; see the order above. The four that run every step or frame do
+    // nothing here but mark the component as one without them, so that the engine's passes skip
+    // it from then on (most components have one or two of the four): an override must not call
+    // them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { lacks_ |= LacksFixedUpdate; }
+    virtual void Update() { lacks_ |= LacksUpdate; }
+    virtual void LateUpdate() { lacks_ |= LacksLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -58,7 +62,7 @@ public:
     // The pointer was pressed on this object's collider.
     virtual void OnMouseDown() {}
     // Immediate-mode interface pass, after rendering.
-    virtual void OnGUI() {}
+    virtual void OnGUI() { lacks_ |= LacksOnGUI; }
     virtual void OnApplicationPause(bool) {}
     // The run is ending (the loop stopped: quit, closed window, interrupt); sent once to every
     // active component before any object is destroyed.
@@ -71,6 +75,14 @@ private:
 
     void RemoveTask(TaskRoot* root);
 
+    // The per-step and per-frame callbacks found to be the base's do-nothing ones.
+    enum Lacks : uint8_t {
+        LacksFixedUpdate = 1,
+        LacksUpdate = 2,
+        LacksLateUpdate = 4,
+        LacksOnGUI = 8,
+    };
+
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -78,5 +90,6 @@ private:
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    uint8_t lacks_ = 0;
     std::vector<std::unique_ptr<TaskRoot>> tasks_;
 };

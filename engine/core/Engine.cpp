@@ -76,17 +76,17 @@ void Engine::Frame(float realDelta) {
     for (auto& m : modules_)
         m->SampleInput();
     RunStarts();
-    ForEachBehaviour([](Component* c) { c->Update(); });
+    ForEachBehaviour(Component::LacksUpdate, [](Component* c) { c->Update(); });
     scheduler_.ResumeNextFrame();
     scheduler_.ResumeTimed(clock_.time, clock_.realtime);
     scheduler_.ResumeConditions();
-    ForEachBehaviour([](Component* c) { c->LateUpdate(); });
+    ForEachBehaviour(Component::LacksLateUpdate, [](Component* c) { c->LateUpdate(); });
 
     ProcessDestroys();
 
     for (auto& m : modules_)
         m->Render();
-    ForEachBehaviour([](Component* c) { c->OnGUI(); });
+    ForEachBehaviour(Component::LacksOnGUI, [](Component* c) { c->OnGUI(); });
     for (auto& m : modules_)
         m->AfterGui();
 
@@ -120,7 +120,7 @@ void Engine::RunFixedSteps() {
     while (clock_.fixedTime + step <= clock_.time + 1e-9) {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
-        ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
+        ForEachBehaviour(Component::LacksFixedUpdate, [](Component* c) { c->FixedUpdate(); });
         for (auto& m : modules_)
             m->BeforePhysicsStep(static_cast<float>(step));
         for (auto& m : modules_)
@@ -134,11 +134,11 @@ void Engine::RunFixedSteps() {
 }
 
 template <typename F>
-void Engine::ForEachBehaviour(F&& f) {
+void Engine::ForEachBehaviour(uint8_t lacking, F&& f) {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) f(c);
+        if (c && c->started_ && !(c->lacks_ & lacking) && c->IsActiveAndEnabled()) f(c);
     }
 }
 

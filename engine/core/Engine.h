@@ -113,7 +113,9 @@ private:
     void RunFixedSteps();
     void ProcessDestroys();
     template <typename F>
-    void ForEachBehaviour(F&& f);
+    // Calls `f` on every started, active and enabled component, less those found to lack the
+    // callback `lacking` (a Component::Lacks bit).
+    void ForEachBehaviour(uint8_t lacking, F&& f);
 
     struct PendingDestroy {
         Ref<Object> target;
