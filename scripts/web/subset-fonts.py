@@ -58,6 +58,7 @@ def write_subset(source, face_index, text, out):
     options.hinting = False
     options.name_languages = ["*"]
     options.font_number = face_index
+    options.drop_tables += ["FFTM"]  # FontForge's time stamps: nothing draws with them
     font = subset.load_font(source, options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
@@ -71,7 +72,10 @@ def main():
     chars = game_characters(sys.argv[2], sys.argv[3:])
     latin = {chr(o) for lo, hi in LATIN_RANGES for o in range(lo, hi + 1)}
     latin_text = "".join(sorted(latin | {c for c in chars if not is_cjk(c)}))
-    cjk_text = "".join(sorted(c for c in chars if is_cjk(c)))
+    # Spaces, digits and "%" take the script of the text around them (the text layout's
+    # neutral characters): inside CJK text they are drawn with its CJK face.
+    neutral = set(" \u3000%0123456789")
+    cjk_text = "".join(sorted({c for c in chars if is_cjk(c)} | neutral))
     for weight, dejavu in (("Regular", "DejaVuSans.ttf"), ("Bold", "DejaVuSans-Bold.ttf")):
         write_subset(f"{DEJAVU}/{dejavu}", 0, latin_text, out / f"DejaVuSans-{weight}.ttf")
         for region, (index, draws) in CJK_FACES.items():
