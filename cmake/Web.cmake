@@ -55,7 +55,6 @@ function(roost_web_page)
   file(GLOB_RECURSE texts CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/game/*.cpp"
     "${CMAKE_SOURCE_DIR}/services/*.cpp")
   add_custom_command(OUTPUT "${fonts_stamp}"
-    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${fonts}"
     COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts.py" "${fonts}"
       "${CMAKE_SOURCE_DIR}/assets/Language" "${CMAKE_SOURCE_DIR}/game" "${CMAKE_SOURCE_DIR}/services"
     COMMAND "${CMAKE_COMMAND}" -E touch "${fonts_stamp}"

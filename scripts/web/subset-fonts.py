@@ -76,6 +76,11 @@ def main():
     # neutral characters): inside CJK text they are drawn with its CJK face.
     neutral = set(" \u3000%0123456789")
     cjk_text = "".join(sorted({c for c in chars if is_cjk(c)} | neutral))
+    # Cutting takes seconds: a build whose characters did not change keeps the fonts it has.
+    record = out.with_name(out.name + ".characters")  # beside the fonts: not shipped
+    wanted = cjk_text + "\n" + latin_text + "\n" + pathlib.Path(__file__).read_text(encoding="utf-8")
+    if record.exists() and record.read_text(encoding="utf-8") == wanted:
+        return
     for weight, dejavu in (("Regular", "DejaVuSans.ttf"), ("Bold", "DejaVuSans-Bold.ttf")):
         write_subset(f"{DEJAVU}/{dejavu}", 0, latin_text, out / f"DejaVuSans-{weight}.ttf")
         for region, (index, draws) in CJK_FACES.items():
@@ -86,6 +91,7 @@ def main():
             missing = [c for c in text if ord(c) not in TTFont(file).getBestCmap()]
             if missing:
                 sys.exit(f"{file.name} lacks {''.join(missing)}")
+    record.write_text(wanted, encoding="utf-8")
     print(f"Fonts for the page: {len(cjk_text)} CJK and {len(latin_text)} other characters "
           f"in {out}")
 
