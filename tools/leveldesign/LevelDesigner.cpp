@@ -146,9 +146,9 @@ std::vector<std::vector<int>> GroupsOf(const std::vector<ItemColor>& colour) {
     return groups;
 }
 
-// The slots across the middle of a patch (its middle row, or its middle slot when it lies in
-// one row), with their mirror images.
-std::vector<int> SeamOf(std::vector<int> group) {
+// The slots across the middle of a patch, with their mirror images: its middle row, or, when
+// that row would make a patch too large itself, the slots down its middle.
+std::vector<int> SeamOf(std::vector<int> group, int largest) {
     std::sort(group.begin(), group.end());
     const int top = RowOf(group.front()), bottom = RowOf(group.back());
     std::vector<int> seam;
@@ -157,8 +157,18 @@ std::vector<int> SeamOf(std::vector<int> group) {
         for (int i : group) {
             if (RowOf(i) == row) seam.push_back(i);
         }
-    } else {
-        seam.push_back(group[group.size() / 2]);
+    }
+    if (top == bottom || static_cast<int>(seam.size()) > largest) {
+        std::vector<double> across;
+        for (int i : group)
+            across.push_back(SlotX(RowOf(i), i - Index(RowOf(i), 0)));
+        std::vector<double> sorted = across;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        const double middle = sorted[sorted.size() / 2];
+        seam.clear();
+        for (size_t k = 0; k < group.size(); ++k) {
+            if (std::abs(across[k] - middle) <= 0.5) seam.push_back(group[k]);
+        }
     }
     for (size_t k = 0, n = seam.size(); k < n; ++k)
         seam.push_back(MirrorOf(seam[k]));
@@ -176,7 +186,7 @@ void BringInEveryColour(std::vector<ItemColor>& colour, const std::vector<ItemCo
             return a.size() < b.size();
         });
         if (big == groups.end()) return;
-        for (int i : SeamOf(*big))
+        for (int i : SeamOf(*big, static_cast<int>(big->size())))
             colour[i] = c;
     }
 }
@@ -186,13 +196,13 @@ void BringInEveryColour(std::vector<ItemColor>& colour, const std::vector<ItemCo
 // mirror image, so that the picture keeps its symmetry and no single shot takes a whole part.
 void SplitLargePatches(std::vector<ItemColor>& colour, const std::vector<ItemColor>& palette,
                        int largest) {
-    for (int pass = 0; pass < 200; ++pass) {
+    for (int pass = 0; pass < 400; ++pass) {
         auto groups = GroupsOf(colour);
         auto big = std::max_element(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
             return a.size() < b.size();
         });
         if (big == groups.end() || static_cast<int>(big->size()) <= largest) return;
-        const std::vector<int> seam = SeamOf(*big);
+        const std::vector<int> seam = SeamOf(*big, largest);
         const ItemColor was = colour[big->front()];
         ItemColor best = was;
         size_t bestSize = std::numeric_limits<size_t>::max();
@@ -291,13 +301,39 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
             unused.erase(it);
         }
     }
+    // How often a ball of palette index a touches one of index b in the picture.
+    std::array<std::array<int, kPaletteSize>, kPaletteSize> touching{};
+    std::array<bool, kPaletteSize> painted{};
+    for (int row = 0; row < plan.rows; ++row) {
+        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
+            const int a = picture.paint[Index(row, col)];
+            if (a < 0) continue;
+            painted[a] = true;
+            for (const Cell& n : Around(row, col)) {
+                const int b = picture.paint[Index(n.row, n.col)];
+                if (b >= 0 && b != a) ++touching[a][b];
+            }
+        }
+    }
     for (int i = 0; i < kPaletteSize; ++i) {
-        if (paletteColour[i] != ItemColor::NONE) continue;
+        if (paletteColour[i] != ItemColor::NONE || !painted[i]) continue;
         if (!unused.empty()) {
             paletteColour[i] = unused.front();
             unused.erase(unused.begin());
-        } else {
-            paletteColour[i] = colors[static_cast<size_t>(i) % colors.size()];
+            continue;
+        }
+        // More parts than colours: a part shares the colour of the parts it touches least, so
+        // that the parts still stand apart.
+        int fewest = std::numeric_limits<int>::max();
+        for (ItemColor c : colors) {
+            int contacts = 0;
+            for (int j = 0; j < kPaletteSize; ++j) {
+                if (j != i && paletteColour[j] == c) contacts += touching[i][j];
+            }
+            if (contacts < fewest) {
+                fewest = contacts;
+                paletteColour[i] = c;
+            }
         }
     }
     std::vector<ItemColor> colour(LevelData::MapSize, ItemColor::NONE);

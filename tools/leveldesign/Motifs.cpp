@@ -297,7 +297,8 @@ void Rainbow(Canvas& c, uint32_t variant) {
     const double bottom = c.Bottom();
     const double cy = bottom + 1.2;
     const double inner = std::max(2.3, bottom * 0.34);
-    const int bands = 5;
+    // Thin arcs, so that each colour reads as a line of the bow.
+    const int bands = std::max(5, static_cast<int>((cy - kRow - inner) / 1.05));
     const double width = (cy - kRow - inner) / bands;
     c.Paint([&](double x, double y) {
         const double r = std::hypot(x, y - cy);
@@ -305,7 +306,8 @@ void Rainbow(Canvas& c, uint32_t variant) {
         if (r < inner) return kKeep;
         const int band = static_cast<int>((r - inner) / width);
         if (band >= bands) return 5;  // the sky above the bow
-        return variant % 2 == 0 ? bands - 1 - band : band;
+        const int colour = band % 5;
+        return variant % 2 == 0 ? 4 - colour : colour;
     });
     const double mid = inner + width * 0.5;
     c.Pet(0, cy - mid);
@@ -317,8 +319,8 @@ void Rainbow(Canvas& c, uint32_t variant) {
     // Red outside, violet inside, as the bow is seen.
     const ItemColor bow[] = {ItemColor::VIOLET, ItemColor::BLUE, ItemColor::GREEN,
                              ItemColor::YELLOW, ItemColor::RED};
-    for (int b = 0; b < bands; ++b)
-        c.Prefer(variant % 2 == 0 ? bands - 1 - b : b, bow[bands - 1 - b]);
+    for (int b = 0; b < 5; ++b)
+        c.Prefer(variant % 2 == 0 ? 4 - b : b, bow[4 - b]);
 }
 
 void Lanterns(Canvas& c, uint32_t variant) {
@@ -472,30 +474,25 @@ void Chevrons(Canvas& c, uint32_t variant) {
 
 void Cherries(Canvas& c, uint32_t variant) {
     const double bottom = c.Bottom();
-    const double radius = std::clamp((bottom - 2.6) / 2, 1.6, 2.3);
-    const double cx = 2.35, cy = bottom - radius + 0.2;
-    // Two leaves at the top, the stalks, the cherries with a shine.
-    c.Fill([](double x, double y) { return Ellipse(std::abs(x), y, 1.6, 0.5, 1.9, 1.2) <= 1; }, 2);
-    c.Fill([](double x, double y) { return y < 0.5 && std::abs(x) <= 0.6; }, 3);
-    c.Fill(
-        [&](double x, double y) {
-            const double t = (y - 0.9) / (cy - 0.9);
-            return t >= 0 && t <= 1 && std::abs(std::abs(x) - cx * t) <= 0.6;
-        },
-        3);
+    const double radius = std::clamp((bottom - 2.4) / 2, 1.6, 2.1);
+    const double cx = 2.5, cy = bottom - radius + 0.2;
+    // A branch along the top with its leaves, a stalk down to each cherry, and the shine.
+    c.Fill([](double, double y) { return y < 0.5; }, 3);
+    c.Fill([](double x, double y) { return Ellipse(std::abs(x), y, 0.9, 1.2, 1.1, 0.8) <= 1; }, 2);
+    c.Fill([&](double x, double y) { return std::abs(std::abs(x) - cx) <= 0.5 && y < cy; }, 2);
     c.Paint([&](double x, double y) {
         const double r = std::hypot(std::abs(x) - cx, y - cy);
         if (r > radius) return kKeep;
         return std::hypot(std::abs(x) - (cx - 0.8), y - (cy - 0.8)) <= 0.6 ? 1 : 0;
     });
-    // Wild strawberries by the sides on deeper boards.
-    if (variant % 2 == 1 || c.Rows() >= 12)
-        c.Fill([&](double x, double y) { return std::abs(x) >= 4.0 && y < cy - 0.5; }, 4);
+    // Blossom on the branch's ends on some boards.
+    if (variant % 2 == 1)
+        c.Fill([](double x, double y) { return std::abs(x) >= 3.9 && y < 2.2; }, 4);
     c.Pet(-cx, cy);
     c.Pet(-cx - 0.8, cy + 1.0);
     c.Pet(-cx + 0.8, cy + 1.0);
-    c.Pet(-1.2, cy - 1.6);
-    c.Pet(-4.2, cy - 2.0);
+    c.Pet(-cx, cy - radius - 1.0);
+    c.Pet(-0.9, 1.5);
     c.Prefer(0, ItemColor::RED);
     c.Prefer(2, ItemColor::GREEN);
     c.Prefer(3, ItemColor::ORANGE);
@@ -503,22 +500,30 @@ void Cherries(Canvas& c, uint32_t variant) {
 
 void Butterfly(Canvas& c, uint32_t variant) {
     const double bottom = c.Bottom();
-    c.Fill([&](double x, double y) { return std::abs(x) <= 0.5 && y <= bottom - 0.4; }, 3);
-    const double upY = bottom * 0.33, upR = bottom * 0.33 + 0.4;
-    const double lowY = bottom * 0.76, lowR = bottom * 0.25;
+    // Antennae from the top down to the head, and the body below it.
+    c.Fill(
+        [&](double x, double y) {
+            return y <= 2 * kRow + 0.1 && std::abs(std::abs(x) - (1.8 - y * 0.75)) <= 0.45;
+        },
+        1);
+    c.Fill([&](double x, double y) { return std::abs(x) <= 0.5 && y >= 1.5 && y <= bottom - 0.4; },
+           3);
+    const double upY = bottom * 0.36 + 0.9, upR = bottom * 0.3;
+    const double lowY = bottom * 0.8, lowR = bottom * 0.2;
     c.Paint([&](double x, double y) {
-        const double up = Ellipse(std::abs(x), y, 2.6, upY, 2.1, upR);
-        const double low = Ellipse(std::abs(x), y, 2.2, lowY, 1.7, lowR);
-        if (std::abs(x) < 0.6) return kKeep;
+        if (std::abs(x) < 0.6 || y < 1.5) return kKeep;
+        const double up = Ellipse(std::abs(x), y, 2.6, upY, 2.05, upR);
+        const double low = Ellipse(std::abs(x), y, 2.1, lowY, 1.6, lowR);
         if (up <= 1) return up <= (variant % 2 == 0 ? 0.2 : 0.3) ? 1 : 0;
         if (low <= 1) return low <= 0.25 ? 4 : 2;
         return kKeep;
     });
     c.Pet(-2.6, upY);
-    c.Pet(-2.2, lowY);
+    c.Pet(-2.1, lowY);
     c.Pet(0, bottom - 1.2);
     c.Pet(-3.9, upY + 0.9);
     c.Pet(-1.4, upY - 1.4);
+    c.Pet(0, 2.6);
     c.Prefer(0, ItemColor::BLUE);
     c.Prefer(1, ItemColor::YELLOW);
 }
