@@ -19,6 +19,7 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
   dpkg-dev appstream clang-format
   clang libclang-rt-dev
+  xvfb xdotool
 )
 web=(
   emscripten nodejs ninja-build dpkg-dev chromium python3-fonttools

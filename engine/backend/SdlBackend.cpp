@@ -328,7 +328,9 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     }
     fullscreen_ = fullscreen;
     UpdateScreenSize();
-    RememberShape();
+    // Only the choice: right after the switch the window still has the size it had in full
+    // screen until the window manager has put it back; its own size is kept from its resizes.
+    if (rememberShape_) PlayerPrefs::SetInt(KeyFullscreen, fullscreen_ ? 1 : 0);
 }
 
 void SdlBackend::SetWindowSize(int width, int height) {

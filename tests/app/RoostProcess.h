@@ -75,6 +75,46 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv,
     return result;
 }
 
+// A program running beside the test until Stop, with `env` added to its environment; its
+// output goes to files in `scratch`.
+class Spawned {
+public:
+    Spawned(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
+            const std::map<std::string, std::string>& env = {}) {
+        const auto outFile =
+            scratch / (std::filesystem::path(argv[0]).filename().string() + ".out");
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            for (const auto& [key, value] : env)
+                setenv(key.c_str(), value.c_str(), 1);
+            std::vector<char*> args;
+            for (const std::string& a : argv)
+                args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~Spawned() { Stop(SIGKILL); }
+    Spawned(const Spawned&) = delete;
+    Spawned& operator=(const Spawned&) = delete;
+
+    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // Sends `signal` and waits for the end.
+    void Stop(int signal = SIGTERM) {
+        if (pid_ <= 0) return;
+        kill(pid_, signal);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
 // The game played headless by the automated player on a data folder.
 inline std::vector<std::string> Autoplay(int level, const std::filesystem::path& dataDir) {
     return {ROOST_BINARY,          "--headless", "--autoplay",    "--level",
