@@ -146,7 +146,9 @@ bool GamesStore::Seed() {
     std::mt19937_64 idRng(device());
     // The field itself is the same on every machine, so reports read alike everywhere.
     std::mt19937_64 rng(0x526F6F7374ULL);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // Plain arithmetic over the generator's bits (which the standard fixes): the standard
+    // library's distributions differ between libraries, and the browser build's is another.
+    auto unit = [&rng] { return static_cast<double>(rng() >> 11) * 0x1.0p-53; };
     const int64_t now = NowSeconds();
 
     for (const HostedBoard& b : kBoards) {
@@ -164,20 +166,18 @@ bool GamesStore::Seed() {
     for (const char* name : kRivalNames) {
         const std::string id = NewPlayerId(rng);
         SqliteStatement p(*db_, "INSERT INTO players(id, name, state, local) VALUES(?, ?, ?, 0)");
-        ok = ok && p.Bind(1, id)
-                       .Bind(2, std::string(name))
-                       .Bind(3, int64_t(StateFromRoll(unit(rng))))
-                       .Run();
+        ok = ok &&
+             p.Bind(1, id).Bind(2, std::string(name)).Bind(3, int64_t(StateFromRoll(unit()))).Run();
         // Skill decides how far a rival got; the other boards follow from the level with spread.
-        const double skill = std::pow(unit(rng), 0.7);
+        const double skill = std::pow(unit(), 0.7);
         const int64_t level = std::clamp<int64_t>(std::llround(1 + 112 * skill), 1, 110);
-        const int64_t rescue = std::llround(level * (2.5 + 3.0 * unit(rng)));
-        const int64_t gold = std::llround(level * (40 + 160 * unit(rng)) + 300 * unit(rng));
-        const int64_t when = now - static_cast<int64_t>(unit(rng) * 90 * 86400);
+        const int64_t rescue = std::llround(level * (2.5 + 3.0 * unit()));
+        const int64_t gold = std::llround(level * (40 + 160 * unit()) + 300 * unit());
+        const int64_t when = now - static_cast<int64_t>(unit() * 90 * 86400);
         const std::pair<const char*, int64_t> values[] = {
             {"level", level}, {"rescue", rescue}, {"wealth", gold}};
         for (auto [board, value] : values) {
-            if (unit(rng) < 0.08) continue;  // some rivals never reached that board
+            if (unit() < 0.08) continue;  // some rivals never reached that board
             SqliteStatement s(
                 *db_, "INSERT INTO scores(board, player, value, updated) VALUES(?, ?, ?, ?)");
             ok = ok && s.Bind(1, std::string(board)).Bind(2, id).Bind(3, value).Bind(4, when).Run();
