@@ -60,9 +60,11 @@ LevelTuner::Plays LevelTuner::PlayAll(const DesignedLevel& level) {
     return plays;
 }
 
-TuneReport LevelTuner::Tune(int level, uint32_t seed, DesignedLevel& out) {
+TuneReport LevelTuner::Tune(int level, uint32_t seed, DesignedLevel& out, int harder) {
     TuneReport report;
-    const LevelPlan plan = PlanLevel(level, seed);
+    LevelPlan plan = PlanLevel(level, seed);
+    plan.rows += harder;
+    plan.specials += 2 * harder;
     // With the budget the curve allows; a loss gives the margin back bit by bit.
     auto settle = [&](DesignedLevel candidate, const Plays& open) {
         double margin = plan.margin;

@@ -50,8 +50,9 @@ public:
     ~LevelTuner();
 
     // Designs level `level` for `seed` until a board is won by every play seed with the
-    // budget the plan's margin leaves; fills `out` and says how it went.
-    TuneReport Tune(int level, uint32_t seed, DesignedLevel& out);
+    // budget the plan's margin leaves; fills `out` and says how it went. Each step `harder`
+    // makes the board a row deeper and gives it two more special balls.
+    TuneReport Tune(int level, uint32_t seed, DesignedLevel& out, int harder = 0);
 
     // Sets the budget and the stars of a designed board for people: the person model (skill
     // `skill`, seeds 1 to `seeds`) wins about the curve's share of its games, the expert wins

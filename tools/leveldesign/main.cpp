@@ -121,14 +121,18 @@ int main(int argc, char** argv) {
                     continue;
                 }
             } else {
-                // A board that plays far off the curve for people is drawn again from the next
-                // seed of the level; the redraws follow from the seed, so they repeat.
+                // A board that plays far off the curve for people (or far too easily) is drawn
+                // again from the next seed of the level; the redraws follow from the seed, so
+                // they repeat.
                 bool designedOne = false;
+                // A board that plays too easily for its place is drawn again deeper and with
+                // more special balls.
+                int harder = 0;
                 for (int redraw = 0; redraw < kRedraws; ++redraw) {
                     const uint32_t boardSeed = static_cast<uint32_t>(seed) + redraw * 1000003u;
                     leveldesign::DesignedLevel candidate;
                     const leveldesign::TuneReport report =
-                        tuner.Tune(static_cast<int>(level), boardSeed, candidate);
+                        tuner.Tune(static_cast<int>(level), boardSeed, candidate, harder);
                     if (!report.ok) continue;
                     const leveldesign::PeopleReport tried =
                         tuner.TuneForPeople(candidate, kPersonSkill, kSeeds);
@@ -149,8 +153,14 @@ int main(int argc, char** argv) {
                         people = tried;
                     }
                     designedOne = true;
+                    if (tried.budget <= leveldesign::LeastBudget(static_cast<int>(level)) ||
+                        tried.personWins >
+                            leveldesign::TargetWinRate(static_cast<int>(level)) + 0.15)
+                        ++harder;
                     if (tried.expertWins == tried.seeds && tried.personWins >= 0.15 &&
-                        tried.personWins <= 0.99 &&
+                        tried.personWins <=
+                            std::min(0.99,
+                                     leveldesign::TargetWinRate(static_cast<int>(level)) + 0.15) &&
                         tried.budget <= leveldesign::MostBudget(static_cast<int>(level)) &&
                         tried.budget > leveldesign::LeastBudget(static_cast<int>(level))) {
                         break;
