@@ -44,7 +44,7 @@ set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${ROOST
 function(roost_web_page)
   add_executable(roost app/web_main.cpp app/Launch.cpp)
   set_target_properties(roost PROPERTIES SUFFIX ".html")
-  target_link_libraries(roost PRIVATE roost_game roost_autoplay roost_window)
+  target_link_libraries(roost PRIVATE roost_game roost_window)
   # SDL's sound needs these two from Emscripten's library; a file keeps their "$" from the shell.
   set(funcs "${CMAKE_BINARY_DIR}/library-funcs.json")
   file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")

@@ -187,6 +187,9 @@ try {
   await sleep(3000);
   figures.levelFps = Math.round(((await status(page)).frames - f0) * 1000 / (Date.now() - t0));
   await shot("aiming");
+  // The drag moved nothing of the page itself: no scrolling, no zoom.
+  const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
+  if (view.x || view.y || view.scale !== 1) throw new Error(`the page moved under the finger: ${JSON.stringify(view)}`);
   await page.touchscreen.touchEnd();
   await waitFor(page, "the ball to be fired", (s) => s.level && s.level.balls === ready.level.balls - 1, 10);
   const landed = await waitFor(page, "the ball to land and the next to be ready",
@@ -209,6 +212,19 @@ try {
   console.log(`Progress kept over the reload: ${again.lobby.life} lives, ${again.lobby.gold} gold, ` +
     `highest level ${again.lobby.highestLevel}`);
   figures.reloadFirstFrameMs = Math.round(again.times.firstFrame);
+
+  // The corner button takes the page to full screen, and goes away there.
+  const button = await page.evaluate(() => {
+    const b = document.getElementById("fullscreen");
+    const r = b.getBoundingClientRect();
+    return { hidden: b.hidden, x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  if (button.hidden) throw new Error("the full-screen button is not shown");
+  await page.touchscreen.tap(button.x, button.y);
+  await sleep(500);
+  const full = await page.evaluate(() => ({ on: !!document.fullscreenElement,
+    hidden: document.getElementById("fullscreen").hidden }));
+  if (!full.on || !full.hidden) throw new Error(`the full-screen button did not work: ${JSON.stringify(full)}`);
   // Warnings are not failures (the game says some things once), but they are worth reading.
   for (const w of warnings) console.log(`  browser warning: ${w}`);
 } catch (e) {
