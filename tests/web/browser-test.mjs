@@ -117,12 +117,12 @@ try {
   });
 
   // Screenshot of the game's frame; fails when it is empty or shows what the last one showed.
-  async function shot(name) {
-    const box = await page.evaluate(() => {
+  async function shot(name, on = page) {
+    const box = await on.evaluate(() => {
       const b = document.getElementById("canvas").getBoundingClientRect();
       return { x: b.x, y: b.y, width: b.width, height: b.height };
     });
-    const png = await page.screenshot({ clip: box, encoding: "base64" });
+    const png = await on.screenshot({ clip: box, encoding: "base64" });
     const file = path.join(out, `${++step}-${name}.png`);
     writeFileSync(file, Buffer.from(png, "base64"));
     const stats = await compare(helper, png, previous);
@@ -132,8 +132,8 @@ try {
     if (stats.changed !== null && stats.changed < 0.003) throw new Error(`${file} shows the same screen as the step before`);
     previous = png;
   }
-  async function canvasPoint(fx, fy) {
-    const b = await page.evaluate(() => {
+  async function canvasPoint(fx, fy, on = page) {
+    const b = await on.evaluate(() => {
       const r = document.getElementById("canvas").getBoundingClientRect();
       return { x: r.x, y: r.y, w: r.width, h: r.height };
     });
@@ -225,6 +225,37 @@ try {
   const full = await page.evaluate(() => ({ on: !!document.fullscreenElement,
     hidden: document.getElementById("fullscreen").hidden }));
   if (!full.on || !full.hidden) throw new Error(`the full-screen button did not work: ${JSON.stringify(full)}`);
+
+  // The same page on a desktop browser, played by mouse: press, drag to aim, let go.
+  const desk = await browser.newPage();
+  await desk.setViewport({ width: 960, height: 800 });
+  desk.on("pageerror", (e) => problems.push(`desktop page error: ${e.message}`));
+  await desk.goto(url, { waitUntil: "load" });
+  await waitFor(desk, "the lobby on the desktop", (s) => s.scene === "Lobby" && !s.locked, 60);
+  await sleep(1500);
+  if ((await status(desk)).dialog) {
+    await desk.mouse.click(...await canvasPoint(0.888, 0.276, desk));
+    await waitFor(desk, "the dialog to close", (s) => !s.dialog && !s.locked, 10);
+    await sleep(600);
+  }
+  await desk.mouse.click(...await canvasPoint(0.5, 0.921, desk));
+  const deskReady = await waitFor(desk, "the level to be ready on the desktop",
+    (s) => s.scene === "Game" && s.level?.state === "Playing", 40);
+  await sleep(500);
+  const [mx, my] = await canvasPoint(0.5, 0.62, desk);
+  const [tx, ty] = await canvasPoint(0.72, 0.38, desk);
+  await desk.mouse.move(mx, my);
+  await desk.mouse.down();
+  await desk.mouse.move(tx, ty, { steps: 10 });
+  await sleep(500);
+  await shot("desktop-aiming", desk);
+  await desk.mouse.up();
+  await waitFor(desk, "the ball fired by mouse", (s) => s.level && s.level.balls === deskReady.level.balls - 1, 10);
+  await waitFor(desk, "the ball fired by mouse to land",
+    (s) => s.level && ["Playing", "Success", "Failure", "GameOver"].includes(s.level.state), 20);
+  await sleep(800);
+  await shot("desktop-landed", desk);
+  console.log("Fired one ball by mouse on the desktop page");
   // Warnings are not failures (the game says some things once), but they are worth reading.
   for (const w of warnings) console.log(`  browser warning: ${w}`);
 } catch (e) {

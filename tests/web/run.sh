@@ -11,9 +11,11 @@ root=$PWD
 out=build-web/browser-test
 
 scripts/build-web.sh
+# npm comes with Node.js from nodejs.org; Debian's own Node.js has it as a package of its own.
 if ! command -v npm >/dev/null; then
-  echo "error: npm is missing; it comes with Node.js (https://nodejs.org or Debian's npm)" >&2
-  exit 1
+  echo "Installing Debian's npm"
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
 fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
