@@ -1,6 +1,8 @@
-// Real keys in a real window: the game on an X server of its own (Xvfb), keys pressed with
-// xdotool as a player's keyboard would. F11 and Alt+Enter switch full screen; the choice is kept
-// for the next start, and leaving full screen keeps the window's own size, not the screen's.
+// Real keys and clicks in a real window: the game on an X server of its own (Xvfb), driven with
+// xdotool as a player's keyboard and mouse would. F11 and Alt+Enter switch full screen; the
+// choice is kept for the next start, and leaving full screen keeps the window's own size, not
+// the screen's. A player without lives taps a level and plays it by gold or by a video.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,12 +62,20 @@ protected:
         return FirstLine("DISPLAY=" + display_ + " timeout 20 " + command + " 2>/dev/null");
     }
 
+    std::unique_ptr<Spawned> StartGame(std::vector<std::string> settings = {}) {
+        std::vector<std::string> argv{ROOST_BINARY, "--data-dir", (dir_.Path() / "data").string()};
+        for (const std::string& s : settings)
+            argv.insert(argv.end(), {"--set", s});
+        return std::make_unique<Spawned>(
+            argv, dir_.Path(),
+            std::map<std::string, std::string>{{"DISPLAY", display_}, {"SDL_VIDEODRIVER", "x11"}});
+    }
+
     // Starts the game on the display, waits for its window and gives it the keyboard; then
     // presses `keys` (xdotool names), lets it run a moment and closes it as a desktop would.
     // The window's size as it opened.
     std::string Play(const std::string& keys) {
-        Spawned game({ROOST_BINARY, "--data-dir", (dir_.Path() / "data").string()}, dir_.Path(),
-                     {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", "x11"}});
+        auto game = StartGame();
         const std::string window = X("xdotool search --sync --name ^Roost$");
         EXPECT_FALSE(window.empty()) << "no window";
         if (window.empty()) return {};
@@ -74,11 +84,46 @@ protected:
         X("xdotool windowfocus --sync " + window);
         if (!keys.empty()) X("xdotool key --delay 300 " + keys);
         std::this_thread::sleep_for(1500ms);
-        game.Stop(SIGTERM);
+        game->Stop(SIGTERM);
         return size;
     }
 
     StoredPrefs Prefs() { return ReadPrefs(dir_.Path() / "data" / "prefs.sqlite"); }
+
+    // Stores integer preferences as an earlier run would have left them.
+    void Store(const std::map<std::string, int64_t>& values) {
+        const auto data = dir_.Path() / "data";
+        RunProcess({ROOST_BINARY, "--headless", "--frames", "2", "--data-dir", data.string()},
+                   dir_.Path());
+        SqliteDatabase db;
+        ASSERT_TRUE(db.Open(data / "prefs.sqlite", std::chrono::milliseconds(2000)));
+        for (const auto& [key, value] : values) {
+            SqliteStatement put(db,
+                                "INSERT OR REPLACE INTO prefs(key, kind, ival) VALUES(?, 0, ?)");
+            ASSERT_TRUE(put.Bind(1, key).Bind(2, value).Run()) << key;
+        }
+    }
+
+    // Everything the game has logged so far.
+    std::string Log() {
+        std::string all;
+        for (const auto& f : std::filesystem::directory_iterator(dir_.Path() / "data" / "Logs"))
+            all += ReadAll(f.path());
+        return all;
+    }
+    bool WaitForLog(const std::string& line, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (Log().find(line) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
+    }
+    // A click at a place of the window given as fractions of its width and height.
+    void Click(const std::string& window, float x, float y) {
+        X("xdotool mousemove --window " + window + " " + std::to_string(int(x * 540)) + " " +
+          std::to_string(int(y * 960)) + " click 1");
+    }
 
     TempDir dir_;
     std::string display_;
@@ -99,6 +144,50 @@ TEST_F(WindowKeysTest, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept) {
     // F11 twice is back where it was.
     Play("F11 F11");
     EXPECT_EQ(Prefs().Int(SdlBackend::KeyFullscreen), 0);
+}
+
+// Game seconds now: whole seconds since 2019-04-29 00:00:00 UTC.
+int64_t GameSecondsNow() {
+    using namespace std::chrono;
+    const auto epoch = sys_days{year{2019} / April / 29};
+    return duration_cast<seconds>(system_clock::now() - epoch).count();
+}
+
+TEST_F(WindowKeysTest, WithoutLivesATappedLevelIsPlayedByGoldOrByAVideo) {
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "by video" : "by gold");
+        std::filesystem::remove_all(dir_.Path() / "data");
+        // No lives, gold enough, the free gold not due (so start-up offers no dialog).
+        Store({{"Life", 0},
+               {"Gold", 300},
+               {"FillLifeTime", GameSecondsNow()},
+               {"RewardGoldTime", GameSecondsNow()}});
+        // By gold: no network for videos. By video: only the video network, whose start-up
+        // advert plays first.
+        auto game = video ? StartGame({"SlotAds.Failure=no-network"})
+                          : StartGame({"Network.Reachability=none", "VideoAds.Failure=no-network",
+                                       "SlotAds.Failure=no-network"});
+        const std::string window = X("xdotool search --sync --name ^Roost$");
+        ASSERT_FALSE(window.empty());
+        if (video) {
+            ASSERT_TRUE(WaitForLog("OnVideoAdsDidFinishGameSetup", 30s));
+        }
+        ASSERT_TRUE(WaitForLog("Player Login", 20s));
+        std::this_thread::sleep_for(1500ms);
+        Click(window, 0.90f, 0.785f);  // level 1, at the right end of the bottom row
+        // The dialog's video button asks for its placement as it appears.
+        ASSERT_TRUE(WaitForLog("LoadAd : VideoPlay", 10s)) << "no lives dialog";
+        std::this_thread::sleep_for(1000ms);
+        Click(window, 0.5f, 0.675f);  // the dialog's one button: gold, or the video
+        ASSERT_TRUE(WaitForLog("SwitchState to:Playing", 30s)) << "the level did not start";
+        game->Stop(SIGTERM);
+        const StoredPrefs prefs = Prefs();
+        EXPECT_EQ(prefs.Int("Life"), 0);
+        EXPECT_EQ(prefs.Int("Gold"), video ? 300 : 200);
+        if (video) {
+            EXPECT_NE(Log().find("OnVideoAdsDidFinishVideoPlay Finished"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace
