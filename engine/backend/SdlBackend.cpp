@@ -530,7 +530,8 @@ void SdlBackend::Pace(const Engine& engine) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const int target = Application::TargetFrameRate();
     const double budget = target > 0 ? 1.0 / target : 0.0;
-    const bool slow = unchangedFrames_ >= UnchangedFramesBeforeSlowing && !engine.FrameRateKept();
+    const bool slow = unchangedFrames_ >= UnchangedFramesBeforeSlowing && !engine.FrameRateKept() &&
+                      !countingFrames_;
     const double share =
         slow ? std::max(budget, std::min(engine.SecondsUntilDue(), LongestSleepSeconds)) : budget;
     if (share > 0) {
@@ -551,10 +552,12 @@ void SdlBackend::Pace(const Engine& engine) {
 
 int SdlBackend::Run(Engine& engine, std::optional<int> frames, const std::string& screenshot) {
     int ran = 0;
+    countingFrames_ = frames.has_value();
     for (; !frames || ran < *frames; ++ran) {
         if (!screenshot.empty() && frames && ran == *frames - 1) RequestScreenshot(screenshot);
         if (!RunFrame(engine) || engine.QuitRequested()) break;
     }
+    countingFrames_ = false;
     if (screenshot.empty()) return 0;
     if (!screenshotOk_ && screenshotFile_ == screenshot) {
         Debug::LogError("Screenshot {0} not taken: the run ended after {1} frames", screenshot,

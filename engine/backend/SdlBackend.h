@@ -41,8 +41,9 @@ public:
     void Attach(Engine& engine);
 
     // Runs frames until the window is closed, the game quits, or `frames` frames have run. With
-    // a `screenshot` file the last frame is saved there. Returns the process exit code (non-zero
-    // when the screenshot could not be written).
+    // a `screenshot` file the last frame is saved there. Counted frames keep the frame rate (a
+    // script's frames stay a 60th of a second even while nothing moves). Returns the process
+    // exit code (non-zero when the screenshot could not be written).
     int Run(Engine& engine, std::optional<int> frames, const std::string& screenshot);
 
     // One frame: events, drawing, present, pacing. False once the window has been closed.
@@ -102,6 +103,7 @@ private:
     Rect frameArea_;
     bool presented_ = false;
     int unchangedFrames_ = 0;
+    bool countingFrames_ = false;
     std::string screenshotFile_;
     bool screenshotOk_ = false;
     uint64_t lastFrame_ = 0;
