@@ -1,5 +1,7 @@
 #include "engine/render/CopyCache.h"
 
+#include "engine/render/TurnedBlit.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,6 +19,11 @@ constexpr uint64_t IdleFrames = 300;
 constexpr size_t BudgetBytes = size_t{24} << 20;
 // Larger pictures are drawn as they come: one would take too much of the budget.
 constexpr int LargestSide = 2048;
+// Smaller turning sprites cost little either way.
+constexpr int SmallestTurnedArea = 32 * 32;
+// A turning sprite this large is turned in one pass even while its size changes (a light show's
+// rays popping in): scaling it once more is cheap beside what the renderer's turning costs.
+constexpr int LargeTurnedArea = 128 * 128;
 
 bool IsWhite(const DrawCommand& c) {
     return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
@@ -68,6 +75,13 @@ CopyCache::Key KeyOf(const DrawCommand& c, bool withTint) {
     return k;
 }
 
+// The picture of a turned copy before it turns, untinted.
+CopyCache::Key UprightOf(const DrawCommand& c) {
+    CopyCache::Key k = KeyOf(c, false);
+    k.rotation = 0;
+    return k;
+}
+
 // True when the renderer would copy the picture pixel for pixel (nothing to keep but a tint).
 bool OneToOne(const DrawCommand& c) {
     if (c.rotation != 0 || c.flip != 0) return false;
@@ -94,6 +108,8 @@ void CopyCache::SetEnabled(bool enabled) {
     if (enabled) return;
     while (!entries_.empty())
         Drop(entries_.begin());
+    uprights_.clear();
+    bytes_ = 0;
     seen_.clear();
     seenBefore_.clear();
 }
@@ -111,6 +127,12 @@ void CopyCache::Observe(const DrawList& frame) {
         if (c.kind != DrawCommand::Kind::Copy) continue;
         note(KeyOf(c, true));
         if (!IsWhite(c)) note(KeyOf(c, false));
+        if (c.rotation != 0) {
+            const Key upright = UprightOf(c);
+            seen_.insert(upright);
+            if (auto it = uprights_.find(upright); it != uprights_.end())
+                it->second.lastUsed = frame_;
+        }
     }
 }
 
@@ -151,6 +173,17 @@ const CopyCache::Entry* CopyCache::Make(const Key& key, const DrawCommand& c) {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
     if (!e.texture) return nullptr;
 
+    if (!RenderInto(e.texture, key, c, e.ox, e.oy, nullptr)) {
+        SDL_DestroyTexture(e.texture);
+        return nullptr;
+    }
+    e.lastUsed = frame_;
+    bytes_ += static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4;
+    return &entries_.emplace(key, e).first->second;
+}
+
+bool CopyCache::RenderInto(SDL_Texture* texture, const Key& key, const DrawCommand& c, int ox,
+                           int oy, std::vector<uint32_t>* readBack) {
     // Drawn exactly as the renderer would draw it on screen, into clear pixels: the picture and
     // its alpha as they come out, ready to be blended where the copy goes.
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
@@ -158,7 +191,7 @@ const CopyCache::Entry* CopyCache::Make(const Key& key, const DrawCommand& c) {
     SDL_RenderGetViewport(renderer_, &viewport);
     const bool clipped = SDL_RenderIsClipEnabled(renderer_);
     SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_SetRenderTarget(renderer_, e.texture);
+    SDL_SetRenderTarget(renderer_, texture);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
@@ -167,7 +200,7 @@ const CopyCache::Entry* CopyCache::Make(const Key& key, const DrawCommand& c) {
     SDL_SetTextureColorMod(source, key.r, key.g, key.b);
     SDL_SetTextureAlphaMod(source, key.a);
     const SDL_Rect part{key.sx, key.sy, key.sw, key.sh};
-    const SDL_FRect dest{static_cast<float>(e.ox), static_cast<float>(e.oy), c.w, c.h};
+    const SDL_FRect dest{static_cast<float>(ox), static_cast<float>(oy), c.w, c.h};
     const SDL_Rect* from = c.hasSource ? &part : nullptr;
     if (key.rotation == 0 && key.flip == 0) {
         SDL_RenderCopyF(renderer_, source, from, &dest);
@@ -175,20 +208,95 @@ const CopyCache::Entry* CopyCache::Make(const Key& key, const DrawCommand& c) {
         SDL_RenderCopyExF(renderer_, source, from, &dest, key.rotation, nullptr,
                           static_cast<SDL_RendererFlip>(key.flip));
     }
+    bool ok = true;
+    if (readBack) {
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack->data(),
+                                  key.w * 4) == 0;
+    }
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetViewport(renderer_, &viewport);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    return ok;
+}
 
-    e.lastUsed = frame_;
-    bytes_ += static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4;
-    return &entries_.emplace(key, e).first->second;
+bool CopyCache::DrawTurnedCopy(const DrawCommand& c) {
+    // SDL turns by quarter turns exactly and quickly: that stays its own.
+    if (SDL_GetRenderTarget(renderer_) != nullptr || std::fmod(c.rotation, 90.f) == 0) return false;
+    const Key key = UprightOf(c);
+    if (key.w * key.h < SmallestTurnedArea || key.w > LargestSide || key.h > LargestSide)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xff0000 ||
+        surface->format->Gmask != 0xff00 || surface->format->Bmask != 0xff) {
+        return false;
+    }
+    auto it = uprights_.find(key);
+    Upright once;
+    Upright* upright = it != uprights_.end() ? &it->second : nullptr;
+    if (!upright) {
+        // Only a size that holds from one frame to the next is worth keeping (particles shrink).
+        const bool keep = seenBefore_.contains(key);
+        if (!keep && key.w * key.h < LargeTurnedArea) return false;
+        Upright& made = keep ? uprights_[key] : once;
+        made.w = key.w;
+        made.h = key.h;
+        made.pixels.resize(static_cast<size_t>(key.w) * static_cast<size_t>(key.h));
+        SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+        const bool ok = scratch && RenderInto(scratch, key, c, 0, 0, &made.pixels);
+        if (scratch) SDL_DestroyTexture(scratch);
+        if (!ok) {
+            if (keep) uprights_.erase(key);
+            return false;
+        }
+        if (keep) bytes_ += made.pixels.size() * 4;
+        upright = &made;
+    }
+    upright->lastUsed = frame_;
+
+    // Whatever was asked of the renderer before goes first.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect region = viewport;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        clip.x += viewport.x;
+        clip.y += viewport.y;
+        if (!SDL_IntersectRect(&region, &clip, &region)) return true;
+    }
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&region, &whole, &region)) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    TurnedTarget target;
+    target.pixels = static_cast<uint32_t*>(surface->pixels);
+    target.pitch = surface->pitch / 4;
+    target.clipX = region.x;
+    target.clipY = region.y;
+    target.clipW = region.w;
+    target.clipH = region.h;
+    TurnedCopy turn;
+    // The corner as the renderer rounds it, and the centre of the size asked for.
+    turn.x = static_cast<float>(Whole(static_cast<float>(viewport.x) + c.x));
+    turn.y = static_cast<float>(Whole(static_cast<float>(viewport.y) + c.y));
+    turn.centreX = turn.x + c.w / 2;
+    turn.centreY = turn.y + c.h / 2;
+    turn.degrees = c.rotation;
+    turn.r = c.r;
+    turn.g = c.g;
+    turn.b = c.b;
+    turn.a = c.a;
+    turn.add = c.blend == DrawCommand::Blend::Add;
+    DrawTurned({upright->pixels.data(), upright->w, upright->h}, target, turn);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 void CopyCache::Draw(const DrawCommand& c) {
     bool tinted = false;
     const Entry* e = enabled_ ? Find(c, tinted) : nullptr;
     if (!e) {
-        DrawDirect(c);
+        if (!enabled_ || c.rotation == 0 || !DrawTurnedCopy(c)) DrawDirect(c);
         return;
     }
     const_cast<Entry*>(e)->lastUsed = frame_;
@@ -238,6 +346,14 @@ void CopyCache::Forget(const void* texture) {
             ++it;
         }
     }
+    for (auto it = uprights_.begin(); it != uprights_.end();) {
+        if (it->first.texture == texture) {
+            bytes_ -= it->second.pixels.size() * 4;
+            it = uprights_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // A new texture may take the address: what was seen of the old one says nothing of it.
     std::erase_if(seen_, [texture](const Key& k) { return k.texture == texture; });
     std::erase_if(seenBefore_, [texture](const Key& k) { return k.texture == texture; });
@@ -254,15 +370,36 @@ void CopyCache::EndFrame() {
             ++it;
         }
     }
+    for (auto it = uprights_.begin(); it != uprights_.end();) {
+        if (frame_ - it->second.lastUsed > IdleFrames) {
+            bytes_ -= it->second.pixels.size() * 4;
+            it = uprights_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (bytes_ <= BudgetBytes) return;
-    std::vector<std::pair<uint64_t, Key>> byAge;
-    byAge.reserve(entries_.size());
+    struct Aged {
+        uint64_t used;
+        Key key;
+        bool upright;
+    };
+    std::vector<Aged> byAge;
+    byAge.reserve(entries_.size() + uprights_.size());
     for (const auto& [key, entry] : entries_)
-        byAge.emplace_back(entry.lastUsed, key);
+        byAge.push_back({entry.lastUsed, key, false});
+    for (const auto& [key, upright] : uprights_)
+        byAge.push_back({upright.lastUsed, key, true});
     std::sort(byAge.begin(), byAge.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [used, key] : byAge) {
+              [](const Aged& a, const Aged& b) { return a.used < b.used; });
+    for (const Aged& old : byAge) {
         if (bytes_ <= BudgetBytes) break;
-        Drop(entries_.find(key));
+        if (old.upright) {
+            auto it = uprights_.find(old.key);
+            bytes_ -= it->second.pixels.size() * 4;
+            uprights_.erase(it);
+        } else {
+            Drop(entries_.find(old.key));
+        }
     }
 }

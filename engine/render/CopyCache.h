@@ -4,14 +4,17 @@
 // copy still scales the whole of it), turning one makes two, and a tint takes its slow general
 // blitter; a kept picture is drawn with a plain copy instead, several times faster. A copy is
 // kept once it is drawn the same way (picture, part, size, turn, mirroring, tint) in two frames
-// running, so a sprite that spins or fades keeps nothing and costs what it did; its place on
-// screen does not matter, so a scrolling map keeps its pictures. A graphics card needs none of
-// this: the cache is then off and every copy goes straight through.
+// running, so a sprite that fades keeps nothing and costs what it did; its place on screen does
+// not matter, so a scrolling map keeps its pictures. A large sprite that keeps turning keeps its
+// upright picture at its drawn size instead and is turned in one pass (TurnedBlit.h) straight
+// into the window's pixels. A graphics card needs none of this: the cache is then off and every
+// copy goes straight through.
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 
@@ -37,7 +40,7 @@ public:
     // Ends a drawn frame: kept pictures unused for a while go, and the oldest beyond the budget.
     void EndFrame();
 
-    size_t Count() const { return entries_.size(); }
+    size_t Count() const { return entries_.size() + uprights_.size(); }
     size_t Bytes() const { return bytes_; }
 
     struct Key {
@@ -61,14 +64,27 @@ private:
         uint64_t lastUsed = 0;
     };
 
+    struct Upright {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+
     const Entry* Find(const DrawCommand& copy, bool& tinted);
     const Entry* Make(const Key& key, const DrawCommand& copy);
+    // Draws `copy` into `target` as the renderer would, at (ox, oy), into clear pixels; with
+    // `readBack` the pixels come back too.
+    bool RenderInto(SDL_Texture* target, const Key& key, const DrawCommand& copy, int ox, int oy,
+                    std::vector<uint32_t>* readBack);
+    // A turned copy drawn in one pass into the window's pixels; false when it cannot be.
+    bool DrawTurnedCopy(const DrawCommand& copy);
     void DrawDirect(const DrawCommand& copy);
     void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
 
     SDL_Renderer* renderer_;
     bool enabled_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::unordered_map<Key, Upright, KeyHash> uprights_;
     // How the last observed frame and the one before drew their copies.
     std::unordered_set<Key, KeyHash> seen_, seenBefore_;
     size_t bytes_ = 0;

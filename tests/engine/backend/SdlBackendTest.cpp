@@ -476,6 +476,38 @@ TEST_F(SdlBackendTest, DrawingOnlyWhatChangedGivesTheWholeFramesPicture) {
     ExpectNear(a.At(120, 280), {20, 30, 40}, "where the red sprite was");
 }
 
+// A picture of squares 8 pixels wide with soft edges: a copy put a pixel off shows at every edge
+// of a square.
+std::shared_ptr<Texture> Squares() {
+    constexpr int side = 64;
+    std::vector<uint8_t> rgba(side * side * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = &rgba[static_cast<size_t>((y * side + x) * 4)];
+            const bool light = (x / 8 + y / 8) % 2 == 0;
+            p[0] = light ? 230 : 20;
+            p[1] = static_cast<uint8_t>(y * 4);
+            p[2] = light ? 40 : 200;
+            p[3] = static_cast<uint8_t>(std::min(255, 40 + 8 * std::min({x, y, 63 - x, 63 - y})));
+        }
+    }
+    return Graphics::Current().CreateTexture(side, side, rgba);
+}
+
+// The largest difference of a channel between two pictures, and how many pixels differ.
+std::pair<int, int> Difference(const Picture& a, const Picture& b) {
+    int different = 0, largest = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Pixel p = a.At(x, y), q = b.At(x, y);
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            different += d > 0;
+            largest = std::max(largest, d);
+        }
+    }
+    return {largest, different};
+}
+
 // Counts whole seconds from the frames it sees, the way the game's countdowns do, and shows them.
 class SecondsCounter : public Component {
 public:
@@ -542,20 +574,7 @@ TEST_F(SdlBackendTest, KeptCopiesLookLikeCopiesDrawnEachTime) {
     ASSERT_TRUE(backend_);
     BuildScene();
     // A picture with detail and soft edges, drawn scaled, turned, mirrored, tinted and faded.
-    constexpr int side = 64;
-    std::vector<uint8_t> rgba(side * side * 4);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            uint8_t* p = &rgba[static_cast<size_t>((y * side + x) * 4)];
-            // Squares of 8 pixels: a copy put a pixel off shows at every edge.
-            const bool light = (x / 8 + y / 8) % 2 == 0;
-            p[0] = light ? 230 : 20;
-            p[1] = static_cast<uint8_t>(y * 4);
-            p[2] = light ? 40 : 200;
-            p[3] = static_cast<uint8_t>(std::min(255, 40 + 8 * std::min({x, y, 63 - x, 63 - y})));
-        }
-    }
-    auto picture = Graphics::Current().CreateTexture(side, side, rgba);
+    auto picture = Squares();
     struct Look {
         Vector3 at;
         float turn;
@@ -591,18 +610,40 @@ TEST_F(SdlBackendTest, KeptCopiesLookLikeCopiesDrawnEachTime) {
     EXPECT_EQ(g.KeptCopyCount(), 0u);
     Picture a(kept), b(direct);
     ASSERT_TRUE(a.Ok() && b.Ok());
-    int different = 0, largest = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            const Pixel p = a.At(x, y), q = b.At(x, y);
-            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            different += d > 0;
-            largest = std::max(largest, d);
-        }
-    }
+    const auto [largest, different] = Difference(a, b);
     // Put where the renderer puts them (a copy a pixel off would differ by 200 at the squares'
     // edges); a kept picture is rounded twice, so a few levels of a channel may differ.
     EXPECT_LE(largest, 4) << different << " pixels differ";
+}
+
+TEST_F(SdlBackendTest, ATurningSpriteIsDrawnInOnePassLikeTheRenderersOwn) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    GameObject* spinner = GameObject::Create("Spinner");
+    spinner->transform().SetPosition({0.4f, 3, 0});
+    spinner->transform().SetLocalScale(2.3f);
+    auto* sprite = spinner->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Squares());
+    sprite->color = Color(1, 0.8f, 0.6f, 0.9f);
+    sprite->sortingOrder = 2;
+    SdlGraphics& g = backend_->GetGraphics();
+    // A new turn every frame: its upright picture is kept once its size has held for a frame.
+    for (float degrees : {10.f, 17.f, 24.f}) {
+        spinner->transform().SetRotation(degrees);
+        backend_->Run(*engine_, 1, "");
+    }
+    EXPECT_GT(g.KeptCopyCount(), 0u);
+    spinner->transform().SetRotation(31);
+    const auto turned = out_.Path() / "turned.png";
+    ASSERT_EQ(backend_->Run(*engine_, 1, turned.string()), 0);
+    g.KeepDrawnCopies(false);
+    const auto direct = out_.Path() / "direct.png";
+    ASSERT_EQ(backend_->Run(*engine_, 1, direct.string()), 0);
+    Picture a(turned), b(direct);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    const auto [largest, different] = Difference(a, b);
+    // Sampled as SDL's own turning samples; lit, the two passes each round a level their way.
+    EXPECT_LE(largest, 6) << different << " pixels differ";
 }
 
 TEST_F(SdlBackendTest, TheWindowShapeIsRememberedForTheNextRun) {

@@ -1,0 +1,29 @@
+#pragma once
+// Draws a picture turned about its centre straight into 32-bit pixels: sampled between its
+// pixels, tinted, then blended over or added onto what is there, in one pass. SDL's software
+// renderer turns a picture by making a turned copy of all of it and blending that, which for a
+// large sprite that keeps turning (a light show's rays) costs a frame's whole time.
+
+#include <cstdint>
+
+struct TurnedPicture {
+    const uint32_t* pixels = nullptr;  // ARGB, row after row
+    int width = 0, height = 0;
+};
+
+struct TurnedTarget {
+    uint32_t* pixels = nullptr;  // xRGB or ARGB, row after row; alpha is left as it is
+    int pitch = 0;               // pixels from one row to the next
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // nothing is drawn outside
+};
+
+struct TurnedCopy {
+    // The picture's top left corner before turning, and its centre, in target pixels.
+    float x = 0, y = 0;
+    float centreX = 0, centreY = 0;
+    float degrees = 0;  // clockwise on screen
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool add = false;
+};
+
+void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const TurnedCopy& copy);
