@@ -119,6 +119,28 @@ double TargetWinRate(int level) {
     return 0.97 - 0.57 * std::clamp((level - 1) / 109.0, 0.0, 1.0);
 }
 
+std::array<int32_t, 3> StarsForPeople(std::vector<int> people, std::vector<int> expert) {
+    std::sort(people.begin(), people.end());
+    std::sort(expert.begin(), expert.end());
+    auto at = [](const std::vector<int>& scores, double q) {
+        return scores[std::min(scores.size() - 1,
+                               static_cast<size_t>(q * static_cast<double>(scores.size())))];
+    };
+    auto down10 = [](double v) { return static_cast<int32_t>(std::floor(v / 10.0)) * 10; };
+    int32_t three = down10(at(people, 0.67)) + 10;
+    int32_t least = people.front();
+    if (!expert.empty()) {
+        three = std::min(three, std::max(down10(at(expert, 0.5)), down10(at(people, 0.5))));
+        least = std::min(least, expert.front());
+    }
+    std::array<int32_t, 3> stars{down10(least * 0.8), down10(at(people, 0.4)), three};
+    stars[1] = std::min(stars[1], stars[2] - 10);
+    stars[0] = std::max(10, std::min(stars[0], stars[1] - 10));
+    stars[1] = std::max(stars[1], stars[0] + 10);
+    stars[2] = std::max(stars[2], stars[1] + 10);
+    return stars;
+}
+
 int LeastBudget(int level) {
     return level <= LastHandMadeLevel ? kLeastBudget / 3 : 10 + (level - 11) / 9;
 }
@@ -222,39 +244,16 @@ PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int se
         report = Measure(level, skill, seeds);
     }
 
-    // Stars from the winning scores with that budget: one for every win, two for the person's
-    // better half, three for about the person's best third, brought down toward the expert's
-    // middle score (but not below the person's) where the expert scores less: good play is
-    // rewarded even when it wins in few shots, and so clears fewer groups.
+    // Stars from the winning scores with that budget.
     auto winningScores = [&](bool person) {
         std::vector<int> scores;
         for (const auto& g : Games(level, person, person ? skill : 1, seeds)) {
             if (g.won) scores.push_back(g.score);
         }
-        std::sort(scores.begin(), scores.end());
         return scores;
     };
     const std::vector<int> people = winningScores(true);
-    const std::vector<int> expert = winningScores(false);
-    if (!people.empty()) {
-        auto at = [](const std::vector<int>& scores, double q) {
-            return scores[std::min(scores.size() - 1,
-                                   static_cast<size_t>(q * static_cast<double>(scores.size())))];
-        };
-        auto down10 = [](double v) { return static_cast<int32_t>(std::floor(v / 10.0)) * 10; };
-        int32_t three = down10(at(people, 0.67)) + 10;
-        int32_t least = people.front();
-        if (!expert.empty()) {
-            three = std::min(three, std::max(down10(at(expert, 0.5)), down10(at(people, 0.5))));
-            least = std::min(least, expert.front());
-        }
-        std::array<int32_t, 3> stars{down10(least * 0.8), down10(at(people, 0.4)), three};
-        stars[1] = std::min(stars[1], stars[2] - 10);
-        stars[0] = std::max(10, std::min(stars[0], stars[1] - 10));
-        stars[1] = std::max(stars[1], stars[0] + 10);
-        stars[2] = std::max(stars[2], stars[1] + 10);
-        level.starScore = stars;
-    }
+    if (!people.empty()) level.starScore = StarsForPeople(people, winningScores(false));
     return Measure(level, skill, seeds);
 }
 

@@ -3,6 +3,8 @@
 // thresholds from its scores. Plays through the real game code on a headless engine, reading the
 // record from a scratch asset folder put in front of the authored ones.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +37,13 @@ struct PeopleReport {
 // The win rate the curve asks of a level: 97 % at level 1 falling in a straight line to 40 %
 // at level 110.
 double TargetWinRate(int level);
+// Star thresholds from the winning scores of the person model and of the expert (neither need
+// be sorted; `people` must not be empty): one star for every win, two for the person's better
+// half, three for about the person's best third, brought down toward the expert's middle score
+// (but not below the person's) where the expert scores less, since it wins in few shots and so
+// clears fewer groups: good play earns three stars.
+std::array<int32_t, 3> StarsForPeople(std::vector<int> people, std::vector<int> expert);
+
 // The most balls a level should need at its place on the curve: a board that asks for more is
 // badly built (pets walled off, say) and is drawn again.
 int MostBudget(int level);

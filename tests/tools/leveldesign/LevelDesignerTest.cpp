@@ -13,6 +13,7 @@
 #include "tests/testkit/TestKit.h"
 #include "tools/leveldesign/Grid.h"
 #include "tools/leveldesign/LevelDesigner.h"
+#include "tools/leveldesign/LevelTuner.h"
 
 namespace leveldesign {
 namespace {
@@ -190,6 +191,35 @@ TEST(LevelDesignerStarsTest, ThresholdsFollowTheWorstWinningScore) {
                           Case{60, {50, 100, 150}}, Case{0, {50, 100, 150}}}) {
         EXPECT_EQ(StarThresholds(c.worst), c.stars) << c.worst;
     }
+}
+
+TEST(LevelDesignerStarsTest, ThreeStarsRewardThePersonsBestThirdWithinTheExpertsReach) {
+    const std::vector<int> people{400, 100, 300, 700, 500, 200, 900, 600, 800, 1000};
+    struct Case {
+        const char* why;
+        std::vector<int> expert;
+        int32_t three;
+    };
+    for (const Case& c : {
+             // The expert scores above the person: three stars for the person's best third.
+             Case{"expert above", {1200, 1300, 1100}, 710},
+             // Between the person's middle and its best third: the expert's middle score.
+             Case{"expert between", {650, 700, 750}, 700},
+             // Far below: never under the person's middle score.
+             Case{"expert below", {50, 60, 70}, 600},
+             Case{"no expert wins", {}, 710},
+         }) {
+        const auto stars = StarsForPeople(people, c.expert);
+        EXPECT_EQ(stars[2], c.three) << c.why;
+        EXPECT_LT(stars[0], stars[1]) << c.why;
+        EXPECT_LT(stars[1], stars[2]) << c.why;
+        // Every win earns a star, the expert's too.
+        const int lowest = c.expert.empty() ? 100 : std::min(100, c.expert.front());
+        EXPECT_LE(stars[0], lowest) << c.why;
+    }
+    // Scores too close to tell apart still give three ascending thresholds.
+    const auto flat = StarsForPeople({30, 30, 30}, {30});
+    EXPECT_TRUE(flat[0] > 0 && flat[0] < flat[1] && flat[1] < flat[2]);
 }
 
 }  // namespace
