@@ -85,6 +85,12 @@ void SwitchManager::LockChangeCallback() {
 }
 
 void SwitchManager::MusicChangeCallback() {
+    const bool held = MusicHold::IsHeld();
+    if (held && !musicHeld_) playingBeforeHold_ = groundMusic && groundMusic->isPlaying();
+    const bool released = musicHeld_ && !held;
+    musicHeld_ = held;
+    // An ad over an ended level (the revive video) gives back no music the level had paused.
+    if (released && !playingBeforeHold_) return;
     StartTask(MusicHold::MusicWanted() ? ResumeMusic() : PauseMusic());
 }
 

@@ -50,6 +50,8 @@ public:
 
 private:
     MultitaskParallelism* Runner();
+    bool musicHeld_ = false;
+    bool playingBeforeHold_ = false;
     void SetMaskAlpha(float a);
     void SetMusicVolume(float v);
 };

@@ -184,6 +184,35 @@ TEST_F(SwitchManagerTest, AHeldMusicRestsAndComesBackWithoutTouchingTheStoredSwi
     }
 }
 
+TEST_F(SwitchManagerTest, AnAdOverAnEndedLevelGivesBackNoMusicTheLevelHadPaused) {
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 1);
+    EngineProxy::SwichScene("Game");
+    Runner().RunUntil(
+        [&] {
+            return !switcher->globalMask->gameObject().ActiveSelf() &&
+                   GameObject::Find("GameSceneRoot");
+        },
+        5);
+    LevelRuntime* runtime = GameLogic::LevelRuntime();
+    ASSERT_TRUE(runtime);
+    runtime->SwitchState(GameState::Failure);
+    Runner().RunSeconds(0.6);
+    ASSERT_FALSE(switcher->groundMusic->isPlaying());
+    // The revive video is skipped: the failure stays quiet.
+    MusicHold::Take();
+    Runner().RunSeconds(0.6);
+    MusicHold::Release();
+    Runner().RunSeconds(0.6);
+    EXPECT_FALSE(switcher->groundMusic->isPlaying());
+    // Watched, the revive brings the music back.
+    MusicHold::Take();
+    Runner().RunSeconds(0.6);
+    MusicHold::Release();
+    runtime->SwitchState(GameState::Relive);
+    Runner().RunSeconds(0.6);
+    EXPECT_TRUE(switcher->groundMusic->isPlaying());
+}
+
 TEST_F(SwitchManagerTest, UsageEventsAreWrittenWhenTheGameQuits) {
     Analytics::Reset();
     Analytics::LevelStart(4);
