@@ -618,6 +618,8 @@ TEST_F(SdlBackendTest, KeptCopiesLookLikeCopiesDrawnEachTime) {
 
 TEST_F(SdlBackendTest, ATurningSpriteIsDrawnInOnePassLikeTheRenderersOwn) {
     ASSERT_TRUE(backend_);
+    // Bars beside the frame: the frame's pixels start further into the window's.
+    backend_->SetWindowSize(700, 960);
     BuildScene();
     GameObject* spinner = GameObject::Create("Spinner");
     spinner->transform().SetPosition({0.4f, 3, 0});
