@@ -219,7 +219,24 @@ bool CopyCache::RenderInto(SDL_Texture* texture, const Key& key, const DrawComma
     return ok;
 }
 
-bool CopyCache::DrawTurnedCopy(const DrawCommand& c) {
+bool CopyCache::IsBrighterPass(const DrawCommand& c, const DrawCommand& n) {
+    return c.kind == DrawCommand::Kind::Copy && n.kind == DrawCommand::Kind::Copy &&
+           c.blend == DrawCommand::Blend::Alpha && n.blend == DrawCommand::Blend::Add &&
+           n.texture == c.texture && n.hasSource == c.hasSource && n.source == c.source &&
+           n.x == c.x && n.y == c.y && n.w == c.w && n.h == c.h && n.rotation == c.rotation &&
+           n.flip == c.flip && n.a == c.a;
+}
+
+void CopyCache::DrawLit(const DrawCommand& c, const DrawCommand& brighter) {
+    bool tinted = false;
+    const bool turned =
+        enabled_ && c.rotation != 0 && !Find(c, tinted) && DrawTurnedCopy(c, &brighter);
+    if (turned) return;
+    Draw(c);
+    Draw(brighter);
+}
+
+bool CopyCache::DrawTurnedCopy(const DrawCommand& c, const DrawCommand* brighter) {
     // SDL turns by quarter turns exactly and quickly: that stays its own.
     if (SDL_GetRenderTarget(renderer_) != nullptr || std::fmod(c.rotation, 90.f) == 0) return false;
     const Key key = UprightOf(c);
@@ -287,6 +304,12 @@ bool CopyCache::DrawTurnedCopy(const DrawCommand& c) {
     turn.b = c.b;
     turn.a = c.a;
     turn.add = c.blend == DrawCommand::Blend::Add;
+    if (brighter) {
+        turn.brighter = true;
+        turn.brightR = brighter->r;
+        turn.brightG = brighter->g;
+        turn.brightB = brighter->b;
+    }
     DrawTurned({upright->pixels.data(), upright->w, upright->h}, target, turn);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;

@@ -35,6 +35,11 @@ public:
     void Observe(const DrawList& frame);
     // Draws one copy command with the renderer's current target, viewport and clip.
     void Draw(const DrawCommand& copy);
+    // Draws a lit copy and the added copy of the part of the light above 1 that follows it
+    // (same picture, place and turn): a turned one in a single pass.
+    void DrawLit(const DrawCommand& copy, const DrawCommand& brighter);
+    // Whether `next` is the added second pass of a lit `copy`.
+    static bool IsBrighterPass(const DrawCommand& copy, const DrawCommand& next);
     // Lets go of what was made from `texture` (it is being destroyed).
     void Forget(const void* texture);
     // Ends a drawn frame: kept pictures unused for a while go, and the oldest beyond the budget.
@@ -77,7 +82,7 @@ private:
     bool RenderInto(SDL_Texture* target, const Key& key, const DrawCommand& copy, int ox, int oy,
                     std::vector<uint32_t>* readBack);
     // A turned copy drawn in one pass into the window's pixels; false when it cannot be.
-    bool DrawTurnedCopy(const DrawCommand& copy);
+    bool DrawTurnedCopy(const DrawCommand& copy, const DrawCommand* brighter = nullptr);
     void DrawDirect(const DrawCommand& copy);
     void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
 

@@ -501,7 +501,12 @@ struct SdlGraphics::Impl {
                     break;
                 }
                 case DrawCommand::Kind::Copy:
-                    copies->Draw(c);
+                    // A lit sprite's two passes are drawn together where that is cheaper.
+                    if (i + 1 < end && CopyCache::IsBrighterPass(c, commands[i + 1])) {
+                        copies->DrawLit(c, commands[++i]);
+                    } else {
+                        copies->Draw(c);
+                    }
                     break;
                 case DrawCommand::Kind::Clip:
                     break;

@@ -130,6 +130,14 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
                         dg = (sg * alpha + dg * (255 - alpha) + 127) / 255;
                         db = (sb * alpha + db * (255 - alpha) + 127) / 255;
                     }
+                    if (copy.brighter) {
+                        const uint32_t pr = Scale255((s >> 16) & 0xff, copy.brightR);
+                        const uint32_t pg = Scale255((s >> 8) & 0xff, copy.brightG);
+                        const uint32_t pb = Scale255(s & 0xff, copy.brightB);
+                        dr = std::min(255u, dr + Scale255(pr, alpha));
+                        dg = std::min(255u, dg + Scale255(pg, alpha));
+                        db = std::min(255u, db + Scale255(pb, alpha));
+                    }
                     out[px] = (d & 0xff000000u) | dr << 16 | dg << 8 | db;
                 }
             }

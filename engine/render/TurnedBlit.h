@@ -24,6 +24,10 @@ struct TurnedCopy {
     float degrees = 0;  // clockwise on screen
     uint8_t r = 255, g = 255, b = 255, a = 255;
     bool add = false;
+    // Lit brighter than the picture itself: after blending, this tint of it is added too (the
+    // light's second pass, done with the same samples).
+    bool brighter = false;
+    uint8_t brightR = 0, brightG = 0, brightB = 0;
 };
 
 void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const TurnedCopy& copy);
