@@ -161,15 +161,27 @@ try {
   await shot("lobby");
   const before = await status(page);
 
-  // The start-up offer (free gold) may be open: its close button, then Play, by taps.
-  if (before.dialog) {
-    await tap(0.888, 0.276);
-    await waitFor(page, "the dialog to close", (s) => !s.dialog && !s.locked, 10);
-    await sleep(600);
+  // Play, by a tap; the start-up offer (free gold) may open at any time before, and is closed
+  // by its close button first.
+  async function startLevel(on, press) {
+    for (let attempt = 1; ; attempt++) {
+      if ((await status(on)).dialog) {
+        await press(0.888, 0.276);
+        await waitFor(on, "the dialog to close", (s) => !s.dialog && !s.locked, 10);
+        await sleep(600);
+      }
+      await press(0.5, 0.921);
+      try {
+        await waitFor(on, "the level to start", (s) => s.scene === "Game", 15);
+        break;
+      } catch (e) {
+        if (attempt === 3 || !(await status(on)).dialog) throw e;
+      }
+    }
+    return waitFor(on, "the level to be ready to shoot",
+      (s) => s.scene === "Game" && s.level?.state === "Playing", 40);
   }
-  await tap(0.5, 0.921);
-  const ready = await waitFor(page, "the level to be ready to shoot",
-    (s) => s.scene === "Game" && s.level?.state === "Playing", 40);
+  const ready = await startLevel(page, tap);
   await sleep(500);
   await shot("level");
 
@@ -233,14 +245,8 @@ try {
   await desk.goto(url, { waitUntil: "load" });
   await waitFor(desk, "the lobby on the desktop", (s) => s.scene === "Lobby" && !s.locked, 60);
   await sleep(1500);
-  if ((await status(desk)).dialog) {
-    await desk.mouse.click(...await canvasPoint(0.888, 0.276, desk));
-    await waitFor(desk, "the dialog to close", (s) => !s.dialog && !s.locked, 10);
-    await sleep(600);
-  }
-  await desk.mouse.click(...await canvasPoint(0.5, 0.921, desk));
-  const deskReady = await waitFor(desk, "the level to be ready on the desktop",
-    (s) => s.scene === "Game" && s.level?.state === "Playing", 40);
+  const deskReady = await startLevel(desk,
+    async (fx, fy) => desk.mouse.click(...await canvasPoint(fx, fy, desk)));
   await sleep(500);
   const [mx, my] = await canvasPoint(0.5, 0.62, desk);
   const [tx, ty] = await canvasPoint(0.72, 0.38, desk);
