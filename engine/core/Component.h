@@ -91,5 +91,7 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
     uint8_t lacks_ = 0;
+    // Where the component sits in each of the engine's behaviour lists (-1: not in it).
+    int32_t behaviourSlots_[5] = {-1, -1, -1, -1, -1};
     std::vector<std::unique_ptr<TaskRoot>> tasks_;
 };

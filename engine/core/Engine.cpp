@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
@@ -34,9 +35,10 @@ Engine::Engine()
 Engine::~Engine() {
     // The loop has ended: the application quits. Everything still alive hears it before any of
     // it is destroyed, so lasting data can be written while its writers exist.
-    size_t count = behaviours_.size();
+    const std::vector<Component*>& all = behaviours_[AllBehaviours].members;
+    size_t count = all.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Component* c = behaviours_[i]; c && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+        if (Component* c = all[i]; c && c->IsActiveAndEnabled()) c->OnApplicationQuit();
     }
     // Objects first (their components may still talk to modules), then modules.
     for (Scene* s : LiveScenes()) {
@@ -76,17 +78,18 @@ void Engine::Frame(float realDelta) {
     for (auto& m : modules_)
         m->SampleInput();
     RunStarts();
-    ForEachBehaviour(Component::LacksUpdate, [](Component* c) { c->Update(); });
+    ForEachBehaviour(Updates, Component::LacksUpdate, [](Component* c) { c->Update(); });
     scheduler_.ResumeNextFrame();
     scheduler_.ResumeTimed(clock_.time, clock_.realtime);
     scheduler_.ResumeConditions();
-    ForEachBehaviour(Component::LacksLateUpdate, [](Component* c) { c->LateUpdate(); });
+    ForEachBehaviour(LateUpdates, Component::LacksLateUpdate,
+                     [](Component* c) { c->LateUpdate(); });
 
     ProcessDestroys();
 
     for (auto& m : modules_)
         m->Render();
-    ForEachBehaviour(Component::LacksOnGUI, [](Component* c) { c->OnGUI(); });
+    ForEachBehaviour(Guis, Component::LacksOnGUI, [](Component* c) { c->OnGUI(); });
     for (auto& m : modules_)
         m->AfterGui();
 
@@ -97,10 +100,7 @@ void Engine::Frame(float realDelta) {
         quitRequested_ = true;
     }
 
-    if (behavioursDirty_) {
-        std::erase(behaviours_, nullptr);
-        behavioursDirty_ = false;
-    }
+    CloseUpBehaviours();
 }
 
 double Engine::SecondsUntilDue() const {
@@ -120,7 +120,8 @@ void Engine::RunFixedSteps() {
     while (clock_.fixedTime + step <= clock_.time + 1e-9) {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
-        ForEachBehaviour(Component::LacksFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+        ForEachBehaviour(FixedUpdates, Component::LacksFixedUpdate,
+                         [](Component* c) { c->FixedUpdate(); });
         for (auto& m : modules_)
             m->BeforePhysicsStep(static_cast<float>(step));
         for (auto& m : modules_)
@@ -134,11 +135,55 @@ void Engine::RunFixedSteps() {
 }
 
 template <typename F>
-void Engine::ForEachBehaviour(uint8_t lacking, F&& f) {
-    size_t count = behaviours_.size();
+void Engine::ForEachBehaviour(BehaviourList list, uint8_t lacking, F&& f) {
+    std::vector<Component*>& members = behaviours_[list].members;
+    // Components added during the pass wait for the next one.
+    const size_t count = members.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && !(c->lacks_ & lacking) && c->IsActiveAndEnabled()) f(c);
+        Component* c = members[i];
+        if (!c) continue;
+        if (c->lacks_ & lacking) {
+            Leave(list, c);
+            continue;
+        }
+        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+        f(c);
+        // Still in its slot means still alive: the base callback may have marked it.
+        if (members[i] == c && (c->lacks_ & lacking)) Leave(list, c);
+    }
+}
+
+void Engine::RegisterBehaviour(Component* c) {
+    static_assert(std::extent_v<decltype(Component::behaviourSlots_)> == BehaviourListCount);
+    for (size_t list = 0; list < BehaviourListCount; ++list) {
+        std::vector<Component*>& members = behaviours_[list].members;
+        c->behaviourSlots_[list] = static_cast<int32_t>(members.size());
+        members.push_back(c);
+    }
+}
+
+void Engine::Leave(BehaviourList list, Component* c) {
+    Behaviours& b = behaviours_[list];
+    const int32_t slot = c->behaviourSlots_[list];
+    if (slot >= 0 && static_cast<size_t>(slot) < b.members.size() && b.members[slot] == c) {
+        b.members[slot] = nullptr;
+        b.holes = true;
+    }
+    c->behaviourSlots_[list] = -1;
+}
+
+void Engine::CloseUpBehaviours() {
+    for (size_t list = 0; list < BehaviourListCount; ++list) {
+        Behaviours& b = behaviours_[list];
+        if (!b.holes) continue;
+        size_t kept = 0;
+        for (Component* c : b.members) {
+            if (!c) continue;
+            c->behaviourSlots_[list] = static_cast<int32_t>(kept);
+            b.members[kept++] = c;
+        }
+        b.members.resize(kept);
+        b.holes = false;
     }
 }
 
@@ -157,11 +202,8 @@ void Engine::RunStarts() {
 }
 
 void Engine::UnregisterBehaviour(Component* c) {
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
-    if (it != behaviours_.end()) {
-        *it = nullptr;
-        behavioursDirty_ = true;
-    }
+    for (size_t list = 0; list < BehaviourListCount; ++list)
+        Leave(static_cast<BehaviourList>(list), c);
     std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -255,10 +297,10 @@ void Engine::SwapActiveScene(std::unique_ptr<Scene> next) {
 }
 
 void Engine::NotifyApplicationPause(bool paused) {
-    size_t count = behaviours_.size();
+    const std::vector<Component*>& all = behaviours_[AllBehaviours].members;
+    size_t count = all.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Component* c = behaviours_[i]; c && c->IsActiveAndEnabled())
-            c->OnApplicationPause(paused);
+        if (Component* c = all[i]; c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
     }
     for (auto& m : modules_)
         m->OnApplicationPause(paused);

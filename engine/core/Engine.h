@@ -3,6 +3,7 @@
 // One engine is current at a time (Engine::Current()); the static facades (Time, GameObject::Find,
 // SceneManager, ...) talk to it. Tests make a fresh engine each.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,7 +102,7 @@ private:
     friend class GameObject;
     friend class Component;
 
-    void RegisterBehaviour(Component* c) { behaviours_.push_back(c); }
+    void RegisterBehaviour(Component* c);
     void UnregisterBehaviour(Component* c);
     void QueueStart(Component* c) { startQueue_.push_back(c); }
     void RequestDestroy(Object* target, bool isComponent, float delay);
@@ -112,10 +113,23 @@ private:
     void RunStarts();
     void RunFixedSteps();
     void ProcessDestroys();
+    // The components in registration order: all of them (for the notices), and one list for
+    // each callback that runs every step or frame, which a component leaves once it is found
+    // to lack that callback, so that a pass touches only what it calls. Each component knows
+    // its place in every list: leaving empties the slot at once, and the slots are closed up
+    // at the end of the frame, never during a pass.
+    enum BehaviourList : uint8_t { AllBehaviours, FixedUpdates, Updates, LateUpdates, Guis };
+    static constexpr size_t BehaviourListCount = 5;
+    struct Behaviours {
+        std::vector<Component*> members;
+        bool holes = false;
+    };
+    void Leave(BehaviourList list, Component* c);
+    void CloseUpBehaviours();
+    // Calls `f` on every started, active and enabled component of `list`, which holds those
+    // not yet found to lack the callback `lacking` (a Component::Lacks bit).
     template <typename F>
-    // Calls `f` on every started, active and enabled component, less those found to lack the
-    // callback `lacking` (a Component::Lacks bit).
-    void ForEachBehaviour(uint8_t lacking, F&& f);
+    void ForEachBehaviour(BehaviourList list, uint8_t lacking, F&& f);
 
     struct PendingDestroy {
         Ref<Object> target;
@@ -129,8 +143,7 @@ private:
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     Scene* creationScene_ = nullptr;
-    std::vector<Component*> behaviours_;
-    bool behavioursDirty_ = false;
+    std::array<Behaviours, BehaviourListCount> behaviours_;
     std::vector<Component*> startQueue_;
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<std::function<void()>> frameStartHooks_;

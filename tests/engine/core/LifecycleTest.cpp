@@ -133,6 +133,48 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsStart) {
                 ElementsAre("o.OnEnable", "o.Start", "o.FixedUpdate", "o.Update", "o.LateUpdate"));
 }
 
+// Components with only some of the per-frame callbacks.
+class UpdateOnly : public Component {
+public:
+    explicit UpdateOnly(std::string name) : name_(std::move(name)) {}
+    void Update() override { journal->push_back(name_ + ".Update"); }
+
+private:
+    std::string name_;
+};
+
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::string name) : name_(std::move(name)) {}
+    void LateUpdate() override { journal->push_back(name_ + ".LateUpdate"); }
+
+private:
+    std::string name_;
+};
+
+TEST_F(LifecycleTest, PassesKeepTheOrderOfAdditionWhileComponentsComeAndGo) {
+    // Each pass drops what lacks its callback; what is left keeps its order, also after a
+    // destruction (at the end of the next frame) and additions between frames.
+    GameObject* x = GameObject::Create("x");
+    x->AddComponent<UpdateOnly>("x");
+    x->AddComponent<LateOnly>("x");
+    GameObject* y = GameObject::Create("y");
+    y->AddComponent<LateOnly>("y");
+    GameObject* z = GameObject::Create("z");
+    z->AddComponent<UpdateOnly>("z");
+    Runner().RunFrames(2);
+    EXPECT_THAT(events, ElementsAre("x.Update", "z.Update", "x.LateUpdate", "y.LateUpdate",
+                                    "x.Update", "z.Update", "x.LateUpdate", "y.LateUpdate"));
+    events.clear();
+    GameObject::Destroy(y);
+    GameObject::Create("w")->AddComponent<LateOnly>("w");
+    z->AddComponent<LateOnly>("z");
+    Runner().RunFrames(2);
+    EXPECT_THAT(events, ElementsAre("x.Update", "z.Update", "x.LateUpdate", "y.LateUpdate",
+                                    "w.LateUpdate", "z.LateUpdate", "x.Update", "z.Update",
+                                    "x.LateUpdate", "w.LateUpdate", "z.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, TemplateTreeIsBuiltBeforeAnyPartWakes) {
     ObjectTemplate tmpl("Pair", [](GameObject& root) {
         root.AddComponent<Recorder>("root");
