@@ -18,6 +18,7 @@
 #include "engine/render/CopyCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLookup.h"
+#include "engine/render/LitBackground.h"
 #include "engine/render/TextLayout.h"
 
 namespace {
@@ -163,6 +164,12 @@ struct SdlGraphics::Impl {
     std::vector<DrawCommand> backgroundCommands;
     size_t stablePrefix = 0;
     int stablePrefixFrames = 0;
+    // The background's pixels when it can be lit as one picture (LitBackground.h), and that
+    // picture under the last light it was drawn for.
+    std::vector<uint32_t> backgroundPixels;
+    SDL_Texture* litBackground = nullptr;
+    UniformLight litFor;
+    bool litMade = false;
     PixelRect area;  // where the frame sits in the window, output pixels
     std::unique_ptr<CopyCache> copies;
     uint64_t framesShown = 0;
@@ -382,16 +389,16 @@ struct SdlGraphics::Impl {
         recording.Add(c);
     }
 
-    SDL_Texture* EnsureTarget(SDL_Texture*& texture, int w, int h) {
+    SDL_Texture* EnsureTexture(SDL_Texture*& texture, int w, int h,
+                               int access = SDL_TEXTUREACCESS_TARGET) {
         int tw = 0, th = 0;
         if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw == w &&
             th == h) {
             return texture;
         }
         if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_RenderTargetSupported(renderer)
-                      ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, w, h)
+        texture = access != SDL_TEXTUREACCESS_TARGET || SDL_RenderTargetSupported(renderer)
+                      ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h)
                       : nullptr;
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         return texture;
@@ -410,19 +417,83 @@ struct SdlGraphics::Impl {
         stablePrefixFrames = unchanged == stablePrefix ? stablePrefixFrames + 1 : 0;
         stablePrefix = unchanged;
         if (BackgroundHolds(list)) return backgroundCommands.size();
+        if (const size_t lit = LitBackgroundHolds(list)) return lit;
         backgroundCommands.clear();
+        backgroundPixels.clear();
         const auto& c = list.Commands();
         if (stablePrefixFrames < SteadyFrames || unchanged < 2 ||
             c.front().kind != DrawCommand::Kind::Clear) {
             return 0;
         }
-        if (!EnsureTarget(background, list.Width(), list.Height())) return 0;
+        if (!EnsureTexture(background, list.Width(), list.Height())) return 0;
         SDL_Texture* previous = SDL_GetRenderTarget(renderer);
         SDL_SetRenderTarget(renderer, background);
-        Replay(list, {0, 0, list.Width(), list.Height()}, 0, unchanged);
-        SDL_SetRenderTarget(renderer, previous);
         backgroundCommands.assign(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(unchanged));
+        // Where the software renderer draws, a background of white copies is kept in memory too,
+        // to be lit as one picture during light shows.
+        const bool lightable = copies->Enabled() && LitBackground::CanLight(backgroundCommands);
+        std::vector<uint32_t> uncleared;
+        if (lightable) uncleared = ReadBack(list, unchanged, true);
+        Replay(list, {0, 0, list.Width(), list.Height()}, 0, unchanged);
+        if (lightable) {
+            backgroundPixels = ReadBack(list, unchanged, false);
+            // The clear colour is not lit: lighting the picture is only right where none shows.
+            if (backgroundPixels != uncleared) backgroundPixels.clear();
+            litMade = false;
+        }
+        SDL_SetRenderTarget(renderer, previous);
         return unchanged;
+    }
+
+    // The pixels of the current target; with `otherClear`, first drawn again from the first
+    // `count` commands over the complement of the frame's clear colour.
+    std::vector<uint32_t> ReadBack(const DrawList& list, size_t count, bool otherClear) {
+        const int w = list.Width(), h = list.Height();
+        if (otherClear) {
+            const DrawCommand& clear = list.Commands().front();
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, static_cast<uint8_t>(255 - clear.r),
+                                   static_cast<uint8_t>(255 - clear.g),
+                                   static_cast<uint8_t>(255 - clear.b), 255);
+            SDL_RenderClear(renderer);
+            Replay(list, {0, 0, w, h}, 1, count);
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 w * 4) != 0) {
+            pixels.clear();
+        }
+        return pixels;
+    }
+
+    // How many commands at the start of the frame the background lit by one light stands for
+    // (0 when it does not), with the picture lit by it made ready in `litBackground`.
+    size_t LitBackgroundHolds(const DrawList& list) {
+        const int w = list.Width(), h = list.Height();
+        if (!background ||
+            backgroundPixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+            return 0;
+        UniformLight light;
+        const size_t covered = LitBackground::Match(backgroundCommands, list.Commands(), light);
+        if (covered == 0) return 0;
+        if (!litMade || !(light == litFor) || !litBackground) {
+            if (!EnsureTexture(litBackground, w, h, SDL_TEXTUREACCESS_STREAMING)) return 0;
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(litBackground, nullptr, &pixels, &pitch) != 0) return 0;
+            for (int y = 0; y < h; ++y) {
+                const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
+                LitBackground::LightPixels(
+                    backgroundPixels.data() + row,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch),
+                    static_cast<size_t>(w), light);
+            }
+            SDL_UnlockTexture(litBackground);
+            litFor = light;
+            litMade = true;
+        }
+        return covered;
     }
 
     bool EnsureFrameTexture(int w, int h) {
@@ -557,6 +628,7 @@ SdlGraphics::~SdlGraphics() {
     impl_->copies.reset();
     if (impl_->frameTexture) SDL_DestroyTexture(impl_->frameTexture);
     if (impl_->background) SDL_DestroyTexture(impl_->background);
+    if (impl_->litBackground) SDL_DestroyTexture(impl_->litBackground);
     for (auto& [key, font] : impl_->fonts) {
         if (font) TTF_CloseFont(font);
     }
@@ -608,7 +680,10 @@ bool SdlGraphics::ShowFrame(bool always) {
         const size_t behind = m.UpdateBackground(m.recording, unchanged);
         if (m.windowKeepsPixels) SDL_RenderSetViewport(r, &area);
         for (const PixelRect& region : damage) {
-            m.Replay(m.recording, region, behind, SIZE_MAX, behind ? m.background : nullptr);
+            SDL_Texture* backdrop = !behind                          ? nullptr
+                                    : m.BackgroundHolds(m.recording) ? m.background
+                                                                     : m.litBackground;
+            m.Replay(m.recording, region, behind, SIZE_MAX, backdrop);
         }
     };
     if (m.windowKeepsPixels) {
