@@ -1,9 +1,11 @@
 // Roost: the game's entry point. Reads the command line, prepares the data folder, opens the
 // window (or runs headless) and runs the frame loop until the player quits.
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/Launch.h"
 #include "engine/assets/AssetStore.h"
@@ -16,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "game/GameBoot.h"
 #include "game/core/Constant.h"
+#include "game/core/GameLogic.h"
 #include "game/shell/startup/LaunchOptions.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/autoplay/RunAutoplay.h"
@@ -44,8 +47,12 @@ int RunHeadless(const LaunchOptions& o) {
     const int frames = o.frames.value_or(600);
     std::printf("Roost %s: running %d frames headless, data from %s.\n",
                 Application::Version().c_str(), frames, DataFolder().c_str());
-    for (int i = 0; i < frames && !runner.GetEngine().QuitRequested(); ++i)
+    for (int i = 0; i < frames && !runner.GetEngine().QuitRequested(); ++i) {
         runner.RunFrames(1);
+        // Start-up waits for the clock's answer in real time; frames without a window take
+        // none, so an empty first scene would use up the run before the answer comes.
+        if (!GameLogic::isLunachGame) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return 0;
 }
 

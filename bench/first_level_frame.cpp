@@ -3,7 +3,7 @@
 // SDL_VIDEODRIVER says otherwise), boots the game straight into a level as `roost --level 1`
 // does, and reports the time from its start to the first frame presented with the level's scene
 // active (the aim is 0.5 s at most); the counter "first_frame_s" is the time to the first frame
-// of the lobby, which the level is switched to from, with the switch's half-second fade.
+// presented at all (the empty start scene the level is switched to from).
 // BM_FirstLevelFrameCold drops the system's file caches before each start first (it needs
 // root); run with --benchmark_repetitions=3 for medians.
 #include <benchmark/benchmark.h>
@@ -64,8 +64,7 @@ int RunChild(int64_t startNs, const fs::path& data) {
     for (int frame = 0; frame < 60 * 30; ++frame) {
         if (!backend->RunFrame(engine)) return 1;
         if (!backend->LastFramePresented()) continue;
-        if (firstFrame < 0 && SceneManager::ActiveScene().Name() == Constant::SceneLobby)
-            firstFrame = seconds();
+        if (firstFrame < 0) firstFrame = seconds();
         if (SceneManager::ActiveScene().Name() == Constant::SceneGame) {
             std::printf("%.6f %.6f\n", firstFrame, seconds());
             return 0;

@@ -6,15 +6,21 @@
 #include "engine/core/SceneManager.h"
 #include "game/CompositionRoot.h"
 #include "game/core/Constant.h"
+#include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/startup/GameLunach.h"
 #include "game/shell/startup/InitData.h"
+#include "game/shell/state/PersistData.h"
 
 namespace GameBoot {
 
 namespace {
 
-// Waits for start-up to leave its persistent objects, then starts the level asked for.
+// The level asked for on the command line, until it has been started.
+std::optional<int> askedLevel;
+
+// Waits for start-up to leave its persistent objects, then starts the level asked for: from the
+// empty start scene when a life is there to spend, else from the lobby, which offers lives.
 class LevelLauncher : public Component {
 public:
     int level = 1;
@@ -25,13 +31,18 @@ private:
         co_await GameLogic::WaitForLaunach();
         while (GameObject::Find("GameLunach"))
             co_await WaitForNextFrame();
+        const bool inLobby = SceneManager::ActiveScene().Name() == Constant::SceneLobby;
+        if (!inLobby && GameLogic::PersistData().Life() < 1) {
+            EngineProxy::SwichScene(Constant::SceneLobby);  // the launcher comes again there
+            co_return;
+        }
+        askedLevel.reset();
         GameLogic::StartWithLife(level);
     }
 };
 
-std::optional<int> askedLevel;
 bool startedUp = false;
-Connection lobbyLoaded;
+Connection firstSceneLoaded;
 
 }  // namespace
 
@@ -43,17 +54,20 @@ bool Start(std::optional<int> level) {
     }
     askedLevel = level;
     RegisterGameContent();
+    SceneManager::RegisterScene(Constant::SceneStart, [](Scene&) {});
     InitData::LoadAtLaunch();
     // Start-up runs once the first scene has been loaded and woken, before its first frame.
     startedUp = false;
-    lobbyLoaded = SceneManager::SceneLoaded().Connect([](Scene& scene) {
-        if (scene.Name() != Constant::SceneLobby || startedUp) return;
-        startedUp = true;
-        GameLunach::Initialize();
+    firstSceneLoaded = SceneManager::SceneLoaded().Connect([](Scene& scene) {
+        if (scene.Name() != Constant::SceneLobby && scene.Name() != Constant::SceneStart) return;
+        if (!startedUp) {
+            startedUp = true;
+            GameLunach::Initialize();
+        }
         if (askedLevel)
             GameObject::Create("LevelLauncher")->AddComponent<LevelLauncher>()->level = *askedLevel;
     });
-    SceneManager::LoadScene(Constant::SceneLobby);
+    SceneManager::LoadScene(level ? Constant::SceneStart : Constant::SceneLobby);
     return true;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// How a run begins: the lobby is the first scene, start-up runs once it has been loaded, and a
-// level asked for on the command line is then started as from the lobby (with a life, or the
-// lives dialog when none is left).
+// How a run begins: the lobby is the first scene and start-up runs once it has been loaded. A
+// level asked for on the command line opens straight away instead: start-up runs on an empty
+// first scene, and the level is switched to from there with a life; without a life the lobby
+// opens and offers lives as it does for a level picked on the map.
 
 #include <optional>
 
 namespace GameBoot {
 
-// Registers the game's content, and loads the lobby at the start of the next frame. A level
-// outside 1 to 110 is refused with an error line (false).
+// Registers the game's content, and loads the first scene (the lobby, or the empty start scene
+// for a level) at the start of the next frame. A level outside 1 to 110 is refused with an
+// error line (false).
 bool Start(std::optional<int> level);
 
 }  // namespace GameBoot

@@ -132,8 +132,15 @@ void AdsManager::LoadSceneFinishCallback(Scene& scene) {
 
 Task AdsManager::PlayerOpenGame() {
     co_await GameLogic::WaitForLaunach();
+    // The offer belongs to the lobby: a run that opened a level first makes it when the lobby
+    // opens, whose load shows the interstitial already.
+    const bool waited = SceneManager::ActiveScene().Name() == Constant::SceneStart;
+    if (waited) {
+        co_await WaitUntil(
+            [] { return SceneManager::ActiveScene().Name() == Constant::SceneLobby; });
+    }
     if (GameLogic::GetGoldRewardLastTime() > 0) {
-        ShowInterstitial();
+        if (!waited) ShowInterstitial();
         co_return;
     }
     float budget = kOfferBudget;

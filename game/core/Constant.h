@@ -33,6 +33,9 @@ public:
 
     static constexpr const char* SceneLobby = "Lobby";
     static constexpr const char* SceneGame = "Game";
+    // The empty first scene of a run that opens a level straight away: start-up runs on it, and
+    // the first switch has nothing on screen to fade out of.
+    static constexpr const char* SceneStart = "Start";
 
     // In-game panels shown and hidden through OnShowUI / OnHideUI.
     static constexpr const char* TargetStrip = "TargetStrip";

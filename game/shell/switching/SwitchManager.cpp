@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -43,8 +44,9 @@ MultitaskParallelism* SwitchManager::Runner() {
 }
 
 void SwitchManager::Start() {
-    // The music plays from the first frame when the player wants it.
-    if (!groundMusic) return;
+    // The music plays from the first frame when the player wants it; a run that opens a level
+    // straight away starts it with the level.
+    if (!groundMusic || SceneManager::ActiveScene().Name() == Constant::SceneStart) return;
     if (MusicHold::MusicWanted()) {
         groundMusic->Play();
     } else {
@@ -113,7 +115,15 @@ void SwitchManager::StateChangeCallback() {
 Task SwitchManager::SwitchScene(std::string sceneName, OperationLockLevel lock) {
     co_await WaitForEndOfFrame();
     Analytics::CutsceneStart(sceneName);
-    co_await Runner()->AddTask(LoadScene(sceneName)).AddTask(Fadeout()).Execute();
+    if (SceneManager::ActiveScene().Name() == Constant::SceneStart) {
+        // Nothing has been shown yet: the new scene comes up out of the dark at once.
+        SetMusicVolume(0);
+        SetMaskAlpha(1);
+        if (globalMask) globalMask->gameObject().SetActive(true);
+        co_await LoadScene(sceneName);
+    } else {
+        co_await Runner()->AddTask(LoadScene(sceneName)).AddTask(Fadeout()).Execute();
+    }
 
     if (groundMusic) groundMusic->SetClip(backgroundMusic);
     if (loadSceneAsync) {

@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/assets/AssetStore.h"
@@ -165,13 +167,51 @@ TEST_F(GameBootTest, OpensTheLobbyAndStartsUpInIt) {
     EXPECT_TRUE(music->isPlaying());
 }
 
-TEST_F(GameBootTest, ALevelAskedForIsStartedWithALifeOnceStartUpIsDone) {
+// Frames of an empty scene take no time; start-up waits for the clock's answer in real time.
+bool RunUntilInRealTime(HeadlessRunner& runner, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        runner.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+TEST_F(GameBootTest, ALevelAskedForOpensStraightFromAnEmptyScreenWithALife) {
+    std::vector<DialogType> dialogs;
+    Connection opened =
+        EngineProxy::OnOpenDialog.Subscribe([&](DialogType t) { dialogs.push_back(t); });
     ASSERT_TRUE(GameBoot::Start(4));
-    ASSERT_TRUE(Runner().RunUntil([&] { return !scenes.empty(); }, 10));
+    bool lobbySeen = false;
+    ASSERT_TRUE(RunUntilInRealTime(Runner(), [&] {
+        lobbySeen = lobbySeen || SceneManager::ActiveScene().Name() == Constant::SceneLobby;
+        return SceneManager::ActiveScene().Name() == Constant::SceneGame;
+    }));
+    EXPECT_FALSE(lobbySeen);
     EXPECT_TRUE(StartedUp());
     EXPECT_THAT(scenes, ::testing::ElementsAre(Constant::SceneGame));
     EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 4);
     EXPECT_EQ(GameLogic::PersistData().Life(), PersistData::MaxLifeNum - 1);
+    // The level's music plays with the level; the lobby's free-gold offer waits for the lobby.
+    auto* music = GameObject::Find("GameImmortal")->GetComponent<AudioSource>();
+    ASSERT_TRUE(music->clip());
+    EXPECT_EQ(music->clip()->Path(), "LevelMusic");
+    Runner().RunSeconds(3);
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(GameBootTest, ALevelAskedForWithoutALifeOpensTheLobbyAndOffersLives) {
+    ASSERT_TRUE(GameLogic::PersistData().SpendLife(PersistData::MaxLifeNum));
+    std::vector<DialogType> dialogs;
+    Connection opened =
+        EngineProxy::OnOpenDialog.Subscribe([&](DialogType t) { dialogs.push_back(t); });
+    ASSERT_TRUE(GameBoot::Start(4));
+    ASSERT_TRUE(RunUntilInRealTime(Runner(), [&] {
+        return SceneManager::ActiveScene().Name() == Constant::SceneLobby &&
+               std::count(dialogs.begin(), dialogs.end(), DialogType::RewardLife) > 0;
+    }));
+    EXPECT_THAT(scenes, ::testing::ElementsAre(Constant::SceneLobby));
+    EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 4);
 }
 
 TEST_F(GameBootTest, RefusesALevelTheGameDoesNotHave) {
