@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/WindowBench.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
@@ -31,44 +32,18 @@
 namespace {
 
 void BM_LevelFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_VSYNC", "0", 1);
-    Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "roost-bench");
-    std::string error;
-    auto backend = SdlBackend::Open(WindowOptions{}, error);
-    if (!backend) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend =
+        OpenBenchWindow(state, "offscreen", std::filesystem::temp_directory_path() / "roost-bench");
+    if (!backend) return;
     SceneManager::Reset();
     Engine engine;
     InstallEngineModules(engine, BackendKind::Window, SdlMixer::Open());
     RegisterGameContent();
-    if (!GameScene::Open(3)) {
-        state.SkipWithError("level 3 could not be opened");
-        return;
-    }
-    SdlGraphics& graphics = backend->GetGraphics();
-    SDL_Renderer* renderer = SDL_GetRenderer(backend->Window());
-    auto frame = [&] {
-        graphics.BeginFrame(Color::Black());
-        engine.Frame(1.f / 60);
-    };
-    auto present = [&] {
-        // Only a frame that differs from the one on screen is drawn and presented.
-        if (graphics.ShowFrame(false)) SDL_RenderPresent(renderer);
-        graphics.EndFrame();
-    };
+    if (!OpenLevelReadyToShoot(state, *backend, engine, 3)) return;
+    auto frame = [&] { RunBenchFrame(*backend, engine); };
+    auto present = [&] { PresentBenchFrame(*backend); };
     auto level = [] { return GameLogic::LevelRuntime(); };
-    for (int i = 0; i < 60 * 20 &&
-                    !(level() && level()->State() == GameState::Playing && level()->ShootBall());
-         ++i) {
-        frame();
-        present();
-    }
-    for (int i = 0; i < 150; ++i)
-        frame(), present();  // the goal strip has closed
 
     // The aim line, held toward the board.
     const Vector3 from = level()->ShootBall()->transform().Position();

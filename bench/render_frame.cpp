@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/WindowBench.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
@@ -91,27 +92,16 @@ void BM_RenderedFrame(benchmark::State& state) {
     auto* counter = scoreObject->AddComponent<ScoreCounter>();
     counter->mesh = scoreObject->AddComponent<TextMesh>();
 
-    SdlGraphics& graphics = backend->GetGraphics();
-    SDL_Renderer* renderer = SDL_GetRenderer(backend->Window());
-    auto frame = [&] {
-        graphics.BeginFrame(Color::Black());
-        engine.Frame(1.f / 60);
-    };
     for (int i = 0; i < 10; ++i) {
-        frame();
-        // Only a frame that differs from the one on screen is drawn and presented.
-        if (graphics.ShowFrame(false)) SDL_RenderPresent(renderer);
-        graphics.EndFrame();
+        RunBenchFrame(*backend, engine);
+        PresentBenchFrame(*backend);
     }
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        frame();
+        RunBenchFrame(*backend, engine);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        // Only a frame that differs from the one on screen is drawn (not part of the frame's
-        // own time) and presented.
-        if (graphics.ShowFrame(false)) SDL_RenderPresent(renderer);
-        graphics.EndFrame();
+        PresentBenchFrame(*backend);  // not part of the frame's own time
     }
     state.SetItemsProcessed(state.iterations() * 475);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/WindowBench.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
@@ -30,47 +31,24 @@ namespace {
 enum Scene { Idle = 0, LightShow = 1 };
 
 void BM_WindowDraw(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "roost-bench");
-    std::string error;
-    auto backend = SdlBackend::Open(WindowOptions{}, error);
-    if (!backend) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend =
+        OpenBenchWindow(state, "dummy", std::filesystem::temp_directory_path() / "roost-bench");
+    if (!backend) return;
     SceneManager::Reset();
     Engine engine;
     InstallEngineModules(engine, BackendKind::Window, SdlMixer::Open());
     RegisterGameContent();
-    if (!GameScene::Open(3)) {
-        state.SkipWithError("level 3 could not be opened");
-        return;
-    }
     SdlGraphics& graphics = backend->GetGraphics();
     graphics.KeepDrawnCopies(state.range(1) != 0);
-    SDL_Renderer* renderer = SDL_GetRenderer(backend->Window());
-    auto frame = [&] {
-        graphics.BeginFrame(Color::Black());
-        engine.Frame(1.f / 60);
-        if (graphics.ShowFrame(false)) SDL_RenderPresent(renderer);
-        graphics.EndFrame();
-    };
-    auto level = [] { return GameLogic::LevelRuntime(); };
-    for (int i = 0; i < 60 * 20 &&
-                    !(level() && level()->State() == GameState::Playing && level()->ShootBall());
-         ++i) {
-        frame();
-    }
-    for (int i = 0; i < 150; ++i)
-        frame();  // the goal strip has closed
+    if (!OpenLevelReadyToShoot(state, *backend, engine, 3)) return;
     if (state.range(0) == LightShow) {
         EngineProxy::PopupEffect(PopupType::Nice);
-        level()->SwitchState(GameState::Result);
+        GameLogic::LevelRuntime()->SwitchState(GameState::Result);
     }
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        frame();
+        RunBenchFrame(*backend, engine);
+        PresentBenchFrame(*backend);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }

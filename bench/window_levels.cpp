@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/WindowBench.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -39,18 +40,11 @@ double ResidentMB() {
 }
 
 void BM_WindowLevels(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto data = std::filesystem::temp_directory_path() / "roost-bench-levels";
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
-    Application::SetPersistentDataPath(data);
-    std::string error;
-    auto backend = SdlBackend::Open(WindowOptions{}, error);
-    if (!backend) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = OpenBenchWindow(state, "dummy", data);
+    if (!backend) return;
     SceneManager::Reset();
     Engine engine;
     InstallEngineModules(engine, BackendKind::Window);
@@ -58,14 +52,10 @@ void BM_WindowLevels(benchmark::State& state) {
         if (scene.Name() == Constant::SceneGame)
             GameObject::Create("Autoplayer")->AddComponent<Autoplayer>();
     });
-    SdlGraphics& graphics = backend->GetGraphics();
-    SDL_Renderer* renderer = SDL_GetRenderer(backend->Window());
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            graphics.BeginFrame(Color::Black());
-            engine.Frame(1.f / 60);
-            if (graphics.ShowFrame(false)) SDL_RenderPresent(renderer);
-            graphics.EndFrame();
+            RunBenchFrame(*backend, engine);
+            PresentBenchFrame(*backend);
         }
     };
     auto ended = [] {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/WindowBench.h"
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -37,18 +38,12 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void BM_WindowPlay(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_VSYNC", "0", 1);
-    Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "roost-bench");
     WindowOptions options;
     options.vsync = false;
-    std::string error;
-    auto backend = SdlBackend::Open(options, error);
-    if (!backend) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = OpenBenchWindow(state, "dummy",
+                                   std::filesystem::temp_directory_path() / "roost-bench", options);
+    if (!backend) return;
     SceneManager::Reset();
     Engine engine;
     InstallEngineModules(engine, BackendKind::Window);
