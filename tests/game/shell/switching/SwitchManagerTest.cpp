@@ -65,6 +65,19 @@ protected:
         MusicHold::Reset();
     }
 
+    // Switches to level 1 and waits until its fade-in has ended; the level's runtime.
+    LevelRuntime* PlayLevelOne() {
+        GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 1);
+        EngineProxy::SwichScene("Game");
+        Runner().RunUntil(
+            [&] {
+                return !switcher->globalMask->gameObject().ActiveSelf() &&
+                       GameObject::Find("GameSceneRoot");
+            },
+            5);
+        return GameLogic::LevelRuntime();
+    }
+
     TempDir music_;
     std::vector<std::filesystem::path> previousRoots_;
     SwitchManager* switcher;
@@ -133,15 +146,7 @@ TEST_F(SwitchManagerTest, LobbyLoadsOnlyItsMusicAndMusicOffStaysSilent) {
 }
 
 TEST_F(SwitchManagerTest, LevelEndPausesTheMusicAndReviveResumesIt) {
-    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 1);
-    EngineProxy::SwichScene("Game");
-    Runner().RunUntil(
-        [&] {
-            return !switcher->globalMask->gameObject().ActiveSelf() &&
-                   GameObject::Find("GameSceneRoot");
-        },
-        5);
-    LevelRuntime* runtime = GameLogic::LevelRuntime();
+    LevelRuntime* runtime = PlayLevelOne();
     ASSERT_TRUE(runtime);
     runtime->SwitchState(GameState::Success);
     Runner().RunSeconds(0.6);
@@ -185,15 +190,7 @@ TEST_F(SwitchManagerTest, AHeldMusicRestsAndComesBackWithoutTouchingTheStoredSwi
 }
 
 TEST_F(SwitchManagerTest, AnAdOverAnEndedLevelGivesBackNoMusicTheLevelHadPaused) {
-    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 1);
-    EngineProxy::SwichScene("Game");
-    Runner().RunUntil(
-        [&] {
-            return !switcher->globalMask->gameObject().ActiveSelf() &&
-                   GameObject::Find("GameSceneRoot");
-        },
-        5);
-    LevelRuntime* runtime = GameLogic::LevelRuntime();
+    LevelRuntime* runtime = PlayLevelOne();
     ASSERT_TRUE(runtime);
     runtime->SwitchState(GameState::Failure);
     Runner().RunSeconds(0.6);
