@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
 #include "services/settings/Settings.h"
 
 namespace {
@@ -30,7 +31,8 @@ AdNetworkOptions AdNetworkOptions::FromSettings(const std::string& network) {
     AdNetworkOptions o;
     o.fillRate = Settings::GetNumber(network + ".FillRate", o.fillRate, 0, 1);
     o.loadLatency = Settings::GetNumber(network + ".LoadLatency", o.loadLatency, 0, kLongest);
-    o.failure = ParseFailure(network, Settings::Get(network + ".Failure"));
+    o.failure = DeviceOnline() ? ParseFailure(network, Settings::Get(network + ".Failure"))
+                               : AdFailure::NoNetwork;
     o.viewer = ParseViewer(network, Settings::Get(network + ".Viewer"));
     o.videoSeconds =
         static_cast<float>(Settings::GetNumber("Ads.VideoSeconds", o.videoSeconds, 0, kLongest));
@@ -40,6 +42,10 @@ AdNetworkOptions AdNetworkOptions::FromSettings(const std::string& network) {
     o.headlessSeconds = static_cast<float>(
         Settings::GetNumber("Ads.HeadlessSeconds", o.headlessSeconds, 0, kLongest));
     return o;
+}
+
+bool DeviceOnline() {
+    return Application::InternetReachability() != NetworkReachability::NotReachable;
 }
 
 bool AdFill::Fills(double rate) {

@@ -9,7 +9,7 @@
 // What goes wrong at the network.
 enum class AdFailure {
     None,
-    NoNetwork,  // every load fails with an error
+    NoNetwork,  // every load fails with an error, as on a device without a network
     ShowFails,  // loads succeed, every show fails
 };
 
@@ -26,9 +26,13 @@ struct AdNetworkOptions {
     float skippableAfter = 2;   // seconds before a video's close button appears
     float headlessSeconds = 0;  // how long an ad stays up without a window (0: one frame)
 
-    // The options of the network named `network` as the settings hold them now.
+    // The options of the network named `network` as the settings hold them now. A device that
+    // reports no reachability has no network, whatever the settings say.
     static AdNetworkOptions FromSettings(const std::string& network);
 };
+
+// False when the device reports no network reachability: nothing can reach an ad network then.
+bool DeviceOnline();
 
 // Decides, load by load, whether the network has an ad to give.
 class AdFill {

@@ -16,6 +16,7 @@
 
 namespace {
 constexpr const char* kNetwork = "SlotAds";
+constexpr const char* kNetworkError = "Network error";
 
 // The SDK's callback thread. A notification is raised there while the main loop waits for it,
 // so runs repeat exactly; the handlers only hand work over to the main loop.
@@ -126,7 +127,7 @@ std::string Refusal(const std::string& unitId, const std::string& format, Unit* 
 
 // A load as the network answers it: the failure message, or empty when an ad was filled.
 std::string NetworkAnswer(const AdNetworkOptions& o) {
-    if (o.failure == AdFailure::NoNetwork) return "Network error";
+    if (o.failure == AdFailure::NoNetwork) return kNetworkError;
     if (!Fill().Fills(o.fillRate)) return "No fill";
     return {};
 }
@@ -160,9 +161,11 @@ void LoadUnit(const std::shared_ptr<Impl>& impl, const char* format, bool reload
     const std::string failure = NetworkAnswer(o);
     Later<Impl>(impl, o.loadLatency, [failure, unit, generation](Impl& i) {
         if (i.generation != generation) return;
-        if (!failure.empty()) {
+        // The device may have lost its network while the request was out.
+        const std::string answer = DeviceOnline() ? failure : kNetworkError;
+        if (!answer.empty()) {
             i.load = Load::None;
-            OnCallbackThread([&] { i.owner->OnAdFailedToLoad.Raise(failure); });
+            OnCallbackThread([&] { i.owner->OnAdFailedToLoad.Raise(answer); });
             return;
         }
         i.load = Load::Ready;
@@ -177,9 +180,14 @@ void LoadUnit(const std::shared_ptr<Impl>& impl, const char* format, bool reload
 void SlotAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     initialized = true;
     InitializationStatus status;
-    status.adapterStatusMap["SlotAds.SlotAdsNetwork"] = {AdapterStatus::State::Ready, "Ready", 12};
-    status.adapterStatusMap["SlotAds.Mediation.VideoAdsAdapter"] = {AdapterStatus::State::Ready,
-                                                                    "Ready", 31};
+    // Without a network the adapters cannot reach their servers and stay not ready.
+    const bool online = DeviceOnline();
+    const auto started = [online](int latency) {
+        return online ? AdapterStatus{AdapterStatus::State::Ready, "Ready", latency}
+                      : AdapterStatus{AdapterStatus::State::NotReady, "No network", 0};
+    };
+    status.adapterStatusMap["SlotAds.SlotAdsNetwork"] = started(12);
+    status.adapterStatusMap["SlotAds.Mediation.VideoAdsAdapter"] = started(31);
     ServiceDispatcher::Post(0, [onComplete = std::move(onComplete), status] {
         if (onComplete) OnCallbackThread([&] { onComplete(status); });
     });

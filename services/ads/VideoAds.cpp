@@ -115,13 +115,13 @@ void StartLoad(const std::string& placement, LoadOptions options = {}) {
     load = Load::Loading;
     const AdNetworkOptions o = AdNetworkOptions::FromSettings(kNetwork);
     const bool fills = o.failure != AdFailure::NoNetwork && st.fill.Fills(o.fillRate);
-    Answer(o.loadLatency, [placement, fills, failure = o.failure] {
-        if (!fills) {
+    Answer(o.loadLatency, [placement, fills, offline = o.failure == AdFailure::NoNetwork] {
+        // The device may have lost its network while the request was out.
+        const bool noNetwork = offline || !DeviceOnline();
+        if (!fills || noNetwork) {
             St().loads[placement] = Load::None;
-            const std::string error =
-                failure == AdFailure::NoNetwork
-                    ? "Placement '" + placement + "' failed to load: no network"
-                    : "Placement '" + placement + "' failed to load: no fill";
+            const std::string error = "Placement '" + placement +
+                                      "' failed to load: " + (noNetwork ? "no network" : "no fill");
             Error(error);
             AnswerWaiting(placement, error);
             return;
@@ -252,16 +252,20 @@ void VideoAds::Banner::Load(const std::string& placementId, BannerLoadOptions op
     st.banner = Load::Loading;
     const AdNetworkOptions o = AdNetworkOptions::FromSettings(kNetwork);
     const bool fills = o.failure != AdFailure::NoNetwork && st.fill.Fills(o.fillRate);
-    Answer(o.loadLatency, [placementId, fills, options] {
-        if (!fills) {
-            St().banner = Load::None;
-            if (options.errorCallback)
-                options.errorCallback("Banner '" + placementId + "' failed to load: no fill");
-            return;
-        }
-        St().banner = Load::Ready;
-        if (options.loadCallback) options.loadCallback();
-    });
+    Answer(o.loadLatency,
+           [placementId, fills, options, offline = o.failure == AdFailure::NoNetwork] {
+               const bool noNetwork = offline || !DeviceOnline();
+               if (!fills || noNetwork) {
+                   St().banner = Load::None;
+                   if (options.errorCallback) {
+                       options.errorCallback("Banner '" + placementId + "' failed to load: " +
+                                             (noNetwork ? "no network" : "no fill"));
+                   }
+                   return;
+               }
+               St().banner = Load::Ready;
+               if (options.loadCallback) options.loadCallback();
+           });
 }
 
 bool VideoAds::Banner::isLoaded() {

@@ -173,5 +173,51 @@ TEST_F(AdsTest, StartUpOfferWaitsForTheLaunchAndOffersGoldOnlyWhenDue) {
     EXPECT_EQ(dialogs, 1);
 }
 
+TEST_F(AdsTest, WithoutANetworkNoAdLoadsOrShowsAndAVideoAskedForTimesOut) {
+    // A returning player (gold not due) on a device without a network: the start-up advert,
+    // the lobby's interstitial and the game's banner are asked for and never come.
+    Screen::SetSize(1080, 2160);
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, GameLogic::TimeData().GetCurrentSeconds());
+    AdsManager& ads = MakeManager();
+    GameLogic::isLunachGame = true;
+    Scene game(Constant::SceneGame);
+    ads.LoadSceneFinishCallback(game);
+    Runner().RunSeconds(3);
+    EXPECT_TRUE(log_.Contains("VideoAdsAdapter ShowInterstitial ErrorCallback"));
+    EXPECT_TRUE(log_.Contains("SlotAdsAdapter ShowInterstitial OnAdFailedToLoad Network error"));
+    EXPECT_TRUE(log_.Contains("SlotAdsAdapter ShowBanner OnAdFailedToLoad Network error"));
+    EXPECT_FALSE(log_.Contains("Callback IsShow"));
+    EXPECT_FALSE(AdStage::IsShowingFullScreen());
+    EXPECT_EQ(AdStage::BannerObject(), nullptr);
+
+    // A video button pressed anyway: nothing is ready, the player gets the game's message and
+    // the input comes back.
+    AdsLoader& button = MakeButton(PlacementType::RewardGold);
+    Runner().RunSeconds(2);
+    button.AdsClickCallback();
+    Runner().RunSeconds(2.1);
+    EXPECT_EQ(messages, std::vector<std::string>{"No video right now"});
+    EXPECT_FALSE(GameLogic::OperationLock());
+    EXPECT_FALSE(AdStage::IsShowingFullScreen());
+    EXPECT_TRUE(grants.empty());
+    Screen::ResetToDefaults();
+}
+
+TEST_F(AdsTest, ANetworkLostWhileAVideoLoadsLeavesNothingReady) {
+    MakeManager();
+    MakeButton(PlacementType::ReliveGame);
+    Runner().RunSeconds(0.5);  // both loads are out
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    Runner().RunSeconds(2);
+    EXPECT_EQ(AdsManager::RandomReadyAdapter(PlacementType::ReliveGame), nullptr);
+
+    // Back online, the next appearance of a button loads again.
+    Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    MakeButton(PlacementType::ReliveGame);
+    Runner().RunSeconds(2);
+    EXPECT_NE(AdsManager::RandomReadyAdapter(PlacementType::ReliveGame), nullptr);
+}
+
 }  // namespace
 }  // namespace adsfix
