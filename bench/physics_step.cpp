@@ -2,9 +2,13 @@
 // container, the side borders and the top border, and one fired ball bouncing around inside
 // them and through the board. The step (scene sync, solve, contact pass, notices) should stay
 // well under 100 microseconds. A second case moves the board every step, as the board move
-// does after each shot.
+// does after each shot. The last case is the game's own board: a level's scene as the board
+// builder makes it, brought to its first shot, stepped with the board still and while the
+// board object slides (the aim for a moving board is under 60 microseconds).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +18,12 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Application.h"
+#include "game/CompositionRoot.h"
+#include "game/core/Constant.h"
+#include "game/core/GameLogic.h"
+#include "game/core/LevelRuntime.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -111,6 +121,48 @@ BENCHMARK(BM_PhysicsStep475BoardMoving)
     ->ArgName("oneBody")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// A level's own board at its first shot (47: a typical deep board, 84: the largest opening
+// board); with `moving` set, the board object slides up and down every step, as the board move
+// does after a shot.
+void BM_PhysicsStepLevelBoard(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const bool moving = state.range(1) != 0;
+    Application::SetPersistentDataPath(std::filesystem::temp_directory_path() /
+                                       "roost-bench-physics");
+    HeadlessRunner runner;
+    runner.SetDrawing(false);
+    RegisterGameContent();
+    const bool ready = GameScene::Open(level) && runner.RunUntil(
+                                                     [] {
+                                                         const LevelRuntime* r =
+                                                             GameLogic::LevelRuntime();
+                                                         return r && r->State() ==
+                                                                         GameState::Playing;
+                                                     },
+                                                     30);
+    GameObject* board = GameObject::Find(GameScene::NameBoard);
+    if (!ready || !board) {
+        state.SkipWithError("the level did not reach its first shot");
+        return;
+    }
+    PhysicsModule& physics = *runner.GetEngine().GetModule<PhysicsModule>();
+    const Vector3 home = board->transform().Position();
+    float t = 0;
+    for (auto _ : state) {
+        if (moving) {
+            t += 0.02f;
+            board->transform().SetPosition(home + Vector3(0, std::sin(t * 3) * 0.7f, 0));
+        }
+        Step(physics);
+    }
+    state.counters["balls"] =
+        static_cast<double>(GameObject::FindGameObjectsWithTag(Constant::TagFixedBall).size());
+}
+BENCHMARK(BM_PhysicsStepLevelBoard)
+    ->ArgNames({"level", "moving"})
+    ->ArgsProduct({{47, 84}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
