@@ -134,14 +134,13 @@ void BM_PhysicsStepLevelBoard(benchmark::State& state) {
     HeadlessRunner runner;
     runner.SetDrawing(false);
     RegisterGameContent();
-    const bool ready = GameScene::Open(level) && runner.RunUntil(
-                                                     [] {
-                                                         const LevelRuntime* r =
-                                                             GameLogic::LevelRuntime();
-                                                         return r && r->State() ==
-                                                                         GameState::Playing;
-                                                     },
-                                                     30);
+    const bool ready =
+        GameScene::Open(level) && runner.RunUntil(
+                                      [] {
+                                          const LevelRuntime* r = GameLogic::LevelRuntime();
+                                          return r && r->State() == GameState::Playing;
+                                      },
+                                      30);
     GameObject* board = GameObject::Find(GameScene::NameBoard);
     if (!ready || !board) {
         state.SkipWithError("the level did not reach its first shot");

@@ -146,6 +146,9 @@ void Build(Scene& /*scene*/) {
     // The board: its top border stands at y 0, the top of the play region as it is built.
     GameObject* board = GameObject::Create(NameBoard);
     auto* lifecycle = board->AddComponent<BallLifecycle>();
+    // The board is one body in the physics world, its opening balls and top border the shapes
+    // of it, so moving the board costs what moving one collider does.
+    board->AddComponent<Rigidbody2D>()->SetIsStatic(true);
     GameObject* top = GameObject::Create(Constant::NameTopBorder, board);
     top->SetLayer(LayerMask::Border);
     auto* topBox = top->AddComponent<BoxCollider2D>();
@@ -159,8 +162,7 @@ void Build(Scene& /*scene*/) {
     branch->transform().SetLocalPosition({0, 0.3f, 0});
     AddSprite(*branch, "Sprites/Field/TopBorder", OrderGround,
               {FieldWidth, FieldWidth * 96 / 1152});
-    // The grid balls are one body in the physics world: moving the board costs what moving one
-    // ball does.
+    // The balls that settle during play are a second body, moving with the board's.
     GameObject::Create(Constant::NameMeshes, board)->AddComponent<Rigidbody2D>()->SetIsStatic(true);
 
     // The ground with the launcher and the balls-left counter.

@@ -275,6 +275,64 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirMovingParent) {
     }
 }
 
+// The board as one body: its balls are shapes of the body on its object, and a ball that leaves
+// the board (moved out, destroyed) leaves the body and is met only where it now is.
+TEST_F(PhysicsTest, CollidersOfABodyParentMoveWithItUntilTheyLeaveIt) {
+    GameObject* board = GameObject::Create("Board");
+    auto* boardBody = board->AddComponent<Rigidbody2D>();
+    boardBody->SetIsStatic(true);
+    const LayerMask balls = LayerMask::GetMask({"Ball"});
+    GameObject* hit = MakeCircle("Hit", {0, 3}, 0.42f, true, LayerMask::Ball, board);
+    GameObject* leaver = MakeCircle("Leaver", {2, 3}, 0.42f, true, LayerMask::Ball, board);
+    GameObject* doomed = MakeCircle("Doomed", {-2, 3}, 0.42f, true, LayerMask::Ball, board);
+    GameObject* joiner = MakeCircle("Joiner", {4, 3}, 0.42f, true, LayerMask::Ball);
+    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {});
+    auto* log = ball->gameObject().AddComponent<ContactLog>();
+    Runner().RunSeconds(0.1);
+    EXPECT_EQ(hit->GetComponent<CircleCollider2D>()->AttachedRigidbody(), boardBody);
+    EXPECT_TRUE(log->entries.empty());
+
+    // One ball leaves before the board slides down onto the resting ball, one is destroyed,
+    // one settles into it.
+    leaver->transform().SetParent(nullptr, true);
+    GameObject::Destroy(doomed);
+    joiner->transform().SetParent(&board->transform(), true);
+    board->transform().SetPosition({0, -2.5f, 0});
+    Runner().RunSeconds(0.05);
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_EQ(log->entries[0].other, "Hit");
+    EXPECT_EQ(leaver->GetComponent<CircleCollider2D>()->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(joiner->GetComponent<CircleCollider2D>()->AttachedRigidbody(), boardBody);
+
+    // Casts and point queries meet each ball where it is now.
+    auto namesAlong = [&](float y) {
+        std::vector<std::string> names;
+        for (const RaycastHit2D& h : Physics2D::LinecastAll({-6, y}, {6, y}, balls)) {
+            names.push_back(h.collider->gameObject().Name());
+        }
+        return names;
+    };
+    EXPECT_THAT(namesAlong(0.5f), testing::ElementsAre("Hit", "Joiner"));
+    EXPECT_THAT(namesAlong(3), testing::ElementsAre("Leaver"));
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 3}, balls), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({-2, 0.5f}, balls), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({4, 0.5f}, balls), joiner->GetComponent<CircleCollider2D>());
+
+    // The leaver meets the ball at its own place while the board slides on, a little a frame
+    // as the board move does.
+    ball->transform().SetPosition({2, 3, 0});
+    for (float y = -2.5f; y > -6; y -= 0.1f) {
+        board->transform().SetPosition({0, y, 0});
+        Runner().RunFrames(1);
+    }
+    board->transform().SetPosition({0, -6, 0});
+    Runner().RunSeconds(0.05);
+    ASSERT_EQ(log->entries.size(), 2u);
+    EXPECT_EQ(log->entries[1].other, "Leaver");
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 3}, balls), leaver->GetComponent<CircleCollider2D>());
+    EXPECT_THAT(namesAlong(-3), testing::ElementsAre("Hit", "Joiner"));
+}
+
 TEST_F(PhysicsTest, LayerMatrixLetsTheFiredBallPassTheCharacterAndLauncher) {
     MakeWall("Character", {0, 2}, {3, 0.5f}, LayerMask::Character);
     MakeCircle("ReadyBall", {0, 4}, 0.21f, false, LayerMask::Shooter);

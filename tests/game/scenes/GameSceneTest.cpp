@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/HeadlessGraphics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -26,6 +27,20 @@ TEST_F(GameSceneTest, HoldsWhatTheLevelFlowLooksUpByName) {
     EXPECT_EQ(top.Layer(), LayerMask::Border);
     EXPECT_EQ(Find(Constant::NameMeshes).transform().Parent(), &board.transform());
     EXPECT_EQ(board.GetComponent<BallLifecycle>()->topBorder.Get(), &top);
+    // The board moves as one body: its opening balls and top border are shapes of it, and the
+    // balls that settle later go on the container's body beside it.
+    const Rigidbody2D* boardBody = board.GetComponent<Rigidbody2D>();
+    ASSERT_NE(boardBody, nullptr);
+    EXPECT_TRUE(boardBody->IsStatic());
+    EXPECT_EQ(top.GetComponent<BoxCollider2D>()->AttachedRigidbody(), boardBody);
+    const auto balls = GameObject::FindGameObjectsWithTag(Constant::TagFixedBall);
+    ASSERT_EQ(balls.size(), 29u);
+    for (GameObject* ball : balls) {
+        EXPECT_EQ(ball->GetComponent<CircleCollider2D>()->AttachedRigidbody(), boardBody);
+    }
+    const auto* meshesBody = Find(Constant::NameMeshes).GetComponent<Rigidbody2D>();
+    ASSERT_NE(meshesBody, nullptr);
+    EXPECT_TRUE(meshesBody->IsStatic());
     EXPECT_TRUE(Find(GameScene::NameTargetIcon).ActiveInHierarchy());
     EXPECT_EQ(Camera::main()->gameObject().Name(), GameScene::NameCameraRig);
 
