@@ -46,6 +46,7 @@ constexpr int OrderBorder = -5;
 constexpr int OrderGround = 2;
 constexpr int OrderLauncher = 4;
 constexpr int OrderCounter = 30;
+constexpr int OrderCanopy = 32;  // over the balls and the aim line, under flying pets
 constexpr int OrderIcon = 40;
 
 // The field is drawn a little wider than the 8.7 units the camera shows, so no edge shows.
@@ -137,6 +138,13 @@ void Build(Scene& /*scene*/) {
     GameObject* middle = GameObject::Create(NameMiddleLayer, rig);
     AddSprite(*middle, "Sprites/Field/Trees", OrderTrees, {FieldWidth, FieldWidth * 1024 / 1152});
     mainScript->middleLayer = middle;
+
+    // The canopy fills the top tenth of the screen, the band the board's top border never sinks
+    // into: the heads-up bar sits on it, and the rows of a board taller than the screen hang on
+    // out of sight under it until the board comes down.
+    GameObject* canopy = GameObject::Create("Canopy", rig);
+    canopy->transform().SetLocalPosition({0, s * 0.9f, 0});
+    AddSprite(*canopy, "Sprites/Field/Canopy", OrderCanopy, {FieldWidth, s * 0.2f});
 
     // The goal icon stays on screen at the top left; rescued pets fly to it.
     GameObject* icon = GameObject::Create(NameTargetIcon, rig);

@@ -79,6 +79,28 @@ TEST_F(GameSceneTest, StandsTheGroundTheBoardAndTheCameraWhereTheLevelExpects) {
     EXPECT_NEAR(2 * S() * Camera::main()->aspect(), 8.7f, 1e-3);
 }
 
+TEST_F(GameSceneTest, TheCanopyCoversTheTopTenthThatTheBoardNeverSinksInto) {
+    // A short board ends up hanging at the canopy's lower edge, a tall one on from under it.
+    for (const int rows : {3, 16}) {
+        SCOPED_TRACE(rows);
+        runner_.reset();
+        runner_ = std::make_unique<HeadlessRunner>();
+        StartLevel(Level(StripedRows(rows)));
+        ASSERT_TRUE(RunUntilState(GameState::Playing, 10));
+        GameObject& canopy = Find("Canopy");
+        const auto* picture = canopy.GetComponent<SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        const float y = canopy.transform().Position().y;
+        EXPECT_NEAR(y - picture->size().y / 2, CameraY() + 0.8f * S(), 1e-3);
+        EXPECT_NEAR(y + picture->size().y / 2, CameraY() + S(), 1e-3);
+        const float top = Find(Constant::NameTopBorder).transform().Position().y;
+        EXPECT_GE(top, CameraY() + 0.8f * S() - 1e-3);
+        // Over the balls; the rescued pets fly over it to the goal icon.
+        EXPECT_GT(picture->sortingOrder, PlayTemplates::OrderBall);
+        EXPECT_LT(picture->sortingOrder, PlayTemplates::OrderPet);
+    }
+}
+
 TEST_F(GameSceneTest, LoadsTheChosenLevelWhenNoFreshLevelIsWaiting) {
     GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 3);
     SceneManager::LoadScene(Constant::SceneGame);
