@@ -11,7 +11,7 @@
 namespace {
 ColorAnimatable* FindColorTarget(GameObject& object, Component** owner) {
     for (auto& c : object.Components()) {
-        if (auto* target = dynamic_cast<ColorAnimatable*>(c.get())) {
+        if (auto* target = ComponentCast<ColorAnimatable>(c.get())) {
             *owner = c.get();
             return target;
         }
@@ -217,7 +217,7 @@ void ClipAnimation::Apply(const AnimationClip& clip, float time) {
             case AnimatedProperty::ColorB:
             case AnimatedProperty::ColorA: {
                 auto* owner = target.color.Get();
-                auto* c = owner ? dynamic_cast<ColorAnimatable*>(owner) : nullptr;
+                auto* c = owner ? ComponentCast<ColorAnimatable>(owner) : nullptr;
                 if (!c) break;
                 Color col = c->AnimatedColor();
                 (b.property == AnimatedProperty::ColorR   ? col.r

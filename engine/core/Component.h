@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
@@ -42,6 +44,9 @@ public:
 
     template <typename T>
     T* GetComponent() const;
+
+    // The number of the component's own class (componenttype::IdOf), 0 when not known.
+    uint32_t TypeId() const { return typeId_; }
 
     // Lifecycle callbacks; see the order above. The four that run every step or frame do
     // nothing here but mark the component as one without them, so that the engine's passes skip
@@ -91,7 +96,37 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
     uint8_t lacks_ = 0;
+    uint32_t typeId_ = 0;
+    uint64_t registration_ = 0;  // order of registration with the engine
     // Where the component sits in each of the engine's behaviour lists (-1: not in it).
     int32_t behaviourSlots_[5] = {-1, -1, -1, -1, -1};
     std::vector<std::unique_ptr<TaskRoot>> tasks_;
 };
+
+// The component as a T, or nullptr: dynamic_cast<T*>, with the answer for the component's class
+// remembered so that only a match pays for a cast.
+template <typename T>
+T* ComponentCast(Component* c) {
+    using componenttype::Answer;
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        std::vector<Answer>& answers = componenttype::answers<T>;
+        const uint32_t id = c->TypeId();
+        const Answer known = id < answers.size() ? answers[id] : Answer::Unknown;
+        if (known == Answer::No) return nullptr;
+        if (known == Answer::Yes) {
+            if constexpr (std::is_base_of_v<Component, T>) {
+                return static_cast<T*>(c);
+            } else {
+                return dynamic_cast<T*>(c);  // an interface beside Component: a cross cast
+            }
+        }
+        T* t = dynamic_cast<T*>(c);
+        if (id != 0) {
+            if (id >= answers.size()) answers.resize(id + 1, Answer::Unknown);
+            answers[id] = t ? Answer::Yes : Answer::No;
+        }
+        return t;
+    }
+}

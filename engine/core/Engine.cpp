@@ -78,18 +78,17 @@ void Engine::Frame(float realDelta) {
     for (auto& m : modules_)
         m->SampleInput();
     RunStarts();
-    ForEachBehaviour(Updates, Component::LacksUpdate, [](Component* c) { c->Update(); });
+    ForEachBehaviour(Updates, [](Component* c) { c->Update(); });
     scheduler_.ResumeNextFrame();
     scheduler_.ResumeTimed(clock_.time, clock_.realtime);
     scheduler_.ResumeConditions();
-    ForEachBehaviour(LateUpdates, Component::LacksLateUpdate,
-                     [](Component* c) { c->LateUpdate(); });
+    ForEachBehaviour(LateUpdates, [](Component* c) { c->LateUpdate(); });
 
     ProcessDestroys();
 
     for (auto& m : modules_)
         m->Render();
-    ForEachBehaviour(Guis, Component::LacksOnGUI, [](Component* c) { c->OnGUI(); });
+    ForEachBehaviour(Guis, [](Component* c) { c->OnGUI(); });
     for (auto& m : modules_)
         m->AfterGui();
 
@@ -120,8 +119,7 @@ void Engine::RunFixedSteps() {
     while (clock_.fixedTime + step <= clock_.time + 1e-9) {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
-        ForEachBehaviour(FixedUpdates, Component::LacksFixedUpdate,
-                         [](Component* c) { c->FixedUpdate(); });
+        ForEachBehaviour(FixedUpdates, [](Component* c) { c->FixedUpdate(); });
         for (auto& m : modules_)
             m->BeforePhysicsStep(static_cast<float>(step));
         for (auto& m : modules_)
@@ -134,8 +132,16 @@ void Engine::RunFixedSteps() {
     }
 }
 
+uint8_t Engine::LackedBy(BehaviourList list) {
+    constexpr uint8_t bits[BehaviourListCount] = {
+        0, Component::LacksFixedUpdate, Component::LacksUpdate, Component::LacksLateUpdate,
+        Component::LacksOnGUI};
+    return bits[list];
+}
+
 template <typename F>
-void Engine::ForEachBehaviour(BehaviourList list, uint8_t lacking, F&& f) {
+void Engine::ForEachBehaviour(BehaviourList list, F&& f) {
+    const uint8_t lacking = LackedBy(list);
     std::vector<Component*>& members = behaviours_[list].members;
     // Components added during the pass wait for the next one.
     const size_t count = members.size();
@@ -155,11 +161,44 @@ void Engine::ForEachBehaviour(BehaviourList list, uint8_t lacking, F&& f) {
 
 void Engine::RegisterBehaviour(Component* c) {
     static_assert(std::extent_v<decltype(Component::behaviourSlots_)> == BehaviourListCount);
-    for (size_t list = 0; list < BehaviourListCount; ++list) {
-        std::vector<Component*>& members = behaviours_[list].members;
-        c->behaviourSlots_[list] = static_cast<int32_t>(members.size());
-        members.push_back(c);
+    c->registration_ = ++registrations_;
+    std::vector<Component*>& all = behaviours_[AllBehaviours].members;
+    c->behaviourSlots_[AllBehaviours] = static_cast<int32_t>(all.size());
+    all.push_back(c);
+}
+
+void Engine::JoinStarted() {
+    std::erase(justStarted_, nullptr);
+    if (justStarted_.empty()) return;
+    auto byRegistration = [](const Component* a, const Component* b) {
+        return a->registration_ < b->registration_;
+    };
+    std::sort(justStarted_.begin(), justStarted_.end(), byRegistration);
+    std::vector<Component*> merged;
+    for (size_t list = AllBehaviours + 1; list < BehaviourListCount; ++list) {
+        Behaviours& b = behaviours_[list];
+        merged.clear();
+        merged.reserve(b.members.size() + justStarted_.size());
+        auto next = justStarted_.begin();
+        auto joinUpTo = [&](const Component* before) {
+            for (; next != justStarted_.end() && (!before || byRegistration(*next, before));
+                 ++next) {
+                if (!((*next)->lacks_ & LackedBy(static_cast<BehaviourList>(list))))
+                    merged.push_back(*next);
+            }
+        };
+        for (Component* c : b.members) {
+            if (!c) continue;
+            joinUpTo(c);
+            merged.push_back(c);
+        }
+        joinUpTo(nullptr);
+        for (size_t i = 0; i < merged.size(); ++i)
+            merged[i]->behaviourSlots_[list] = static_cast<int32_t>(i);
+        b.members.swap(merged);
+        b.holes = false;
     }
+    justStarted_.clear();
 }
 
 void Engine::Leave(BehaviourList list, Component* c) {
@@ -196,15 +235,18 @@ void Engine::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
+            justStarted_.push_back(c);
             c->Start();
         }
     }
+    JoinStarted();
 }
 
 void Engine::UnregisterBehaviour(Component* c) {
     for (size_t list = 0; list < BehaviourListCount; ++list)
         Leave(static_cast<BehaviourList>(list), c);
     std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(justStarted_.begin(), justStarted_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::RequestDestroy(Object* target, bool isComponent, float delay) {

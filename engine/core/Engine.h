@@ -114,10 +114,11 @@ private:
     void RunFixedSteps();
     void ProcessDestroys();
     // The components in registration order: all of them (for the notices), and one list for
-    // each callback that runs every step or frame, which a component leaves once it is found
-    // to lack that callback, so that a pass touches only what it calls. Each component knows
-    // its place in every list: leaving empties the slot at once, and the slots are closed up
-    // at the end of the frame, never during a pass.
+    // each callback that runs every step or frame. A component joins those when it has started
+    // (many never do: they sit on inactive objects) and leaves one once it is found to lack
+    // that callback, so that a pass touches only what it calls. Each component knows its place
+    // in every list: leaving empties the slot at once, and the slots are closed up at the end
+    // of the frame, never during a pass.
     enum BehaviourList : uint8_t { AllBehaviours, FixedUpdates, Updates, LateUpdates, Guis };
     static constexpr size_t BehaviourListCount = 5;
     struct Behaviours {
@@ -125,11 +126,16 @@ private:
         bool holes = false;
     };
     void Leave(BehaviourList list, Component* c);
+    // Puts the components started since the last call into the per-frame lists, in
+    // registration order. Runs between passes only.
+    void JoinStarted();
     void CloseUpBehaviours();
-    // Calls `f` on every started, active and enabled component of `list`, which holds those
-    // not yet found to lack the callback `lacking` (a Component::Lacks bit).
+    // The Component::Lacks bit of the callback a list is for.
+    static uint8_t LackedBy(BehaviourList list);
+    // Calls `f` on every active and enabled component of `list`, which holds the started
+    // components not yet found to lack the list's callback.
     template <typename F>
-    void ForEachBehaviour(BehaviourList list, uint8_t lacking, F&& f);
+    void ForEachBehaviour(BehaviourList list, F&& f);
 
     struct PendingDestroy {
         Ref<Object> target;
@@ -145,6 +151,8 @@ private:
     Scene* creationScene_ = nullptr;
     std::array<Behaviours, BehaviourListCount> behaviours_;
     std::vector<Component*> startQueue_;
+    std::vector<Component*> justStarted_;  // waiting to join the per-frame lists
+    uint64_t registrations_ = 0;
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<std::function<void()>> frameStartHooks_;
     uint64_t serial_ = 0;

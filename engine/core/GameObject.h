@@ -68,13 +68,15 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->typeId_ = componenttype::IdOf<T>();
         Attach(std::move(owned));
         return raw;
     }
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (c->destroyed_) continue;
+            if (T* t = ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -82,7 +84,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (c->destroyed_) continue;
+            if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }

@@ -15,7 +15,7 @@ template <typename T>
 GameObject* HandlerOf(GameObject* start) {
     for (Transform* t = start ? &start->transform() : nullptr; t; t = t->Parent()) {
         for (const auto& c : t->gameObject().Components()) {
-            if (dynamic_cast<T*>(c.get()) && c->IsActiveAndEnabled()) return &t->gameObject();
+            if (ComponentCast<T>(c.get()) && c->IsActiveAndEnabled()) return &t->gameObject();
         }
     }
     return nullptr;
@@ -27,11 +27,11 @@ void Execute(GameObject* object, F&& call) {
     if (!object) return;
     std::vector<Ref<Component>> handlers;
     for (const auto& c : object->Components()) {
-        if (dynamic_cast<T*>(c.get())) handlers.emplace_back(c.get());
+        if (ComponentCast<T>(c.get())) handlers.emplace_back(c.get());
     }
     for (auto& h : handlers) {
         Component* c = h.Get();
-        if (c && c->IsActiveAndEnabled()) call(*dynamic_cast<T*>(c));
+        if (c && c->IsActiveAndEnabled()) call(*ComponentCast<T>(c));
     }
 }
 

@@ -11,7 +11,7 @@ Node Collect(GameObject& object) {
     Node node;
     node.object = &object;
     for (const auto& c : object.Components()) {
-        auto* u = dynamic_cast<UiBehaviour*>(c.get());
+        auto* u = ComponentCast<UiBehaviour>(c.get());
         if (!u) continue;
         switch (u->UiRole()) {
             case UiBehaviour::Role::Rect:
@@ -83,7 +83,7 @@ std::vector<Hit> HitsAt(Vector2 windowPixel) {
 bool PassesFilters(GameObject& object, Vector2 screenPoint) {
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         for (const auto& c : t->gameObject().Components()) {
-            auto* filter = dynamic_cast<HitTestFilter*>(c.get());
+            auto* filter = ComponentCast<HitTestFilter>(c.get());
             if (!filter || !c->IsActiveAndEnabled()) continue;
             if (!filter->IsRaycastLocationValid(screenPoint, nullptr)) return false;
         }

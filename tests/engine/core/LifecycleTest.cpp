@@ -175,6 +175,24 @@ TEST_F(LifecycleTest, PassesKeepTheOrderOfAdditionWhileComponentsComeAndGo) {
                                     "x.LateUpdate", "w.LateUpdate", "z.LateUpdate"));
 }
 
+TEST_F(LifecycleTest, AComponentThatStartsLateTakesItsPlaceInTheOrderOfAddition) {
+    // The passes hold only started components; one that waited on an inactive object comes in
+    // before those added after it.
+    GameObject* late = GameObject::Create("late");
+    late->SetActive(false);
+    late->AddComponent<UpdateOnly>("late");
+    GameObject* early = GameObject::Create("early");
+    early->AddComponent<UpdateOnly>("early");
+    early->AddComponent<LateOnly>("early");
+    Runner().RunFrames(1);
+    EXPECT_THAT(events, ElementsAre("early.Update", "early.LateUpdate"));
+    events.clear();
+    late->SetActive(true);
+    Runner().RunFrames(2);
+    EXPECT_THAT(events, ElementsAre("late.Update", "early.Update", "early.LateUpdate",
+                                    "late.Update", "early.Update", "early.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, TemplateTreeIsBuiltBeforeAnyPartWakes) {
     ObjectTemplate tmpl("Pair", [](GameObject& root) {
         root.AddComponent<Recorder>("root");
