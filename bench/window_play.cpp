@@ -3,12 +3,15 @@
 // otherwise, e.g. x11 under Xvfb), paced at 60 frames a second. Each iteration is one frame; the
 // time measured is the frame's whole work (events, the frame, drawing, presenting), not the wait
 // for the next. Reported: percentiles of all frames and of the frames inside a "Nice" or
-// "Perfect" light show, and how many frames missed the 16.7 ms of 60 frames a second.
+// "Perfect" light show, and how many frames missed the 16.7 ms of 60 frames a second. With
+// ROOST_FRAME_TRACE set to a file, every frame's line goes there too: its time, the light, and
+// what drawing it took (SdlGraphics::FrameWork).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -22,6 +25,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/SdlGraphics.h"
 #include "game/CompositionRoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
@@ -70,6 +74,13 @@ void BM_WindowPlay(benchmark::State& state) {
         frame();
     GameObject::Create("Autoplayer")->AddComponent<Autoplayer>();
 
+    const char* tracePath = std::getenv("ROOST_FRAME_TRACE");
+    FILE* trace = tracePath ? std::fopen(tracePath, "w") : nullptr;
+    if (trace) {
+        std::fprintf(trace,
+                     "frame ms light_r light_g light_b draw_ms damaged commands plain tinted made "
+                     "direct turned make_ms turn_ms background_lit\n");
+    }
     std::vector<double> all, lit;
     for (auto _ : state) {
         const double ms = frame();
@@ -77,7 +88,17 @@ void BM_WindowPlay(benchmark::State& state) {
         all.push_back(ms);
         const Color light = Light2D::Combined();
         if (light.r != 1 || light.g != 1 || light.b != 1) lit.push_back(ms);
+        if (trace) {
+            const SdlGraphics::FrameWork& w = backend->GetGraphics().LastFrameWork();
+            std::fprintf(trace,
+                         "%zu %.3f %.3f %.3f %.3f %.3f %lld %zu %d %d %d %d %d %.3f %.3f %d\n",
+                         all.size(), ms, light.r, light.g, light.b, w.drawMs,
+                         static_cast<long long>(w.damagedPixels), w.commands, w.copies.plain,
+                         w.copies.tinted, w.copies.made, w.copies.direct, w.copies.turned,
+                         w.copies.makeMs, w.copies.turnMs, w.backgroundLit ? 1 : 0);
+        }
     }
+    if (trace) std::fclose(trace);
     state.counters["p50_ms"] = Percentile(all, 0.5);
     state.counters["p90_ms"] = Percentile(all, 0.9);
     state.counters["p99_ms"] = Percentile(all, 0.99);

@@ -19,11 +19,6 @@ constexpr uint64_t IdleFrames = 300;
 constexpr size_t BudgetBytes = size_t{24} << 20;
 // Larger pictures are drawn as they come: one would take too much of the budget.
 constexpr int LargestSide = 2048;
-// Smaller turning sprites cost little either way.
-constexpr int SmallestTurnedArea = 32 * 32;
-// A turning sprite this large is turned in one pass even while its size changes (a light show's
-// rays popping in): scaling it once more is cheap beside what the renderer's turning costs.
-constexpr int LargeTurnedArea = 128 * 128;
 
 bool IsWhite(const DrawCommand& c) {
     return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
@@ -33,6 +28,26 @@ bool IsWhite(const DrawCommand& c) {
 int Whole(float v) {
     return static_cast<int>(v);
 }
+
+// Adds the milliseconds it lives to `ms`. What the renderer was asked before is drawn first, so
+// it is not counted (the renderer would draw it before its next change of target anyway).
+class Timed {
+public:
+    Timed(SDL_Renderer* renderer, double& ms) : ms_(ms) {
+        SDL_RenderFlush(renderer);
+        start_ = SDL_GetPerformanceCounter();
+    }
+    ~Timed() {
+        ms_ += static_cast<double>(SDL_GetPerformanceCounter() - start_) * 1000 /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+private:
+    double& ms_;
+    uint64_t start_ = 0;
+};
 
 }  // namespace
 
@@ -156,6 +171,8 @@ const CopyCache::Entry* CopyCache::Find(const DrawCommand& c, bool& tinted) {
 const CopyCache::Entry* CopyCache::Make(const Key& key, const DrawCommand& c) {
     const int w = key.w, h = key.h;
     if (w <= 0 || h <= 0) return nullptr;
+    const Timed timed(renderer_, work_.makeMs);
+    ++work_.made;
     Entry e;
     e.w = w;
     e.h = h;
@@ -239,37 +256,17 @@ void CopyCache::DrawLit(const DrawCommand& c, const DrawCommand& brighter) {
 bool CopyCache::DrawTurnedCopy(const DrawCommand& c, const DrawCommand* brighter) {
     // SDL turns by quarter turns exactly and quickly: that stays its own.
     if (SDL_GetRenderTarget(renderer_) != nullptr || std::fmod(c.rotation, 90.f) == 0) return false;
+    const Timed timed(renderer_, work_.turnMs);
     const Key key = UprightOf(c);
-    if (key.w * key.h < SmallestTurnedArea || key.w > LargestSide || key.h > LargestSide)
-        return false;
+    if (key.w < 2 || key.h < 2 || key.w > LargestSide || key.h > LargestSide) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
     if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xff0000 ||
         surface->format->Gmask != 0xff00 || surface->format->Bmask != 0xff) {
         return false;
     }
-    auto it = uprights_.find(key);
     Upright once;
-    Upright* upright = it != uprights_.end() ? &it->second : nullptr;
-    if (!upright) {
-        // Only a size that holds from one frame to the next is worth keeping (particles shrink).
-        const bool keep = seenBefore_.contains(key);
-        if (!keep && key.w * key.h < LargeTurnedArea) return false;
-        Upright& made = keep ? uprights_[key] : once;
-        made.w = key.w;
-        made.h = key.h;
-        made.pixels.resize(static_cast<size_t>(key.w) * static_cast<size_t>(key.h));
-        SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_TARGET, key.w, key.h);
-        const bool ok = scratch && RenderInto(scratch, key, c, 0, 0, &made.pixels);
-        if (scratch) SDL_DestroyTexture(scratch);
-        if (!ok) {
-            if (keep) uprights_.erase(key);
-            return false;
-        }
-        if (keep) bytes_ += made.pixels.size() * 4;
-        upright = &made;
-    }
-    upright->lastUsed = frame_;
+    const Upright* upright = UprightFor(c, key, once);
+    if (!upright) return false;
 
     // Whatever was asked of the renderer before goes first.
     SDL_RenderFlush(renderer_);
@@ -312,7 +309,65 @@ bool CopyCache::DrawTurnedCopy(const DrawCommand& c, const DrawCommand* brighter
     }
     DrawTurned({upright->pixels.data(), upright->w, upright->h}, target, turn);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    ++work_.turned;
     return true;
+}
+
+const CopyCache::Upright* CopyCache::UprightFor(const DrawCommand& c, const Key& key,
+                                                Upright& once) {
+    if (auto it = uprights_.find(key); it != uprights_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    const Upright* source = SourceOf(c);
+    // Drawn at its own size: the picture itself.
+    if (!source || (source->w == key.w && source->h == key.h && key.flip == 0)) return source;
+    // Only a size that holds from one frame to the next is worth keeping (particles shrink).
+    const bool keep = seenBefore_.contains(key);
+    Upright& made = keep ? uprights_[key] : once;
+    made.w = key.w;
+    made.h = key.h;
+    made.lastUsed = frame_;
+    ScalePicture({source->pixels.data(), source->w, source->h}, key.w, key.h,
+                 (key.flip & SDL_FLIP_HORIZONTAL) != 0, (key.flip & SDL_FLIP_VERTICAL) != 0,
+                 made.pixels);
+    if (keep) bytes_ += made.pixels.size() * 4;
+    return &made;
+}
+
+const CopyCache::Upright* CopyCache::SourceOf(const DrawCommand& c) {
+    Key key = KeyOf(c, false);
+    key.rotation = 0;
+    key.flip = 0;
+    int w = c.source.w, h = c.source.h;
+    if (!c.hasSource) {
+        auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(c.texture));
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > LargestSide || h > LargestSide) return nullptr;
+    key.w = w;
+    key.h = h;
+    if (auto it = uprights_.find(key); it != uprights_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    Upright made;
+    made.w = w;
+    made.h = h;
+    made.lastUsed = frame_;
+    made.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    DrawCommand whole = c;
+    whole.w = static_cast<float>(w);
+    whole.h = static_cast<float>(h);
+    whole.rotation = 0;
+    whole.flip = 0;
+    SDL_Texture* scratch =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    const bool ok = scratch && RenderInto(scratch, key, whole, 0, 0, &made.pixels);
+    if (scratch) SDL_DestroyTexture(scratch);
+    if (!ok) return nullptr;
+    bytes_ += made.pixels.size() * 4;
+    return &(uprights_[key] = std::move(made));
 }
 
 void CopyCache::Draw(const DrawCommand& c) {
@@ -323,6 +378,11 @@ void CopyCache::Draw(const DrawCommand& c) {
         return;
     }
     const_cast<Entry*>(e)->lastUsed = frame_;
+    if (tinted || IsWhite(c)) {
+        ++work_.plain;
+    } else {
+        ++work_.tinted;
+    }
     SDL_SetTextureBlendMode(
         e->texture, c.blend == DrawCommand::Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(e->texture, tinted ? 255 : c.r, tinted ? 255 : c.g, tinted ? 255 : c.b);
@@ -338,6 +398,7 @@ void CopyCache::Draw(const DrawCommand& c) {
 }
 
 void CopyCache::DrawDirect(const DrawCommand& c) {
+    if (!IsWhite(c) || !OneToOne(c)) ++work_.direct;
     auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(c.texture));
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -384,6 +445,7 @@ void CopyCache::Forget(const void* texture) {
 
 void CopyCache::EndFrame() {
     ++frame_;
+    work_ = {};
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > IdleFrames) {
             auto next = std::next(it);

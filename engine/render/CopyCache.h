@@ -48,6 +48,18 @@ public:
     size_t Count() const { return entries_.size() + uprights_.size(); }
     size_t Bytes() const { return bytes_; }
 
+    // What the copies of the frame being drawn asked of the renderer (for the benchmarks'
+    // frame-by-frame traces); counted from the last EndFrame.
+    struct Work {
+        int plain = 0;   // kept pictures copied as they are
+        int tinted = 0;  // kept pictures copied through the renderer's tinted blitter
+        int made = 0;    // pictures kept (a miss that builds one)
+        int direct = 0;  // copies the renderer scaled, turned or tinted itself
+        int turned = 0;  // copies turned in one pass
+        double makeMs = 0, turnMs = 0;
+    };
+    const Work& FrameWork() const { return work_; }
+
     struct Key {
         const void* texture = nullptr;
         int sx = 0, sy = 0, sw = 0, sh = 0;  // the part of the picture; 0 x 0 for all of it
@@ -81,6 +93,11 @@ private:
     // `readBack` the pixels come back too.
     bool RenderInto(SDL_Texture* target, const Key& key, const DrawCommand& copy, int ox, int oy,
                     std::vector<uint32_t>* readBack);
+    // The picture of a turned copy at its drawn size before it turns: kept once that size holds
+    // from one frame to the next, otherwise made in `once` for this copy alone.
+    const Upright* UprightFor(const DrawCommand& copy, const Key& key, Upright& once);
+    // The copy's picture (or part) at its own size, untinted, read from its texture once.
+    const Upright* SourceOf(const DrawCommand& copy);
     // A turned copy drawn in one pass into the window's pixels; false when it cannot be.
     bool DrawTurnedCopy(const DrawCommand& copy, const DrawCommand* brighter = nullptr);
     void DrawDirect(const DrawCommand& copy);
@@ -94,4 +111,5 @@ private:
     std::unordered_set<Key, KeyHash> seen_, seenBefore_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
+    Work work_;
 };

@@ -174,6 +174,7 @@ struct SdlGraphics::Impl {
     std::unique_ptr<CopyCache> copies;
     uint64_t framesShown = 0;
     uint64_t framesSkipped = 0;
+    FrameWork work;
 
     // The installed face for a script, found once; a missing family falls back with a warning.
     const FontFile* Face(Script script, int cjkFace, bool bold) {
@@ -492,6 +493,7 @@ struct SdlGraphics::Impl {
             SDL_UnlockTexture(litBackground);
             litFor = light;
             litMade = true;
+            work.backgroundLit = true;
         }
         return covered;
     }
@@ -664,6 +666,8 @@ uint64_t SdlGraphics::FramesSkipped() const {
 
 bool SdlGraphics::ShowFrame(bool always) {
     Impl& m = *impl_;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    m.work = {};
     const PixelRect whole{0, 0, m.recording.Width(), m.recording.Height()};
     const bool kept = m.EnsureFrameTexture(whole.w, whole.h);
     std::vector<PixelRect> damage = DrawList::Damage(m.shown, m.recording);
@@ -674,6 +678,9 @@ bool SdlGraphics::ShowFrame(bool always) {
         return false;
     }
     m.copies->Observe(m.recording);
+    m.work.commands = m.recording.Commands().size();
+    for (const PixelRect& region : damage)
+        m.work.damagedPixels += region.Area();
     SDL_Renderer* r = m.renderer;
     const SDL_Rect area{m.area.x, m.area.y, m.area.w, m.area.h};
     auto drawDamage = [&] {
@@ -718,7 +725,16 @@ bool SdlGraphics::ShowFrame(bool always) {
     std::swap(m.shown, m.recording);
     m.redrawAll = false;
     ++m.framesShown;
+    // Timed with what was asked of the renderer drawn (presenting would draw it anyway).
+    SDL_RenderFlush(r);
+    m.work.copies = m.copies->FrameWork();
+    m.work.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
     return true;
+}
+
+const SdlGraphics::FrameWork& SdlGraphics::LastFrameWork() const {
+    return impl_->work;
 }
 
 void SdlGraphics::DrawTexture(const Texture& texture, const Rect* source, const Rect& dest,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/CopyCache.h"
 #include "engine/render/Graphics.h"
 
 struct SDL_Renderer;
@@ -55,6 +56,16 @@ public:
     uint64_t FramesSkipped() const;
 
     std::shared_ptr<Texture> DecodePng(const std::string& path, const std::string& bytes) override;
+
+    // What drawing the last shown frame took (for the benchmarks' frame-by-frame traces).
+    struct FrameWork {
+        double drawMs = 0;           // all of ShowFrame
+        int64_t damagedPixels = 0;   // the area drawn again
+        size_t commands = 0;         // in the frame's list
+        bool backgroundLit = false;  // the background picture was lit for a new light
+        CopyCache::Work copies;
+    };
+    const FrameWork& LastFrameWork() const;
 
     // Text textures currently kept (for tests of the cache).
     size_t CachedTextCount() const;

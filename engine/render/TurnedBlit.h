@@ -5,6 +5,7 @@
 // large sprite that keeps turning (a light show's rays) costs a frame's whole time.
 
 #include <cstdint>
+#include <vector>
 
 struct TurnedPicture {
     const uint32_t* pixels = nullptr;  // ARGB, row after row
@@ -31,3 +32,9 @@ struct TurnedCopy {
 };
 
 void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const TurnedCopy& copy);
+
+// The picture scaled to `width` x `height` (mirrored as asked) into `to`, sampled between its
+// pixels as SDL's linear stretch samples them: what the renderer makes of a sprite before turning
+// it, without a texture for each size (a shrinking particle has a new size every frame).
+void ScalePicture(const TurnedPicture& picture, int width, int height, bool flipX, bool flipY,
+                  std::vector<uint32_t>& to);

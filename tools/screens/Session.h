@@ -9,6 +9,7 @@
 
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/render/SdlGraphics.h"
 
 struct Session {
     SdlBackend& backend;
@@ -30,11 +31,30 @@ struct Session {
             backend.RunFrame(engine);
         return condition();
     }
+    // Runs `n` frames of a 60th of a second each, whatever the clock says: a sequence that
+    // must come to the same moments in every run.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            FixedFrame();
+    }
+    // Saves the next fixed frame as `name` in the output folder.
+    void FixedShot(const char* name) {
+        const std::string file = (out / name).string();
+        backend.RequestScreenshot(file);
+        FixedFrame();
+        std::printf("%s\n", file.c_str());
+    }
     // Saves the next frame as `name` in the output folder.
     void Shot(const char* name) {
         const std::string file = (out / name).string();
         backend.RequestScreenshot(file);
         backend.RunFrame(engine);
         std::printf("%s\n", file.c_str());
+    }
+
+private:
+    void FixedFrame() {
+        backend.GetGraphics().BeginFrame(Color::Black());
+        engine.Frame(1.f / 60);
     }
 };

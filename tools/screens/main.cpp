@@ -2,9 +2,11 @@
 // board), mid-play with the aim line held toward the board, a "Nice" light show, found by
 // letting the automated player play until it scores one, and the result page once the automated
 // player has finished the level. With --ads it takes the ads' and the ranking's pictures instead
-// (AdShots.h), with --lobby the lobby's and its dialogs' (LobbyShots.h).
+// (AdShots.h), with --lobby the lobby's and its dialogs' (LobbyShots.h), with --light-show a
+// light show frame by frame on a fixed clock (LightShowShots.h).
 //
-//   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing] [--ads | --lobby]
+//   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing]
+//                 [--ads | --lobby | --light-show]
 //
 // Runs the real window backend; use SDL_VIDEODRIVER=offscreen (or xvfb-run) without a display.
 
@@ -31,6 +33,7 @@
 #include "game/shell/state/PersistData.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/screens/AdShots.h"
+#include "tools/screens/LightShowShots.h"
 #include "tools/screens/LobbyShots.h"
 #include "tools/screens/Session.h"
 
@@ -39,7 +42,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_screens [--level N] [--out FOLDER] [--language %s] "
-                 "[--reduce-flashing] [--ads | --lobby]\n",
+                 "[--reduce-flashing] [--ads | --lobby | --light-show]\n",
                  LanguageData::KnownCodes().c_str());
     return 2;
 }
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     bool reduceFlashing = false;
     bool ads = false;
     bool lobby = false;
+    bool lightShow = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) {
@@ -67,6 +71,8 @@ int main(int argc, char** argv) {
             ads = true;
         } else if (a == "--lobby") {
             lobby = true;
+        } else if (a == "--light-show") {
+            lightShow = true;
         } else {
             return Usage();
         }
@@ -111,8 +117,8 @@ int main(int argc, char** argv) {
 
     // The window runs on the real clock: waits are in real seconds, not in frames.
     Session session{*backend, engine, out};
-    if (ads) {
-        const bool ok = TakeAdShots(session);
+    if (ads || lightShow) {
+        const bool ok = ads ? TakeAdShots(session) : TakeLightShowShots(session);
         PlayerPrefs::Close();
         return ok ? 0 : 1;
     }
