@@ -1,6 +1,6 @@
-# Runs the content tools the way the build does, into a scratch folder: every sound effect, and
-# each score to MIDI, through fluidsynth, and folded into its Ogg loop. A test, so that the tools
-# run under the sanitizers of the build they belong to.
+# Runs the content tools the way the build does, into a scratch folder: every sound effect (also
+# as the web page's Ogg Vorbis), and each score to MIDI, through fluidsynth, and folded into its
+# Ogg loop. A test, so that the tools run under the sanitizers of the build they belong to.
 # Arguments: SOUND, MUSIC (the tools), FLUIDSYNTH, SOUNDFONT, SCORES (folder), OUT (folder).
 
 function(run)
@@ -18,6 +18,13 @@ file(GLOB_RECURSE sounds "${OUT}/sounds/*.wav")
 list(LENGTH sounds count)
 if(count EQUAL 0)
   message(FATAL_ERROR "roost_sound wrote no sound")
+endif()
+# The web page's set, as Ogg Vorbis: the same sounds.
+run("${SOUND}" --ogg "${OUT}/sounds-ogg")
+file(GLOB_RECURSE oggs "${OUT}/sounds-ogg/*.ogg")
+list(LENGTH oggs ogg_count)
+if(NOT ogg_count EQUAL count)
+  message(FATAL_ERROR "roost_sound --ogg wrote ${ogg_count} sounds, not ${count}")
 endif()
 
 file(GLOB scores "${SCORES}/*.score")

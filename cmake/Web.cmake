@@ -6,6 +6,9 @@
 set(ROOST_TESTS OFF)
 set(ROOST_BENCH OFF)
 set(ROOST_WEB_HOST_INCLUDE "" CACHE PATH "Folder with the host's nlohmann/ and fmt/ headers")
+# The native build's sound tool, beside the content it generated (scripts/build-web.sh builds it).
+set(ROOST_WEB_SOUND_TOOL "${ROOST_CONTENT_DIR}/../roost_sound" CACHE FILEPATH
+  "The native build's roost_sound, which writes the page's sound effects as Ogg Vorbis")
 
 # Coroutines need wasm tail calls for symmetric transfer; any thread needs -pthread everywhere.
 add_compile_options(-pthread -mtail-call -Wno-deprecated-experimental-coroutine)
@@ -63,6 +66,18 @@ function(roost_web_page)
   add_custom_target(roost_web_fonts DEPENDS "${fonts_stamp}")
   add_dependencies(roost roost_web_fonts)
   set_property(TARGET roost APPEND PROPERTY LINK_DEPENDS "${fonts_stamp}")
+  # The sound effects as Ogg Vorbis instead of the native build's WAVs: an eighth of the size.
+  # The page decodes them off its thread as start-up loads them, long before the first one plays.
+  set(sounds "${CMAKE_BINARY_DIR}/sounds")
+  set(sounds_stamp "${CMAKE_BINARY_DIR}/sounds.stamp")
+  add_custom_command(OUTPUT "${sounds_stamp}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${sounds}"
+    COMMAND "${ROOST_WEB_SOUND_TOOL}" --ogg "${sounds}" "${sounds_stamp}"
+    DEPENDS "${ROOST_WEB_SOUND_TOOL}"
+    COMMENT "Writing the page's sound effects as Ogg Vorbis" VERBATIM)
+  add_custom_target(roost_web_sounds DEPENDS "${sounds_stamp}")
+  add_dependencies(roost roost_web_sounds)
+  set_property(TARGET roost APPEND PROPERTY LINK_DEPENDS "${sounds_stamp}")
   set_property(TARGET roost APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/shell.html")
   target_link_options(roost PRIVATE
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html"
@@ -77,7 +92,9 @@ function(roost_web_page)
     -sEXPORTED_RUNTIME_METHODS=[callMain,ccall]
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
     "SHELL:--preload-file ${ROOST_WEB_SOURCE_ASSETS}@/roost/assets"
+    "SHELL:--exclude-file *.wav"
     "SHELL:--preload-file ${ROOST_WEB_GENERATED_ASSETS}@/roost/generated"
+    "SHELL:--preload-file ${sounds}/Sounds@/roost/generated/Sounds"
     "SHELL:--preload-file ${fonts}@/roost/fonts")
   # The page is opened at "/": index.html, with the game's icon as the tab's.
   add_custom_command(TARGET roost POST_BUILD

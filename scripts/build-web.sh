@@ -12,11 +12,13 @@ export NODE_PATH=/usr/share/nodejs   # Debian's emcc needs its node modules (aco
 
 scripts/install-deps.sh web
 
-# The content is made by native tools; the native build's folder keeps it.
+# The content is made by native tools; the native build's folder keeps it. The page's sound
+# effects are written again as Ogg Vorbis by the native sound tool.
 if [ ! -f build/assets/Icon.png ]; then
   echo "Generating the game's art, sound and music with the native build (once)"
   scripts/build.sh build roost_content
 fi
+scripts/build.sh build roost_sound >/dev/null
 
 scripts/web/deps.sh "$out"
 
@@ -30,7 +32,7 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$root/$out/deps/prefix" -DCMAKE_FIND_ROOT_PATH="$root/$out/deps/prefix" \
     -DROOST_CONTENT=OFF -DROOST_CONTENT_DIR="$root/build/assets" \
-    -DROOST_WEB_HOST_INCLUDE="$host_include"
+    -DROOST_WEB_HOST_INCLUDE="$host_include" -DROOST_WEB_SOUND_TOOL="$root/build/roost_sound"
 fi
 cmake --build "$out" --target roost -j "${JOBS:-$(nproc)}"
 echo "The web page is in $out/index.html; serve it with scripts/serve-web.sh"

@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "engine/audio/MasterBus.h"
 #include "engine/core/Debug.h"
@@ -66,44 +71,115 @@ AudioMixer::Samples* DecodeBytes(const std::string& bytes, std::string& error) {
     return new AudioMixer::Samples{chunk};
 }
 
-// Samples being decoded on a thread of their own. An SDL thread, not a standard one: SDL keeps
-// its error texts per thread and lets them go only when its own threads end.
+// One clip's decoding, shared by the decoder thread and the clip that waits for it.
+struct DecodeJob {
+    std::string bytes;
+    AudioMixer::Samples* samples = nullptr;
+    std::string error;
+    std::atomic<bool> done{false};
+};
+
+// The one thread that decodes clips, in the order they were asked for. Start-up asks for every
+// sound effect at once; a thread each would start dozens (in a browser, a Web Worker each, each
+// loading the page's script again). An SDL thread, not a standard one: SDL keeps its error texts
+// per thread and lets them go only when its own threads end.
+class DecoderThread {
+public:
+    static DecoderThread& Instance() {
+        static DecoderThread decoder;
+        return decoder;
+    }
+
+    ~DecoderThread() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_) SDL_WaitThread(thread_, nullptr);
+    }
+
+    void Add(std::shared_ptr<DecodeJob> job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!thread_ && !failed_) {
+            thread_ = SDL_CreateThread(&DecoderThread::Run, "roost-decode", this);
+            failed_ = thread_ == nullptr;
+        }
+        if (!thread_) {
+            lock.unlock();
+            Decode(*job);  // no thread could be made: decoded here
+            return;
+        }
+        queue_.push_back(std::move(job));
+        wake_.notify_all();
+    }
+
+    // Waits for `job`; one still in the queue is taken out and decoded here at once.
+    void Wait(const std::shared_ptr<DecodeJob>& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (job->done) return;
+        auto queued = std::find(queue_.begin(), queue_.end(), job);
+        if (queued != queue_.end()) {
+            queue_.erase(queued);
+            lock.unlock();
+            Decode(*job);
+            return;
+        }
+        finished_.wait(lock, [&] { return job->done.load(); });
+    }
+
+private:
+    static void Decode(DecodeJob& job) {
+        job.samples = DecodeBytes(job.bytes, job.error);
+        job.bytes = std::string();
+        job.done = true;
+    }
+
+    static int Run(void* self) {
+        auto& d = *static_cast<DecoderThread*>(self);
+        std::unique_lock<std::mutex> lock(d.mutex_);
+        while (true) {
+            d.wake_.wait(lock, [&] { return d.stopping_ || !d.queue_.empty(); });
+            // What was asked for is decoded before it stops, so that no clip waits in vain.
+            if (d.queue_.empty()) return 0;
+            std::shared_ptr<DecodeJob> job = std::move(d.queue_.front());
+            d.queue_.pop_front();
+            lock.unlock();
+            Decode(*job);
+            lock.lock();
+            d.finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::deque<std::shared_ptr<DecodeJob>> queue_;
+    SDL_Thread* thread_ = nullptr;
+    bool failed_ = false;
+    bool stopping_ = false;
+};
+
+// Samples being decoded by the decoder thread.
 class SdlDecoding : public AudioMixer::Decoding {
 public:
-    explicit SdlDecoding(std::string bytes) : bytes_(std::move(bytes)) {
-        thread_ = SDL_CreateThread(&SdlDecoding::Run, "roost-ogg", this);
+    explicit SdlDecoding(std::string bytes) : job_(std::make_shared<DecodeJob>()) {
+        job_->bytes = std::move(bytes);
+        DecoderThread::Instance().Add(job_);
     }
     ~SdlDecoding() override {
         std::string ignored;
         delete Finish(ignored);
     }
-    bool Done() const override { return done_; }
+    bool Done() const override { return job_->done; }
     AudioMixer::Samples* Finish(std::string& error) override {
-        if (thread_) {
-            SDL_WaitThread(thread_, nullptr);
-            thread_ = nullptr;
-        } else if (!done_) {
-            Run(this);  // no thread could be made: decoded here
-        }
-        error = error_;
-        AudioMixer::Samples* samples = samples_;
-        samples_ = nullptr;
-        return samples;
+        if (!job_->done) DecoderThread::Instance().Wait(job_);
+        error = job_->error;
+        return std::exchange(job_->samples, nullptr);
     }
 
 private:
-    static int Run(void* self) {
-        auto& d = *static_cast<SdlDecoding*>(self);
-        d.samples_ = DecodeBytes(d.bytes_, d.error_);
-        d.done_ = true;
-        return 0;
-    }
-
-    std::string bytes_;
-    AudioMixer::Samples* samples_ = nullptr;
-    std::string error_;
-    std::atomic<bool> done_{false};
-    SDL_Thread* thread_ = nullptr;
+    std::shared_ptr<DecodeJob> job_;
 };
 
 }  // namespace

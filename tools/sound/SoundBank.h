@@ -20,3 +20,7 @@ const std::vector<SoundRecipe>& SoundBank();
 constexpr int kComboVariants = 12;
 // Number of BabySmile variants (the sound player picks one at random).
 constexpr int kSmileVariants = 4;
+// Quality of the Ogg Vorbis effects of the web page (roost_sound --ogg), from 0 to 1: the error
+// stays 18 to 36 dB under the signal (noisy clicks and whooshes at the low end, bells and pops at
+// the high end), at about an eighth of the WAVs' size.
+constexpr double kOggQuality = 0.6;

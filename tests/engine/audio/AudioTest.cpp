@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -261,6 +264,33 @@ TEST_F(MixedAudioTest, TheGroupVolumeScalesEverySourceRoutedToIt) {
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
     EXPECT_FLOAT_EQ(module_->PlayingVolume(*s), -1);
+}
+
+TEST_F(MixedAudioTest, OneThreadDecodesTheOggClipsWhateverTheirNumber) {
+    // Start-up asks for every sound effect at once: in a browser a thread each is a Web Worker
+    // each. Real Vorbis, long enough that the decodings overlap: the level music, four times.
+    const auto threads = [] {
+        const auto task = std::filesystem::directory_iterator("/proc/self/task");
+        return std::distance(std::filesystem::begin(task), std::filesystem::end(task));
+    };
+    AssetStore::Instance().SetRoots(previousRoots_);
+    std::ifstream in(AssetStore::Instance().Locate("LevelMusic"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(sdl_);
+    const auto before = threads();
+    std::vector<std::unique_ptr<AudioMixer::Decoding>> decodings;
+    for (int i = 0; i < 4; ++i)
+        decodings.push_back(sdl_->DecodeLater(bytes));
+    EXPECT_LE(threads(), before + 1);
+    // Each is finished, whether the thread got to it or the one waiting decoded it itself.
+    for (auto& decoding : decodings) {
+        std::string error;
+        AudioMixer::Samples* samples = decoding->Finish(error);
+        EXPECT_NE(samples, nullptr) << error;
+        EXPECT_NEAR(sdl_->Seconds(samples), 80, 1);
+        sdl_->Free(samples);
+    }
 }
 
 TEST_F(MixedAudioTest, OggIsDecodedOnlyForADeviceAndOffTheMainLoopAndMusicStreams) {

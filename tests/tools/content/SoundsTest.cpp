@@ -4,11 +4,15 @@
 // series climbs in pitch from one ball of a group to the next.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/tools/content/ContentFiles.h"
+#include "tools/sound/SoundBank.h"
 #include "tools/sound/Wav.h"
 
 namespace {
@@ -111,6 +115,38 @@ TEST(Sounds, EverySoundTypeHasAPlayableClip) {
         ExpectPlayable(std::string("Sounds/") + name);
     for (int i = 1; i <= 4; ++i)
         ExpectPlayable("Sounds/BabySmile/" + std::to_string(i));
+}
+
+TEST(Sounds, TheWebPagesOggEffectsKeepTheirLengthAndShape) {
+    // The page ships the effects as Ogg Vorbis: each keeps every sample's place (the combo
+    // series must not drift against the bursts) and stays close to the WAV.
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("roost-ogg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    uintmax_t oggBytes = 0, wavBytes = 0;
+    for (const char* name : {"ButtonClick", "ShootBall", "BallFuse", "Complite", "NiceEffect",
+                             "BallCombo/1", "BallCombo/12", "BabySmile/2"}) {
+        SCOPED_TRACE(name);
+        wav::Audio original;
+        ASSERT_TRUE(LoadSound(std::string("Sounds/") + name, original));
+        const std::string file = (scratch / "effect.ogg").string();
+        ASSERT_TRUE(wav::WriteVorbis(file, original, kOggQuality));
+        wav::Audio ogg;
+        std::string error;
+        ASSERT_TRUE(wav::Read(file, ogg, error)) << error;
+        ASSERT_EQ(ogg.Frames(), original.Frames());
+        EXPECT_LT(wav::Peak(ogg.samples), 0.95f);
+        std::vector<float> difference(ogg.samples.size());
+        for (size_t i = 0; i < difference.size(); ++i)
+            difference[i] = ogg.samples[i] - original.samples[i];
+        // At least 15 dB under the signal.
+        EXPECT_LT(wav::Rms(difference), 0.18f * wav::Rms(original.samples));
+        oggBytes += std::filesystem::file_size(file);
+        wavBytes += std::filesystem::file_size(Find(std::string("Sounds/") + name, ".wav"));
+    }
+    // What makes the download small (a short click is mostly the Ogg stream's headers).
+    EXPECT_LT(4 * oggBytes, wavBytes);
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(Sounds, BallComboRisesWithEveryVariant) {
