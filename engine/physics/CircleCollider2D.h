@@ -12,6 +12,7 @@ public:
 protected:
     b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def,
                              const ShapeFrame& frame) const override;
+    void PlaceShape(b2Shape& shape, const ShapeFrame& frame) const override;
 
 private:
     float radius_ = 0.5f;

@@ -66,11 +66,16 @@ void CircleCollider2D::SetRadius(float radius) {
 b2Fixture* CircleCollider2D::CreateFixture(b2Body& body, b2FixtureDef& def,
                                            const ShapeFrame& frame) const {
     b2CircleShape circle;
+    PlaceShape(circle, frame);
+    def.shape = &circle;
+    return body.CreateFixture(&def);
+}
+
+void CircleCollider2D::PlaceShape(b2Shape& shape, const ShapeFrame& frame) const {
+    auto& circle = static_cast<b2CircleShape&>(shape);
     circle.m_p.Set(frame.center.x, frame.center.y);
     // Box2D needs a radius above zero; an empty circle touches nothing in practice.
     circle.m_radius = std::max(radius_ * std::max(frame.scale.x, frame.scale.y), 1e-4f);
-    def.shape = &circle;
-    return body.CreateFixture(&def);
 }
 
 void BoxCollider2D::SetSize(Vector2 size) {
@@ -83,9 +88,14 @@ void BoxCollider2D::SetSize(Vector2 size) {
 b2Fixture* BoxCollider2D::CreateFixture(b2Body& body, b2FixtureDef& def,
                                         const ShapeFrame& frame) const {
     b2PolygonShape box;
-    float hx = std::max(size_.x * frame.scale.x * 0.5f, 0.005f);
-    float hy = std::max(size_.y * frame.scale.y * 0.5f, 0.005f);
-    box.SetAsBox(hx, hy, {frame.center.x, frame.center.y}, frame.angle);
+    PlaceShape(box, frame);
     def.shape = &box;
     return body.CreateFixture(&def);
+}
+
+void BoxCollider2D::PlaceShape(b2Shape& shape, const ShapeFrame& frame) const {
+    float hx = std::max(size_.x * frame.scale.x * 0.5f, 0.005f);
+    float hy = std::max(size_.y * frame.scale.y * 0.5f, 0.005f);
+    static_cast<b2PolygonShape&>(shape).SetAsBox(hx, hy, {frame.center.x, frame.center.y},
+                                                 frame.angle);
 }

@@ -17,6 +17,7 @@ class Rigidbody2D;
 class PhysicsModule;
 class b2Body;
 class b2Fixture;
+class b2Shape;
 struct b2FixtureDef;
 
 class Collider2D : public Component {
@@ -51,6 +52,8 @@ protected:
     // Makes the fixture of the shape on `body` from the prepared definition.
     virtual b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def,
                                      const ShapeFrame& frame) const = 0;
+    // Sets the geometry of `shape`, a shape of this collider's kind, for `frame`.
+    virtual void PlaceShape(b2Shape& shape, const ShapeFrame& frame) const = 0;
     // Shape parameters changed: rebuild the fixture before the next step or query.
     void MarkShapeDirty() { shapeDirty_ = true; }
 
@@ -70,7 +73,7 @@ private:
     b2Fixture* fixture_ = nullptr;
     b2Body* staticBody_ = nullptr;  // own body while no Rigidbody2D carries the collider
     Rigidbody2D* attached_ = nullptr;
-    uint64_t attachedEpoch_ = 0;
+    bool carrierDirty_ = true;  // the body that carries it may have changed
     const Transform* attachedParent_ = nullptr;
     bool shapeDirty_ = true;
     int layer_ = -1;  // the layer the fixture was filtered with
@@ -79,4 +82,12 @@ private:
     Vector3 placedScale_;
     Vector2 placedCenter_;  // shape frame on a parent's body
     float placedAngle_ = 0;
+    // On its parent's body: its own local placement and the body's turn and scale when placed.
+    struct LocalPlacement {
+        Vector3 position;
+        float rotation = 0;
+        Vector3 scale;
+    } placedLocal_;
+    float placedBodyRotation_ = 0;
+    Vector3 placedBodyScale_;
 };

@@ -29,6 +29,16 @@ Vector2 Rotate(Vector2 v, float radians) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// The broad phase keeps each shape in a box a little larger than the shape, so a shape that
+// moves a little inside its box needs nothing more. A fixture's proxy is read through Box2D's
+// public b2FixtureProxy, whose first member GetAABB returns.
+bool InsideItsBox(const b2World& world, const b2Fixture& f) {
+    b2AABB aabb;
+    f.GetShape()->ComputeAABB(&aabb, f.GetBody()->GetTransform(), 0);
+    const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f.GetAABB(0));
+    return world.GetContactManager().m_broadPhase.GetFatAABB(proxy->proxyId).Contains(aabb);
+}
+
 // World position, rotation (degrees) and scale in one walk up the parents; static colliders
 // compare it with where they were placed, every step.
 struct Pose {
@@ -135,6 +145,10 @@ struct PhysicsModule::Impl {
     ContactFilter filter;
     // Where each body's object is, found once a sync: its colliders on children need it.
     std::vector<Pose> bodyPoses;
+    // Objects whose bodies changed since the last sync.
+    std::vector<Ref<GameObject>> changedBodyObjects;
+    // Bodies some of whose shapes were placed again outside their broad-phase boxes.
+    std::vector<Rigidbody2D*> reshapedBodies;
 };
 
 PhysicsModule::PhysicsModule()
@@ -223,27 +237,66 @@ void PhysicsModule::Release(Rigidbody2D& rb) {
     b2Vec2 v = rb.body_->GetLinearVelocity();
     rb.velocity_ = {v.x, v.y};
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
-    // The colliders it carried become static (or find another body) at the next sync.
+    // The colliders it carried become static (or find another body) at the next sync, also
+    // those that have left its object's tree since.
     for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext()) {
         if (Collider2D* c = ColliderOf(f)) {
             c->fixture_ = nullptr;
             c->shapeDirty_ = true;
         }
     }
+    for (Collider2D* c : colliders_) {
+        if (c->attached_ != &rb) continue;
+        c->attached_ = nullptr;
+        c->carrierDirty_ = true;
+    }
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
-    BodiesChanged();
+    BodiesChanged(rb);
+}
+
+void PhysicsModule::BodiesChanged(Rigidbody2D& rb) {
+    impl_->changedBodyObjects.emplace_back(&rb.gameObject());
+}
+
+void PhysicsModule::FindCarriersAgain() {
+    // Only colliders on or under a changed object can have another carrier now: a walk up the
+    // parents each, which is far cheaper than asking every collider for its body.
+    std::vector<const GameObject*> changed;
+    for (const Ref<GameObject>& o : impl_->changedBodyObjects) {
+        // An object that is gone took the colliders under it along; the ones that left it
+        // before were let go by its body.
+        if (const GameObject* g = o.Get()) changed.push_back(g);
+    }
+    impl_->changedBodyObjects.clear();
+    if (changed.empty()) return;
+    for (Collider2D* c : colliders_) {
+        if (c->carrierDirty_) continue;
+        for (const Transform* t = &c->transform(); t; t = t->Parent()) {
+            if (std::find(changed.begin(), changed.end(), &t->gameObject()) != changed.end()) {
+                c->carrierDirty_ = true;
+                break;
+            }
+        }
+    }
 }
 
 void PhysicsModule::Sync(float step) {
     if (delivering_ || world_->IsLocked()) return;
     for (size_t i = 0; i < bodies_.size(); ++i)
         SyncBody(*bodies_[i], step);
+    FindCarriersAgain();
     impl_->bodyPoses.resize(bodies_.size());
     for (size_t i = 0; i < bodies_.size(); ++i)
         impl_->bodyPoses[i] = WorldPose(bodies_[i]->transform());
     for (size_t i = 0; i < colliders_.size(); ++i)
         SyncCollider(*colliders_[i]);
+    for (Rigidbody2D* rb : impl_->reshapedBodies) {
+        // Put where it is: every shape of the body is measured again for the broad phase.
+        rb->shapesOutOfBox_ = false;
+        if (rb->body_) rb->body_->SetTransform(rb->body_->GetPosition(), rb->body_->GetAngle());
+    }
+    impl_->reshapedBodies.clear();
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->body_ || !rb->massDirty_) continue;
         rb->massDirty_ = false;
@@ -297,7 +350,7 @@ void PhysicsModule::SyncBody(Rigidbody2D& rb, float step) {
         rb.writtenRotation_ = rot;
         rb.previousPosition_ = rb.currentPosition_ = pos.XY();
         rb.previousAngle_ = rb.currentAngle_ = def.angle;
-        BodiesChanged();
+        BodiesChanged(rb);
     } else {
         const b2Vec2 at = rb.body_->GetPosition();
         // Box2D carries a body at most 2 units and a quarter turn in one step: a longer move
@@ -344,8 +397,8 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
         return;
     }
     const Transform& t = c.transform();
-    if (c.attachedEpoch_ != bodyEpoch_ || c.attachedParent_ != t.Parent()) {
-        c.attachedEpoch_ = bodyEpoch_;
+    if (c.carrierDirty_ || c.attachedParent_ != t.Parent()) {
+        c.carrierDirty_ = false;
         c.attachedParent_ = t.Parent();
         Rigidbody2D* rb = c.AttachedRigidbody();
         if (rb && !rb->body_) rb = nullptr;  // not in the world yet: static until it is
@@ -361,13 +414,24 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
                 static_cast<size_t>(carrier->moduleIndex_) < impl_->bodyPoses.size()
             ? &impl_->bodyPoses[static_cast<size_t>(carrier->moduleIndex_)]
             : nullptr;
+    const bool underBody = bodyPose && t.Parent() == &carrier->transform();
+    if (underBody && c.fixture_ && !c.shapeDirty_ && t.LocalPosition() == c.placedLocal_.position &&
+        t.LocalRotation() == c.placedLocal_.rotation && t.LocalScale() == c.placedLocal_.scale &&
+        bodyPose->rotation == c.placedBodyRotation_ && bodyPose->scale == c.placedBodyScale_) {
+        // A ball that stays put on its board, however the board moves: nothing to place.
+        if (c.gameObject().Layer() != c.layer_) {
+            c.layer_ = c.gameObject().Layer();
+            c.fixture_->Refilter();
+        }
+        return;
+    }
     // A ball right under its board: one step from the board's pose instead of the whole chain.
-    const Pose pose =
-        bodyPose && t.Parent() == &carrier->transform() ? ChildPose(*bodyPose, t) : WorldPose(t);
+    const Pose pose = underBody ? ChildPose(*bodyPose, t) : WorldPose(t);
     const Vector3 pos = pose.position;
     const float rot = pose.rotation;
     const Vector3 scale = pose.scale;
     bool rebuild = c.shapeDirty_ || !c.fixture_ || scale != c.placedScale_;
+    bool moved = false;  // moved on its body, the shape otherwise the same
     Vector2 center;
     float angle = 0;
     b2Body* body = nullptr;
@@ -381,12 +445,12 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
             center = Rotate((pos - body.position).XY(), -bodyRot);
             angle = rot * Mathf::Deg2Rad - bodyRot;
             // Measured through world coordinates, a child that stays put on its moving body
-            // wobbles by rounding; only a real move rebuilds its shape.
+            // wobbles by rounding; only a real move places its shape again.
             constexpr float Still = 1e-4f;
             if (std::fabs(center.x - c.placedCenter_.x) > Still ||
                 std::fabs(center.y - c.placedCenter_.y) > Still ||
                 std::fabs(angle - c.placedAngle_) > Still) {
-                rebuild = true;
+                moved = true;
             } else {
                 center = c.placedCenter_;
                 angle = c.placedAngle_;
@@ -408,7 +472,33 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
     }
     c.placedPosition_ = pos;
     c.placedRotation_ = rot;
+    if (underBody) {
+        c.placedLocal_ = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        c.placedBodyRotation_ = bodyPose->rotation;
+        c.placedBodyScale_ = bodyPose->scale;
+    }
+    // A shape that moves on a body that is not pushed about (the board's balls in a hit wave)
+    // is placed again where it is; when it leaves its box in the broad phase, the body then
+    // brings the broad phase up to date for all its shapes at once. On a dynamic body the mass
+    // would move with the shape (and placing the body again would round its centre): rebuilt.
+    if (moved && !rebuild && body->GetType() == b2_dynamicBody) rebuild = true;
+    const auto frameAt = [&] {
+        Collider2D::ShapeFrame frame;
+        frame.scale = {std::fabs(scale.x), std::fabs(scale.y)};
+        frame.center = center + Rotate({c.offset_.x * scale.x, c.offset_.y * scale.y}, angle);
+        frame.angle = angle;
+        return frame;
+    };
     int layer = c.gameObject().Layer();
+    if (!rebuild && moved) {
+        c.PlaceShape(*c.fixture_->GetShape(), frameAt());
+        c.placedCenter_ = center;
+        c.placedAngle_ = angle;
+        if (!c.attached_->shapesOutOfBox_ && !InsideItsBox(*world_, *c.fixture_)) {
+            c.attached_->shapesOutOfBox_ = true;
+            impl_->reshapedBodies.push_back(c.attached_);
+        }
+    }
     if (rebuild) {
         if (c.fixture_) {
             c.fixture_->GetBody()->DestroyFixture(c.fixture_);
@@ -421,11 +511,7 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
         def.restitution = c.material_ ? c.material_->bounciness : PhysicsMaterial2D{}.bounciness;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.layer_ = layer;
-        Collider2D::ShapeFrame frame;
-        frame.scale = {std::fabs(scale.x), std::fabs(scale.y)};
-        frame.center = center + Rotate({c.offset_.x * scale.x, c.offset_.y * scale.y}, angle);
-        frame.angle = angle;
-        c.fixture_ = c.CreateFixture(*body, def, frame);
+        c.fixture_ = c.CreateFixture(*body, def, frameAt());
         c.placedScale_ = scale;
         c.placedCenter_ = center;
         c.placedAngle_ = angle;

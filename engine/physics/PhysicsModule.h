@@ -49,13 +49,16 @@ private:
     void Unregister(Collider2D& collider);
     void Register(Rigidbody2D& body);
     void Unregister(Rigidbody2D& body);
-    // A body appeared or went away: colliders look again for the body that carries them.
-    void BodiesChanged() { ++bodyEpoch_; }
+    // A body appeared, went away or was switched on or off: the colliders of its object and of
+    // the objects under it look again for the body that carries them at the next sync.
+    void BodiesChanged(Rigidbody2D& body);
     // Destroys the Box2D parts of a collider or body now.
     void Release(Collider2D& collider);
     void Release(Rigidbody2D& body);
 
     void SyncBody(Rigidbody2D& rb, float step);
+    // Marks the colliders under the objects whose bodies changed since the last sync.
+    void FindCarriersAgain();
     void SyncCollider(Collider2D& c);
     void Deliver();
 
@@ -63,7 +66,6 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
-    uint64_t bodyEpoch_ = 1;
     uint64_t nextSerial_ = 0;
     bool delivering_ = false;
     PhysicsModule* previous_ = nullptr;

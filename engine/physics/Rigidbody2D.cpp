@@ -86,9 +86,9 @@ void Rigidbody2D::OnEnable() {
     if (!module_) {
         if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
     }
-    if (module_) module_->BodiesChanged();
+    if (module_) module_->BodiesChanged(*this);
 }
 
 void Rigidbody2D::OnDisable() {
-    if (module_) module_->BodiesChanged();
+    if (module_) module_->BodiesChanged(*this);
 }

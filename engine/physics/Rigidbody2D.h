@@ -79,7 +79,8 @@ private:
     b2Body* body_ = nullptr;
     bool settingsDirty_ = true;
     bool massDirty_ = true;
-    Vector3 writtenPosition_;  // what the physics last wrote to the transform
+    bool shapesOutOfBox_ = false;  // a shape moved out of its broad-phase box in this sync
+    Vector3 writtenPosition_;      // what the physics last wrote to the transform
     float writtenRotation_ = 0;
     Vector2 previousPosition_, currentPosition_;  // the last two steps, for interpolation
     float previousAngle_ = 0, currentAngle_ = 0;

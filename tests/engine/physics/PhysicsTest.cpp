@@ -333,6 +333,74 @@ TEST_F(PhysicsTest, CollidersOfABodyParentMoveWithItUntilTheyLeaveIt) {
     EXPECT_THAT(namesAlong(-3), testing::ElementsAre("Hit", "Joiner"));
 }
 
+// A ball pushed about on its board (the hit wave), a little or far, is met where it is now.
+TEST_F(PhysicsTest, AShapeMovedOnItsBodyIsMetWhereItIsNow) {
+    GameObject* board = GameObject::Create("Board");
+    board->AddComponent<Rigidbody2D>()->SetIsStatic(true);
+    GameObject* pushed = MakeCircle("Pushed", {0, 3}, 0.42f, true, LayerMask::Ball, board);
+    MakeCircle("Still", {-0.84f, 3}, 0.42f, true, LayerMask::Ball, board);
+    Rigidbody2D* ball = MakeFlyingBall({2.5f, 3}, {});
+    auto* log = ball->gameObject().AddComponent<ContactLog>();
+    // Long enough for the board's body to fall asleep, as it does between its moves.
+    Runner().RunSeconds(1);
+    const LayerMask balls = LayerMask::GetMask({"Ball"});
+    const Collider2D* shape = pushed->GetComponent<CircleCollider2D>();
+
+    struct Push {
+        float x;       // where the ball is pushed to
+        bool touches;  // the resting ball, 2.5 away, within 0.63 of it
+    };
+    for (Push push : {Push{0.05f, false}, Push{0.1f, false}, Push{1.2f, false}, Push{1.95f, true},
+                      Push{0.02f, false}}) {
+        SCOPED_TRACE(push.x);
+        const size_t before = log->entries.size();
+        pushed->transform().SetLocalPosition({push.x, 3, 0});
+        Runner().RunFrames(2);
+        EXPECT_EQ(Physics2D::OverlapPoint({push.x + 0.4f, 3}, balls), shape);
+        EXPECT_EQ(Physics2D::OverlapPoint({push.x - 0.5f, 3.3f}, balls), nullptr);
+        const auto hits = Physics2D::LinecastAll({push.x, 5}, {push.x, 1}, balls);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits[0].collider, shape);
+        EXPECT_NEAR(hits[0].point.y, 3.42f, 1e-4f);
+        EXPECT_EQ(log->entries.size() - before, push.touches ? 1u : 0u);
+    }
+}
+
+// A collider is carried by the nearest body above it, found again whenever a body comes or goes
+// on its object or a parent: a falling container lands on the floor only with its ball's shape.
+TEST_F(PhysicsTest, ACollidersCarrierIsTheNearestBodyAsBodiesComeAndGo) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider2D>()->SetSize({20, 1});
+    GameObject* board = GameObject::Create("Board");
+    board->AddComponent<Rigidbody2D>()->SetIsStatic(true);
+    GameObject* container = GameObject::Create("Container", board);
+    GameObject* ball = MakeCircle("Ball", {0, 3}, 0.5f, false, LayerMask::Default, container);
+    const Collider2D* shape = ball->GetComponent<CircleCollider2D>();
+    Runner().RunSeconds(0.1);
+    EXPECT_EQ(shape->AttachedRigidbody(), board->GetComponent<Rigidbody2D>());
+
+    // A body on the container, between the ball and the board's body, takes the ball along.
+    auto* falling = container->AddComponent<Rigidbody2D>();
+    falling->SetFreezeRotation(true);
+    Runner().RunSeconds(1.5);
+    EXPECT_EQ(shape->AttachedRigidbody(), falling);
+    EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.05f) << "rests on the floor";
+
+    // Without it the ball is the board's again and stays where it landed.
+    GameObject::Destroy(falling);
+    Runner().RunSeconds(0.5);
+    EXPECT_EQ(shape->AttachedRigidbody(), board->GetComponent<Rigidbody2D>());
+    EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.5f}), shape);
+    // Without the board's body too, it is a static collider of its own.
+    GameObject::Destroy(board->GetComponent<Rigidbody2D>());
+    board->transform().SetPosition({1, 0, 0});
+    Runner().RunFrames(2);
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 0.5f}), shape);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.5f}), nullptr);
+}
+
 TEST_F(PhysicsTest, LayerMatrixLetsTheFiredBallPassTheCharacterAndLauncher) {
     MakeWall("Character", {0, 2}, {3, 0.5f}, LayerMask::Character);
     MakeCircle("ReadyBall", {0, 4}, 0.21f, false, LayerMask::Shooter);
