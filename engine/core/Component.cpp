@@ -21,6 +21,7 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
+    if (gameObject_) gameObject_->HierarchyChanged();
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->ActiveInHierarchy() || !awoken_ || destroyed_) return;
     if (enabled) {

@@ -278,6 +278,7 @@ void Engine::ProcessDestroys() {
 
 void Engine::DestroyNow(Component* c) {
     if (!c || c->destroyed_) return;
+    c->gameObject_->HierarchyChanged();
     c->StopAllTasks();
     if (c->enableCalled_) {
         c->enableCalled_ = false;
@@ -293,6 +294,7 @@ void Engine::DestroyNow(Component* c) {
 
 void Engine::DestroyNow(GameObject* object) {
     if (!object) return;
+    object->HierarchyChanged();
     Transform& t = object->transform_;
     if (t.parent_) {
         std::erase(t.parent_->children_, &t);

@@ -18,6 +18,7 @@ Engine& Current() {
 }
 
 int constructionDepth = 0;
+uint64_t hierarchyRevision = 0;
 
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
@@ -27,6 +28,15 @@ void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+uint64_t GameObject::HierarchyRevision() {
+    return hierarchyRevision;
+}
+
+void GameObject::HierarchyChanged() const {
+    if (observed_ || (transform_.parent_ && transform_.parent_->gameObject_.observed_))
+        ++hierarchyRevision;
+}
 
 GameObject::~GameObject() {
     // Components go in reverse order of addition; they may still look at earlier ones.
@@ -46,6 +56,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         o->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o->transform_);
     }
+    o->HierarchyChanged();
     o->activeInHierarchy_ = o->ComputeActiveInHierarchy();
     return o;
 }
@@ -104,6 +115,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     for (GameObject* o : tree) {
         if (auto owned = o->scene_->Release(o)) persistent.Adopt(std::move(owned));
     }
+    object->HierarchyChanged();
     object->OnParentChanged(wasActive);
 }
 
@@ -142,6 +154,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    HierarchyChanged();
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
@@ -167,6 +180,7 @@ bool GameObject::ComputeActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    HierarchyChanged();
     activeSelf_ = active;
     RefreshActiveInHierarchy();
 }
@@ -181,6 +195,7 @@ void GameObject::OnParentChanged(bool) {
 }
 
 void GameObject::PropagateActivation(bool active) {
+    HierarchyChanged();
     activeInHierarchy_ = active;
     Engine& e = Current();
     // Components added by these callbacks are handled as they attach.

@@ -43,6 +43,15 @@ public:
     // Every object with that tag, in creation order (inactive ones too).
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
+    // Counts changes to the shape of observed objects (see Observe): made under one, destroyed,
+    // re-parented, re-ordered among siblings, activated or deactivated, components added,
+    // destroyed, enabled or disabled. A result worked out from observed objects (the
+    // interface's hit tests) holds while the count stands still.
+    static uint64_t HierarchyRevision();
+    // Marks the object as one that a kept result was worked out from: changes to it and to
+    // its direct children count in HierarchyRevision from now on.
+    void Observe() { observed_ = true; }
+
     ~GameObject() override;
 
     const std::string& Name() const { return name_; }
@@ -130,6 +139,8 @@ private:
     friend class Component;
 
     explicit GameObject(std::string name);
+    // Counts a change to this object's shape if it or its parent is observed.
+    void HierarchyChanged() const;
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged(bool wasActiveInHierarchy);
     void RefreshActiveInHierarchy();
@@ -144,6 +155,7 @@ private:
     bool activeInHierarchy_ = false;
     bool constructing_ = false;  // part of a tree still being built; wakes when done
     bool destroyRequested_ = false;
+    bool observed_ = false;
     uint64_t serial_ = 0;  // creation order
     Scene* scene_ = nullptr;
     Transform transform_;

@@ -55,9 +55,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     float rot = Rotation();
     Vector3 scale = LossyScale();
     bool wasActive = gameObject_.ActiveInHierarchy();
+    gameObject_.HierarchyChanged();  // leaving the old parent
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    gameObject_.HierarchyChanged();  // joining the new one
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -88,12 +90,14 @@ int Transform::SiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
+    gameObject_.HierarchyChanged();
     std::erase(parent_->children_, this);
     parent_->children_.push_back(this);
 }
 
 void Transform::SetAsFirstSibling() {
     if (!parent_) return;
+    gameObject_.HierarchyChanged();
     std::erase(parent_->children_, this);
     parent_->children_.insert(parent_->children_.begin(), this);
 }

@@ -49,6 +49,13 @@ bool IsAncestorOrSelf(GameObject* ancestor, GameObject* of) {
 
 }  // namespace
 
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() = default;
+
+void EventSystem::Reset() {
+    pointers_.clear();
+}
+
 EventSystem* EventSystem::current() {
     Engine* engine = Engine::Current();
     UiModule* ui = engine ? engine->GetModule<UiModule>() : nullptr;
@@ -64,11 +71,20 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return it != pointers_.end() && it->second.overUi;
 }
 
-GameObject* EventSystem::RaycastTop(Vector2 screenPoint) const {
-    for (const uitree::Hit& hit : uitree::HitsAt(ToWindow(screenPoint))) {
+namespace {
+
+// The first of the hits that the hit-test filters let through.
+GameObject* TopPassing(const std::vector<uitree::Hit>& hits, Vector2 screenPoint) {
+    for (const uitree::Hit& hit : hits) {
         if (uitree::PassesFilters(*hit.object, screenPoint)) return hit.object;
     }
     return nullptr;
+}
+
+}  // namespace
+
+GameObject* EventSystem::RaycastTop(Vector2 screenPoint) const {
+    return TopPassing(uitree::HitsAt(ToWindow(screenPoint)), screenPoint);
 }
 
 void EventSystem::Process(const std::vector<PointerSample>& samples) {
@@ -76,6 +92,7 @@ void EventSystem::Process(const std::vector<PointerSample>& samples) {
         p.seen = false;
     for (const PointerSample& s : samples) {
         Pointer& p = pointers_[s.id];
+        if (!p.hits) p.hits = std::make_unique<uitree::HitCache>();
         p.seen = true;
         p.data.pointerId = s.id;
         ProcessOne(p, s);
@@ -113,7 +130,8 @@ void EventSystem::ProcessOne(Pointer& p, const PointerSample& s) {
     d.position = s.position;
     d.scrollDelta = s.scroll;
 
-    GameObject* hit = RaycastTop(s.position);
+    // A still pointer over a still interface keeps its hits; the filters are asked each frame.
+    GameObject* hit = TopPassing(p.hits->HitsAt(ToWindow(s.position)), s.position);
     p.overUi = hit != nullptr;
     UpdateHover(p, hit);
 

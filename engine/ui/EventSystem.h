@@ -7,15 +7,21 @@
 // still counts as a touch on the interface.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvents.h"
 
 class GameObject;
+namespace uitree {
+class HitCache;
+}
 
 class EventSystem {
 public:
+    EventSystem();
+    ~EventSystem();
     // One pointer as input saw it this frame.
     struct PointerSample {
         int id = -1;            // -1: the mouse's primary button; else a finger id
@@ -44,11 +50,12 @@ public:
     // Routes one frame of pointers; pointers missing from `samples` are cancelled.
     void Process(const std::vector<PointerSample>& samples);
     // Forgets every pointer without sending anything (scene swaps, tests).
-    void Reset() { pointers_.clear(); }
+    void Reset();
 
 private:
     struct Pointer {
         PointerEventData data;
+        std::unique_ptr<uitree::HitCache> hits;  // of this pointer's last place
         bool overUi = false;
         bool seen = false;
     };

@@ -26,7 +26,8 @@ public:
 
     // Draws into the element's frame; called by the interface pass.
     virtual void Draw(Graphics& graphics, const UiFrame& frame) = 0;
-    // Whether a point of the element's own space, inside its rectangle, hits the graphic.
+    // Whether a point of the element's own space, inside its rectangle, hits the graphic. The
+    // answer may depend on the frame and the point only: a still pointer keeps its hits.
     virtual bool HitsLocalPoint(const UiFrame& frame, Vector2 local) const;
 
 private:

@@ -65,6 +65,50 @@ struct Hit {
 
 // Every graphic under a window pixel that takes hits, topmost first, before hit-test filters.
 std::vector<Hit> HitsAt(Vector2 windowPixel);
+
+// The hits at one window pixel, kept while nothing they were worked out from has changed, so
+// that a pointer that stands still costs no walk: the shape of the objects walked
+// (GameObject::Observe, HierarchyRevision), the root canvases with their order and layout
+// settings, the screen size and, for every object walked, its transform's placement, its
+// rectangle's anchors, pivot and size, and its graphics' raycastTarget flags. Graphics hit
+// wherever their rectangle is (Graphic::HitsLocalPoint depends on nothing else). Hit-test
+// filters are no part of it: they are asked afresh on every test.
+class HitCache {
+public:
+    const std::vector<Hit>& HitsAt(Vector2 windowPixel);
+    // Forgets the hits (the next test walks).
+    void Clear() { valid_ = false; }
+
+    // A walk that records what the hits depend on.
+    struct Seen {
+        const Transform* transform = nullptr;
+        Vector3 position;
+        float rotation = 0;
+        Vector3 scale;
+        const RectTransform* rect = nullptr;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        const Graphic* graphics[4] = {};
+        uint8_t raycastTargets = 0;  // a bit per graphic
+    };
+    struct SeenCanvas {
+        const Canvas* canvas = nullptr;
+        Vector2 referenceResolution;
+        float matchWidthOrHeight = 0;
+        int sortingOrder = 0;
+    };
+
+private:
+    bool StillHolds() const;
+    void Walk();
+
+    bool valid_ = false;
+    Vector2 pixel_;
+    uint64_t revision_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    std::vector<SeenCanvas> canvases_;
+    std::vector<Seen> seen_;
+    std::vector<Hit> hits_;
+};
 // Whether every enabled hit-test filter on the object and its parents accepts the point.
 bool PassesFilters(GameObject& object, Vector2 screenPoint);
 
