@@ -171,11 +171,20 @@ void BuildTargetStrip(GameObject& canvas, GameUI& ui) {
 
     GameObject* icon = Element("Icon", *strip, {0.5f, 0.5f}, {-300, 14}, {132, 132});
     AddImage(*icon, "Sprites/UI/GoalIcon");
-    GameObject* count = Element("Count", *strip, {0.5f, 0.5f}, {-170, 10}, {130, 90});
-    Outline(*AddText(*count, "", 66, Color::White(), TextAlign::MiddleLeft), RibbonInk, 4);
+    // The count and the goal each keep to their own box, so a two-digit count ("×10") or a long
+    // translation shrinks instead of running into the other.
+    GameObject* count = Element("Count", *strip, {0.5f, 0.5f}, {-165, 10}, {130, 90});
+    Text* countText = AddText(*count, "", 66, Color::White(), TextAlign::MiddleLeft);
+    Outline(*countText, RibbonInk, 4);
+    countText->wrap = false;
+    countText->bestFit = true;
+    countText->minFontSize = 40;
     count->AddComponent<GoalCount>();
-    GameObject* goal = Element("Goal", *strip, {0.5f, 0.5f}, {110, 12}, {470, 120});
-    Outline(*AddText(*goal, "Rescue all the pets!", 52, Cream), RibbonInk, 4);
+    GameObject* goal = Element("Goal", *strip, {0.5f, 0.5f}, {160, 12}, {500, 120});
+    Text* goalText = AddText(*goal, "Rescue all the pets!", 52, Cream);
+    Outline(*goalText, RibbonInk, 4);
+    goalText->bestFit = true;
+    goalText->minFontSize = 32;
     Localised(*goal, LanguageType::ShowTargetDescription);
     ui.targetStrip = strip;
 }
