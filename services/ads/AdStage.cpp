@@ -243,7 +243,12 @@ void AdStage::Animate(float t) {
     if (progress_) progress_->SetFillAmount(std::min(1.0f, t / length));
     if (countdown_) {
         const int left = static_cast<int>(std::ceil(std::max(0.0f, length - t)));
-        countdown_->text = left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned";
+        const std::string seconds = std::to_string(left) + " s";
+        if (ad_.rewarded) {
+            countdown_->text = left > 0 ? "Reward in " + seconds : "Reward earned";
+        } else {
+            countdown_->text = left > 0 ? "Ends in " + seconds : "";
+        }
     }
 }
 

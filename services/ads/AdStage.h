@@ -30,6 +30,7 @@ struct FullScreenAd {
     std::string network;   // named in the corner, as real ads credit their network
     std::string creative;  // picks the advert shown (a placement or unit name)
     AdNetworkOptions options;
+    bool rewarded = true;  // a video that earns the viewer something counts down to it
 };
 
 class AdStage : public Component {

@@ -24,6 +24,7 @@ struct State {
     bool initialized = false;
     std::string gameId;
     std::vector<std::string> placements;
+    std::vector<std::string> unrewarded;  // placements set up as interstitials or banners
     std::map<std::string, Load> loads;
     std::map<std::string, std::vector<LoadOptions>> waiting;
     std::vector<IVideoAdsListener*> listeners;
@@ -49,6 +50,24 @@ std::vector<std::string> SplitList(const std::string& text) {
         if (!item.empty()) out.push_back(item);
     }
     return out;
+}
+
+// "name[:kind]" entries: the kind ("rewarded", "interstitial" or "banner") is how the network's
+// console set the placement up; a placement without one is rewarded.
+void ReadPlacements(State& st, const std::string& text) {
+    for (const std::string& entry : SplitList(text)) {
+        const size_t colon = entry.find(':');
+        const std::string name = entry.substr(0, colon);
+        const std::string kind = colon == std::string::npos ? "rewarded" : entry.substr(colon + 1);
+        if (name.empty()) continue;
+        st.placements.push_back(name);
+        if (kind != "rewarded") st.unrewarded.push_back(name);
+    }
+}
+
+bool Rewarded(const std::string& placement) {
+    const auto& all = St().unrewarded;
+    return std::find(all.begin(), all.end(), placement) == all.end();
 }
 
 bool Configured(const std::string& placement) {
@@ -155,7 +174,7 @@ void VideoAds::Initialize(const std::string& gameId, bool testMode, bool enableP
     st.listeners = listeners;
     st.initialized = true;
     st.gameId = gameId;
-    st.placements = SplitList(Settings::Get("VideoAds.Placements"));
+    ReadPlacements(st, Settings::Get("VideoAds.Placements"));
     Debug::Log("VideoAds: initialized ({0} placements, test mode {1})", st.placements.size(),
                testMode ? "on" : "off");
     if (!enablePerPlacementLoad) {
@@ -220,7 +239,7 @@ void VideoAds::Show(const std::string& placementId) {
     }
     const int generation = st.generation;
     const bool shown = AdStage::ShowFullScreen(
-        {FullScreenAd::Kind::Video, kNetwork, placementId, o},
+        {FullScreenAd::Kind::Video, kNetwork, placementId, o, Rewarded(placementId)},
         [placementId, generation](AdEnding ending) {
             if (St().generation != generation) return;
             St().showing = false;

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/shell/clock/TimeData.h"
 #include "tests/game/ads/AdsFixture.h"
 
@@ -91,6 +92,8 @@ TEST_F(AdsTest, AVideoReadyOneAndAHalfSecondsAfterThePressIsShownWithoutAMessage
     button.AdsClickCallback();
     ASSERT_TRUE(Runner().RunUntil([] { return AdStage::IsShowingFullScreen(); }, 1.7));
     EXPECT_TRUE(messages.empty());
+    ASSERT_NE(GameObject::Find("Countdown"), nullptr);
+    EXPECT_EQ(GameObject::Find("Countdown")->GetComponent<Text>()->text, "Reward in 5 s");
     Runner().RunSeconds(2);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(grants, std::vector<PlacementType>{PlacementType::RewardGold});
@@ -112,6 +115,9 @@ TEST_F(AdsTest, TheLobbyHidesTheBannerAndOneInterstitialIsShown) {
     EXPECT_EQ(AdStage::BannerObject(), nullptr);
     ASSERT_TRUE(Runner().RunUntil([] { return AdStage::IsShowingFullScreen(); }, 3));
     EXPECT_EQ(AdStage::FullScreenObject()->Name(), "AdVideo");  // the video network's, first
+    // An interstitial earns nothing, and its countdown does not promise a reward.
+    ASSERT_NE(GameObject::Find("Countdown"), nullptr);
+    EXPECT_EQ(GameObject::Find("Countdown")->GetComponent<Text>()->text, "Ends in 5 s");
     Settings::Override("Ads.HeadlessSeconds", "5");
     Runner().RunSeconds(1);
     EXPECT_TRUE(log_.Contains("ShowInterstitial Callback IsShow False"));
