@@ -535,9 +535,12 @@ void PhysicsModule::PhysicsStep(float dt) {
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->body_) continue;
         if (rb->static_) {
-            // It has arrived where its transform put it, and stays.
+            // It has arrived where its transform put it, and stays: asleep at once, so the
+            // steps until its next move do not measure its shapes again (its contacts with
+            // bodies in flight are still kept up to date by them).
             rb->body_->SetLinearVelocity({0, 0});
             rb->body_->SetAngularVelocity(0);
+            rb->body_->SetAwake(false);
             continue;
         }
         b2Vec2 p = rb->body_->GetPosition();
