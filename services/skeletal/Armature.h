@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "services/skeletal/SkeletalClip.h"
 
 class Transform;
@@ -65,16 +66,31 @@ public:
 
 private:
     struct Bone {
+        std::string name;
         Transform* transform;
         Vector3 restPosition;
         float restRotation;
         Vector3 restScale;
     };
+    struct Slot {
+        std::string name;
+        Ref<GameObject> object;  // found when first needed
+    };
+    // Where each of a clip's tracks goes: an index into bones_ or slots_ (-1: nowhere).
+    struct Binding {
+        std::vector<int> boneOfTrack;
+        std::vector<int> slotOfTrack;
+    };
     Transform* FindDescendant(Transform& root, std::string_view name) const;
-    void ApplyPose();
+    // Binds every clip's tracks to the bones found and to the slots named.
+    void BindClips();
+    // Poses the bones (unless nobody sees them) and shows each slot's picture of the moment.
+    void ApplyPose(bool poseBones);
 
     std::map<std::string, SkeletalClip, std::less<>> clips_;
-    std::map<std::string, Bone, std::less<>> bones_;
+    std::vector<Bone> bones_;                          // by name
+    std::vector<Slot> slots_;                          // by name
+    std::map<const SkeletalClip*, Binding> bindings_;  // empty: to be bound
     ArmatureAnimation animation_;
     bool restCaptured_ = false;
 };

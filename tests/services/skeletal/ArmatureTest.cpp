@@ -64,6 +64,22 @@ TEST_F(ArmatureTest, FadeInBlendsAndNamesTheLastClip) {
     EXPECT_TRUE(armature->Animation().IsPlaying());
 }
 
+TEST_F(ArmatureTest, UnseenFramesLeaveTheBonesButKeepTheClipsAndSlotsGoing) {
+    Runner().SetDrawing(false);
+    armature->Animation().Play("up");
+    Runner().RunSeconds(0.1);
+    EXPECT_TRUE(open->ActiveSelf());
+    Runner().RunSeconds(1.0);
+    EXPECT_NEAR(arm->transform().LocalPosition().y, 2, 1e-4);  // at rest: nobody saw it
+    EXPECT_TRUE(shut->ActiveSelf());  // what shows is switched all the same
+    EXPECT_FALSE(open->ActiveSelf());
+    EXPECT_EQ(armature->Animation().Dominant(), "up");
+    Runner().SetDrawing(true);
+    Runner().RunFrames(1);  // the first drawn frame shows the pose of the moment
+    EXPECT_NEAR(arm->transform().LocalPosition().y, 3, 1e-4);
+    EXPECT_NEAR(arm->transform().LocalRotation(), 90, 1e-3);
+}
+
 TEST_F(ArmatureTest, UnknownClipIsRefusedWithAnError) {
     EXPECT_FALSE(armature->Animation().FadeIn("dance", 0.1f));
     EXPECT_TRUE(log_.Contains("dance", LogType::Error));
