@@ -124,6 +124,7 @@ void CopyCache::SetEnabled(bool enabled) {
     while (!entries_.empty())
         Drop(entries_.begin());
     uprights_.clear();
+    trials_.clear();
     bytes_ = 0;
     seen_.clear();
     seenBefore_.clear();
@@ -142,13 +143,16 @@ void CopyCache::Observe(const DrawList& frame) {
         if (c.kind != DrawCommand::Kind::Copy) continue;
         note(KeyOf(c, true));
         if (!IsWhite(c)) note(KeyOf(c, false));
-        if (c.rotation != 0) {
-            const Key upright = UprightOf(c);
-            seen_.insert(upright);
-            if (auto it = uprights_.find(upright); it != uprights_.end())
-                it->second.lastUsed = frame_;
-        }
+        // The picture before its tint and turn, which kept copies are made from.
+        const Key upright = UprightOf(c);
+        seen_.insert(upright);
+        if (auto it = uprights_.find(upright); it != uprights_.end()) it->second.lastUsed = frame_;
     }
+    for (const Key& key : trials_) {
+        auto it = entries_.find(key);
+        if (it != entries_.end() && !seen_.contains(key)) Drop(it);
+    }
+    trials_.clear();
 }
 
 const CopyCache::Entry* CopyCache::Find(const DrawCommand& c, bool& tinted) {
@@ -159,6 +163,15 @@ const CopyCache::Entry* CopyCache::Find(const DrawCommand& c, bool& tinted) {
     tinted = true;
     if (auto it = entries_.find(full); it != entries_.end()) return &it->second;
     if (seenBefore_.contains(full)) return Make(full, c);
+    // A new tint of a picture whose drawn size holds (a light show's next colour) is kept at
+    // once, on trial: unless the next frame draws it the same way it goes, so a tint that
+    // changes every frame keeps nothing.
+    if (c.rotation == 0 && uprights_.contains(UprightOf(c))) {
+        if (const Entry* e = Make(full, c)) {
+            trials_.push_back(full);
+            return e;
+        }
+    }
     if (oneToOne) return nullptr;
     // A tint that changes from frame to frame is applied as the kept picture is copied.
     const Key plain = KeyOf(c, false);
@@ -186,13 +199,31 @@ const CopyCache::Entry* CopyCache::Make(const Key& key, const DrawCommand& c) {
         e.oy = (e.h - h) / 2;
     }
     if (e.w > LargestSide || e.h > LargestSide) return nullptr;
-    e.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
-    if (!e.texture) return nullptr;
-
-    if (!RenderInto(e.texture, key, c, e.ox, e.oy, nullptr)) {
-        SDL_DestroyTexture(e.texture);
-        return nullptr;
+    if (key.rotation == 0) {
+        // Scaled and tinted in memory, as the renderer would: drawing into a texture of its own
+        // costs it some 0.3 ms a picture, which a light step asks of every sprite at once.
+        const Upright* upright = KeptUpright(c, UprightOf(c));
+        if (!upright) return nullptr;
+        std::vector<uint32_t> tinted;
+        const bool white = key.r == 255 && key.g == 255 && key.b == 255 && key.a == 255;
+        if (!white) TintPicture({upright->pixels.data(), w, h}, key.r, key.g, key.b, key.a, tinted);
+        e.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!e.texture) return nullptr;
+        if (SDL_UpdateTexture(e.texture, nullptr, white ? upright->pixels.data() : tinted.data(),
+                              w * 4) != 0) {
+            SDL_DestroyTexture(e.texture);
+            return nullptr;
+        }
+    } else {
+        // A sprite that stands turned: turned once the renderer's own way.
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      e.w, e.h);
+        if (!e.texture) return nullptr;
+        if (!RenderInto(e.texture, key, c, e.ox, e.oy, nullptr)) {
+            SDL_DestroyTexture(e.texture);
+            return nullptr;
+        }
     }
     e.lastUsed = frame_;
     bytes_ += static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4;
@@ -264,8 +295,11 @@ bool CopyCache::DrawTurnedCopy(const DrawCommand& c, const DrawCommand* brighter
         surface->format->Gmask != 0xff00 || surface->format->Bmask != 0xff) {
         return false;
     }
-    Upright once;
-    const Upright* upright = UprightFor(c, key, once);
+    // While its size changes (a particle shrinking, rays popping in), the picture itself is
+    // scaled as it turns.
+    const Upright* upright = KeptUpright(c, key);
+    const bool scaled = !upright;
+    if (scaled) upright = SourceOf(c);
     if (!upright) return false;
 
     // Whatever was asked of the renderer before goes first.
@@ -296,6 +330,12 @@ bool CopyCache::DrawTurnedCopy(const DrawCommand& c, const DrawCommand* brighter
     turn.centreX = turn.x + c.w / 2;
     turn.centreY = turn.y + c.h / 2;
     turn.degrees = c.rotation;
+    if (scaled) {
+        turn.width = static_cast<float>(key.w);
+        turn.height = static_cast<float>(key.h);
+        turn.flipX = (key.flip & SDL_FLIP_HORIZONTAL) != 0;
+        turn.flipY = (key.flip & SDL_FLIP_VERTICAL) != 0;
+    }
     turn.r = c.r;
     turn.g = c.g;
     turn.b = c.b;
@@ -313,25 +353,23 @@ bool CopyCache::DrawTurnedCopy(const DrawCommand& c, const DrawCommand* brighter
     return true;
 }
 
-const CopyCache::Upright* CopyCache::UprightFor(const DrawCommand& c, const Key& key,
-                                                Upright& once) {
+const CopyCache::Upright* CopyCache::KeptUpright(const DrawCommand& c, const Key& key) {
     if (auto it = uprights_.find(key); it != uprights_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
+    if (!seenBefore_.contains(key)) return nullptr;
     const Upright* source = SourceOf(c);
     // Drawn at its own size: the picture itself.
     if (!source || (source->w == key.w && source->h == key.h && key.flip == 0)) return source;
-    // Only a size that holds from one frame to the next is worth keeping (particles shrink).
-    const bool keep = seenBefore_.contains(key);
-    Upright& made = keep ? uprights_[key] : once;
+    Upright& made = uprights_[key];
     made.w = key.w;
     made.h = key.h;
     made.lastUsed = frame_;
     ScalePicture({source->pixels.data(), source->w, source->h}, key.w, key.h,
                  (key.flip & SDL_FLIP_HORIZONTAL) != 0, (key.flip & SDL_FLIP_VERTICAL) != 0,
                  made.pixels);
-    if (keep) bytes_ += made.pixels.size() * 4;
+    bytes_ += made.pixels.size() * 4;
     return &made;
 }
 

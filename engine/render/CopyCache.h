@@ -4,11 +4,14 @@
 // copy still scales the whole of it), turning one makes two, and a tint takes its slow general
 // blitter; a kept picture is drawn with a plain copy instead, several times faster. A copy is
 // kept once it is drawn the same way (picture, part, size, turn, mirroring, tint) in two frames
-// running, so a sprite that fades keeps nothing and costs what it did; its place on screen does
-// not matter, so a scrolling map keeps its pictures. A large sprite that keeps turning keeps its
-// upright picture at its drawn size instead and is turned in one pass (TurnedBlit.h) straight
-// into the window's pixels. A graphics card needs none of this: the cache is then off and every
-// copy goes straight through.
+// running; its place on screen does not matter, so a scrolling map keeps its pictures. Kept
+// pictures are scaled and tinted in memory from the picture at its drawn size, which is kept
+// too, so a new tint of a sprite whose size holds (a light show's next colour over the whole
+// board) is kept at once, on trial: unless the next frame draws it the same way it goes again,
+// so a sprite that fades keeps nothing. A sprite that keeps turning is turned in one pass
+// (TurnedBlit.h) straight into the window's pixels, from its picture at its drawn size once that
+// size holds, and scaled as it turns while it does not (particles shrink). A graphics card needs
+// none of this: the cache is then off and every copy goes straight through.
 
 #include <cstddef>
 #include <cstdint>
@@ -93,9 +96,9 @@ private:
     // `readBack` the pixels come back too.
     bool RenderInto(SDL_Texture* target, const Key& key, const DrawCommand& copy, int ox, int oy,
                     std::vector<uint32_t>* readBack);
-    // The picture of a turned copy at its drawn size before it turns: kept once that size holds
-    // from one frame to the next, otherwise made in `once` for this copy alone.
-    const Upright* UprightFor(const DrawCommand& copy, const Key& key, Upright& once);
+    // The picture of a copy at its drawn size before its tint and turn, scaled as the renderer
+    // scales and kept once that size holds from one frame to the next; null until it does.
+    const Upright* KeptUpright(const DrawCommand& copy, const Key& key);
     // The copy's picture (or part) at its own size, untinted, read from its texture once.
     const Upright* SourceOf(const DrawCommand& copy);
     // A turned copy drawn in one pass into the window's pixels; false when it cannot be.
@@ -109,6 +112,8 @@ private:
     std::unordered_map<Key, Upright, KeyHash> uprights_;
     // How the last observed frame and the one before drew their copies.
     std::unordered_set<Key, KeyHash> seen_, seenBefore_;
+    // Pictures kept at first sight in the last drawn frame, which the next must draw again.
+    std::vector<Key> trials_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     Work work_;

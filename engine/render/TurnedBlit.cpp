@@ -3,24 +3,59 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 #include <tuple>
 #include <vector>
 
 namespace {
 
-// Two channels at once: the bytes 0 and 2 of a pixel, or (shifted) 1 and 3.
-constexpr uint32_t Lanes = 0x00ff00ff;
+// A pixel's four channels (blue, green, red, alpha: its bytes in memory order) as 16-bit lanes,
+// so that each step below works on all of them at once (the compiler keeps them in one vector
+// register where the machine has one).
+typedef uint8_t Bytes4 __attribute__((vector_size(4)));
+typedef uint16_t Lanes4 __attribute__((vector_size(8)));
 
-// Between two pixels, `f` of 256 towards the second.
-uint32_t Mix(uint32_t p, uint32_t q, uint32_t f) {
-    const uint32_t lo = (((p & Lanes) * (256 - f) + (q & Lanes) * f) >> 8) & Lanes;
-    const uint32_t hi = ((((p >> 8) & Lanes) * (256 - f) + ((q >> 8) & Lanes) * f) >> 8) & Lanes;
-    return lo | hi << 8;
+inline Lanes4 Widen(uint32_t p) {
+    Bytes4 b;
+    std::memcpy(&b, &p, sizeof p);
+    return __builtin_convertvector(b, Lanes4);
 }
 
-uint32_t Scale255(uint32_t v, uint32_t by) {
+inline uint32_t Narrow(Lanes4 v) {
+    const Bytes4 b = __builtin_convertvector(v, Bytes4);
+    uint32_t p;
+    std::memcpy(&p, &b, sizeof p);
+    return p;
+}
+
+// Between two pixels, `f` of 256 towards the second (255 x 256 still fits a lane).
+inline Lanes4 Mix(Lanes4 p, Lanes4 q, uint16_t f) {
+    return (p * static_cast<uint16_t>(256 - f) + q * f) >> 8;
+}
+
+// v x by / 255, rounded, for `by` up to 255 (the sum fits a lane).
+template <typename By>
+inline Lanes4 Scale255(Lanes4 v, By by) {
     return (v * by + 127) / 255;
+}
+
+inline Lanes4 Min255(Lanes4 v) {
+    const Lanes4 full = {255, 255, 255, 255};
+    return v > full ? full : v;
+}
+
+// `d` with the picture's pixel `s` drawn over it as `copy` asks (`tint` and `bright` its tints
+// as lanes): tinted, blended or added, and the brighter pass added; the target's alpha stays.
+inline uint32_t Blend(uint32_t d, Lanes4 s, const TurnedCopy& copy, Lanes4 tint, Lanes4 bright) {
+    const Lanes4 lit = Scale255(s, tint);
+    const uint16_t alpha = lit[3];
+    if (alpha == 0) return d;
+    const Lanes4 under = Widen(d);
+    Lanes4 out = copy.add ? Min255(under + Scale255(lit, alpha))
+                          : (lit * alpha + under * static_cast<uint16_t>(255 - alpha) + 127) / 255;
+    if (copy.brighter) out = Min255(out + Scale255(Scale255(s, bright), alpha));
+    return (Narrow(out) & 0x00ffffffu) | (d & 0xff000000u);
 }
 
 // Where a new pixel samples the picture along one side: the pixel before it and how far
@@ -68,11 +103,13 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
     if (w <= 0 || h <= 0 || copy.a == 0) return;
     const double radians = copy.degrees * std::numbers::pi / 180;
     const double cs = std::cos(radians), sn = std::sin(radians);
+    // The size drawn, and picture pixels per drawn pixel (negative where mirrored).
+    const double dw = copy.width > 0 ? copy.width : w, dh = copy.height > 0 ? copy.height : h;
+    const double scaleX = (copy.flipX ? -1 : 1) * w / dw, scaleY = (copy.flipY ? -1 : 1) * h / dh;
 
     // Where the turned picture can reach, cut to the clip.
     double left = 1e30, right = -1e30, top = 1e30, bottom = -1e30;
-    for (const auto& [qx, qy] :
-         {std::pair{0.0, 0.0}, {1.0 * w, 0.0}, {0.0, 1.0 * h}, {1.0 * w, 1.0 * h}}) {
+    for (const auto& [qx, qy] : {std::pair{0.0, 0.0}, {dw, 0.0}, {0.0, dh}, {dw, dh}}) {
         const double dx = copy.x + qx - copy.centreX, dy = copy.y + qy - copy.centreY;
         const double px = copy.centreX + cs * dx - sn * dy;
         const double py = copy.centreY + sn * dx + cs * dy;
@@ -91,8 +128,10 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
     // centre of the picture's first pixel.
     const double cx = copy.centreX - copy.x, cy = copy.centreY - copy.y;
     constexpr double One = 65536;
-    const auto stepU = static_cast<int64_t>(std::lround(cs * One));
-    const auto stepV = static_cast<int64_t>(std::lround(-sn * One));
+    const auto stepU = static_cast<int64_t>(std::lround(cs * scaleX * One));
+    const auto stepV = static_cast<int64_t>(std::lround(-sn * scaleY * One));
+    const Lanes4 tint = {copy.b, copy.g, copy.r, copy.a};
+    const Lanes4 bright = {copy.brightB, copy.brightG, copy.brightR, 255};
     // Bands of rows drawn a stretch of columns at a time, so that the part of the picture they
     // read stays in the cache however it is turned.
     constexpr int Band = 16, Stretch = 64;
@@ -108,8 +147,10 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
             const int py = top + i;
             const double dx = x0 + 0.5 - copy.centreX, dy = py + 0.5 - copy.centreY;
             Row& row = rows[i];
-            row.u = static_cast<int64_t>(std::llround((cx + cs * dx + sn * dy - 0.5) * One));
-            row.v = static_cast<int64_t>(std::llround((cy - sn * dx + cs * dy - 0.5) * One));
+            const double u = cx * std::fabs(scaleX) + (cs * dx + sn * dy) * scaleX - 0.5;
+            const double v = cy * std::fabs(scaleY) + (-sn * dx + cs * dy) * scaleY - 0.5;
+            row.u = static_cast<int64_t>(std::llround(u * One));
+            row.v = static_cast<int64_t>(std::llround(v * One));
             // Only the stretch of the row that turns back into the picture is visited.
             double from = x0, to = x1;
             for (const auto& [at, step, limit] :
@@ -150,34 +191,11 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
                     const uint32_t p00 = at(sx, sy), p10 = at(sx + 1, sy);
                     const uint32_t p01 = at(sx, sy + 1), p11 = at(sx + 1, sy + 1);
                     if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;  // clear all around
-                    const auto fx = static_cast<uint32_t>((u >> 8) & 0xff);
-                    const auto fy = static_cast<uint32_t>((v >> 8) & 0xff);
-                    const uint32_t s = Mix(Mix(p00, p10, fx), Mix(p01, p11, fx), fy);
-                    const uint32_t alpha = Scale255(s >> 24, copy.a);
-                    if (alpha == 0) continue;
-                    const uint32_t sr = Scale255((s >> 16) & 0xff, copy.r);
-                    const uint32_t sg = Scale255((s >> 8) & 0xff, copy.g);
-                    const uint32_t sb = Scale255(s & 0xff, copy.b);
-                    const uint32_t d = out[px];
-                    uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-                    if (copy.add) {
-                        dr = std::min(255u, dr + Scale255(sr, alpha));
-                        dg = std::min(255u, dg + Scale255(sg, alpha));
-                        db = std::min(255u, db + Scale255(sb, alpha));
-                    } else {
-                        dr = (sr * alpha + dr * (255 - alpha) + 127) / 255;
-                        dg = (sg * alpha + dg * (255 - alpha) + 127) / 255;
-                        db = (sb * alpha + db * (255 - alpha) + 127) / 255;
-                    }
-                    if (copy.brighter) {
-                        const uint32_t pr = Scale255((s >> 16) & 0xff, copy.brightR);
-                        const uint32_t pg = Scale255((s >> 8) & 0xff, copy.brightG);
-                        const uint32_t pb = Scale255(s & 0xff, copy.brightB);
-                        dr = std::min(255u, dr + Scale255(pr, alpha));
-                        dg = std::min(255u, dg + Scale255(pg, alpha));
-                        db = std::min(255u, db + Scale255(pb, alpha));
-                    }
-                    out[px] = (d & 0xff000000u) | dr << 16 | dg << 8 | db;
+                    const auto fx = static_cast<uint16_t>((u >> 8) & 0xff);
+                    const auto fy = static_cast<uint16_t>((v >> 8) & 0xff);
+                    const Lanes4 sample =
+                        Mix(Mix(Widen(p00), Widen(p10), fx), Mix(Widen(p01), Widen(p11), fx), fy);
+                    out[px] = Blend(out[px], sample, copy, tint, bright);
                 }
             }
         }
@@ -202,5 +220,17 @@ void ScalePicture(const TurnedPicture& picture, int width, int height, bool flip
             out[x] = Mix128(row0[sx.index], row0[next], row1[sx.index], row1[next], sx.towards,
                             sy.towards);
         }
+    }
+}
+
+void TintPicture(const TurnedPicture& picture, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                 std::vector<uint32_t>& to) {
+    const size_t count = static_cast<size_t>(std::max(picture.width, 0)) *
+                         static_cast<size_t>(std::max(picture.height, 0));
+    to.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = picture.pixels[i];
+        to[i] = ((p >> 24) * a / 255) << 24 | (((p >> 16) & 0xff) * r / 255) << 16 |
+                (((p >> 8) & 0xff) * g / 255) << 8 | (p & 0xff) * b / 255;
     }
 }

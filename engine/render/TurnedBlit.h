@@ -23,6 +23,10 @@ struct TurnedCopy {
     float x = 0, y = 0;
     float centreX = 0, centreY = 0;
     float degrees = 0;  // clockwise on screen
+    // The size drawn, when not the picture's own: the picture is sampled scaled to it as it
+    // turns (a shrinking particle then needs no scaled copy first); and mirrored as asked.
+    float width = 0, height = 0;
+    bool flipX = false, flipY = false;
     uint8_t r = 255, g = 255, b = 255, a = 255;
     bool add = false;
     // Lit brighter than the picture itself: after blending, this tint of it is added too (the
@@ -32,6 +36,11 @@ struct TurnedCopy {
 };
 
 void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const TurnedCopy& copy);
+
+// The picture tinted as SDL tints a copy it draws without blending (each channel times the
+// tint, rounded down), into `to`: a picture kept ready for a tint that holds.
+void TintPicture(const TurnedPicture& picture, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                 std::vector<uint32_t>& to);
 
 // The picture scaled to `width` x `height` (mirrored as asked) into `to`, sampled between its
 // pixels as SDL's linear stretch samples them: what the renderer makes of a sprite before turning

@@ -616,6 +616,39 @@ TEST_F(SdlBackendTest, KeptCopiesLookLikeCopiesDrawnEachTime) {
     EXPECT_LE(largest, 4) << different << " pixels differ";
 }
 
+TEST_F(SdlBackendTest, ANewTintIsKeptAtOnceButAFadeKeepsNothing) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    GameObject* o = GameObject::Create("Fader");
+    o->transform().SetPosition({0, 3, 0});
+    o->transform().SetLocalScale(1.37f);
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Squares());
+    sprite->sortingOrder = 2;
+    SdlGraphics& g = backend_->GetGraphics();
+    // Drawn whole each frame, as while other things move.
+    auto frame = [&] {
+        g.RedrawAll();
+        backend_->Run(*engine_, 1, "");
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // Another colour, as a light show's next step: kept at once (both of the light's passes).
+    sprite->color = Color(0.3f, 1, 0.2f);
+    frame();
+    EXPECT_EQ(g.LastFrameWork().copies.made, 2);
+    EXPECT_EQ(g.LastFrameWork().copies.tinted, 0);
+    frame();
+    EXPECT_EQ(g.LastFrameWork().copies.made, 0);
+    const size_t steady = g.KeptCopyCount();
+    // Fading for two seconds: each frame's tint is tried once and let go.
+    for (int i = 0; i < 120; ++i) {
+        sprite->color = Color(1, 1, 1, 1 - static_cast<float>(i) / 130);
+        frame();
+    }
+    EXPECT_LE(g.KeptCopyCount(), steady + 2);
+}
+
 TEST_F(SdlBackendTest, ATurningSpriteIsDrawnInOnePassLikeTheRenderersOwn) {
     ASSERT_TRUE(backend_);
     // Bars beside the frame: the frame's pixels start further into the window's.
@@ -646,6 +679,38 @@ TEST_F(SdlBackendTest, ATurningSpriteIsDrawnInOnePassLikeTheRenderersOwn) {
     const auto [largest, different] = Difference(a, b);
     // Sampled as SDL's own turning samples; lit, the two passes each round a level their way.
     EXPECT_LE(largest, 6) << different << " pixels differ";
+}
+
+TEST_F(SdlBackendTest, ATurningSpriteThatGrowsIsScaledAsItTurns) {
+    ASSERT_TRUE(backend_);
+    BuildScene();
+    GameObject* spinner = GameObject::Create("Spinner");
+    spinner->transform().SetPosition({0.4f, 3, 0});
+    auto* sprite = spinner->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Squares());
+    sprite->color = Color(1, 0.8f, 0.6f, 0.9f);
+    sprite->flipX = true;
+    sprite->sortingOrder = 2;
+    SdlGraphics& g = backend_->GetGraphics();
+    // A new size and turn every frame, as a show's rays pop in: nothing to keep.
+    for (float step : {0.f, 1.f, 2.f}) {
+        spinner->transform().SetRotation(10 + 7 * step);
+        spinner->transform().SetLocalScale(1.6f + 0.05f * step);
+        backend_->Run(*engine_, 1, "");
+    }
+    EXPECT_GT(g.LastFrameWork().copies.turned, 0);
+    const auto turned = out_.Path() / "turned.png";
+    ASSERT_EQ(backend_->Run(*engine_, 1, turned.string()), 0);
+    g.KeepDrawnCopies(false);
+    const auto direct = out_.Path() / "direct.png";
+    ASSERT_EQ(backend_->Run(*engine_, 1, direct.string()), 0);
+    Picture a(turned), b(direct);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    const auto [largest, different] = Difference(a, b);
+    // Sampled once from the picture where the renderer scales first and samples that again, so
+    // the squares' hard edges come out a little sharper; one placed or mirrored wrongly would
+    // differ by some 200 levels there.
+    EXPECT_LE(largest, 64) << different << " pixels differ";
 }
 
 TEST_F(SdlBackendTest, TheWindowShapeIsRememberedForTheNextRun) {
