@@ -26,6 +26,7 @@
 #include "game/shell/language/ShowLanguage.h"
 #include "game/ui/hud/GamePopup.h"
 #include "game/ui/hud/GameUI.h"
+#include "game/ui/hud/HiddenPetMarkers.h"
 #include "game/ui/hud/HudLabels.h"
 #include "game/ui/hud/IconAnchor.h"
 #include "game/ui/hud/ScoreChange.h"
@@ -389,6 +390,9 @@ void BuildGameUI(GameObject& root) {
     BuildReliveStrip(*canvasObject, *ui);
     BuildSuccessPage(*canvasObject, *ui);
     BuildFailurePage(*canvasObject, *ui);
+
+    // Badges in the world, on the canopy's edge over the pets hidden above it.
+    GameObject::Create("HiddenPets", &root)->AddComponent<HiddenPetMarkers>();
 
     GameObject* effects = GameObject::Create("Effects", &root);
     popup->niceEffect = BuildNiceEffect(*effects);
