@@ -26,4 +26,8 @@ enum class Answer : uint8_t { Unknown, No, Yes };
 template <typename T>
 inline std::vector<Answer> answers;
 
+// The per-step and per-frame callbacks each class number was found to lack (Component's Lacks
+// bits): whether a callback is overridden is the class's, so one instance tells for all.
+inline std::vector<uint8_t> lacking;
+
 }  // namespace componenttype

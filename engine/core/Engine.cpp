@@ -152,10 +152,13 @@ void Engine::ForEachBehaviour(BehaviourList list, F&& f) {
             Leave(list, c);
             continue;
         }
-        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (!c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
         f(c);
         // Still in its slot means still alive: the base callback may have marked it.
-        if (members[i] == c && (c->lacks_ & lacking)) Leave(list, c);
+        if (members[i] == c && (c->lacks_ & lacking)) {
+            LearnLacks(*c);
+            Leave(list, c);
+        }
     }
 }
 
@@ -167,15 +170,30 @@ void Engine::RegisterBehaviour(Component* c) {
     all.push_back(c);
 }
 
+void Engine::LearnLacks(const Component& c) {
+    std::vector<uint8_t>& lacking = componenttype::lacking;
+    if (c.typeId_ == 0) return;
+    if (c.typeId_ >= lacking.size()) lacking.resize(c.typeId_ + 1, 0);
+    lacking[c.typeId_] |= c.lacks_;
+}
+
 void Engine::JoinStarted() {
     std::erase(justStarted_, nullptr);
     if (justStarted_.empty()) return;
+    // What the component's class is known to lack, it lacks: it joins only what it can use.
+    const std::vector<uint8_t>& lacking = componenttype::lacking;
+    uint8_t joinsAny = 0;
+    for (Component* c : justStarted_) {
+        if (c->typeId_ < lacking.size()) c->lacks_ |= lacking[c->typeId_];
+        joinsAny |= static_cast<uint8_t>(~c->lacks_);
+    }
     auto byRegistration = [](const Component* a, const Component* b) {
         return a->registration_ < b->registration_;
     };
     std::sort(justStarted_.begin(), justStarted_.end(), byRegistration);
     std::vector<Component*> merged;
     for (size_t list = AllBehaviours + 1; list < BehaviourListCount; ++list) {
+        if (!(joinsAny & LackedBy(static_cast<BehaviourList>(list)))) continue;
         Behaviours& b = behaviours_[list];
         merged.clear();
         merged.reserve(b.members.size() + justStarted_.size());
@@ -196,7 +214,7 @@ void Engine::JoinStarted() {
         for (size_t i = 0; i < merged.size(); ++i)
             merged[i]->behaviourSlots_[list] = static_cast<int32_t>(i);
         b.members.swap(merged);
-        b.holes = false;
+        b.holes = 0;
     }
     justStarted_.clear();
 }
@@ -206,7 +224,7 @@ void Engine::Leave(BehaviourList list, Component* c) {
     const int32_t slot = c->behaviourSlots_[list];
     if (slot >= 0 && static_cast<size_t>(slot) < b.members.size() && b.members[slot] == c) {
         b.members[slot] = nullptr;
-        b.holes = true;
+        ++b.holes;
     }
     c->behaviourSlots_[list] = -1;
 }
@@ -214,7 +232,8 @@ void Engine::Leave(BehaviourList list, Component* c) {
 void Engine::CloseUpBehaviours() {
     for (size_t list = 0; list < BehaviourListCount; ++list) {
         Behaviours& b = behaviours_[list];
-        if (!b.holes) continue;
+        // Empty slots cost a pass next to nothing; closing up a long list costs more.
+        if (b.holes == 0 || b.holes * 4 < b.members.size()) continue;
         size_t kept = 0;
         for (Component* c : b.members) {
             if (!c) continue;
@@ -222,7 +241,7 @@ void Engine::CloseUpBehaviours() {
             b.members[kept++] = c;
         }
         b.members.resize(kept);
-        b.holes = false;
+        b.holes = 0;
     }
 }
 

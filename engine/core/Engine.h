@@ -118,17 +118,20 @@ private:
     // (many never do: they sit on inactive objects) and leaves one once it is found to lack
     // that callback, so that a pass touches only what it calls. Each component knows its place
     // in every list: leaving empties the slot at once, and the slots are closed up at the end
-    // of the frame, never during a pass.
+    // of a frame once they are a quarter of the list, never during a pass. What a component's
+    // class is known to lack it does not join.
     enum BehaviourList : uint8_t { AllBehaviours, FixedUpdates, Updates, LateUpdates, Guis };
     static constexpr size_t BehaviourListCount = 5;
     struct Behaviours {
         std::vector<Component*> members;
-        bool holes = false;
+        size_t holes = 0;
     };
     void Leave(BehaviourList list, Component* c);
     // Puts the components started since the last call into the per-frame lists, in
     // registration order. Runs between passes only.
     void JoinStarted();
+    // Notes for the component's class the callbacks the component was found to lack.
+    static void LearnLacks(const Component& c);
     void CloseUpBehaviours();
     // The Component::Lacks bit of the callback a list is for.
     static uint8_t LackedBy(BehaviourList list);
