@@ -119,13 +119,11 @@ struct HitCollector {
 }  // namespace
 
 namespace {
-std::vector<Hit> CollectHits(Vector2 windowPixel, std::vector<HitCache::Seen>* seen,
-                             std::vector<HitCache::SeenCanvas>* canvases) {
+std::vector<Hit> CollectHits(Vector2 windowPixel, std::vector<HitCache::Seen>* seen) {
     const Rect screen{0, 0, static_cast<float>(Screen::width()),
                       static_cast<float>(Screen::height())};
     std::vector<Hit> all;
     for (Canvas* canvas : RootCanvasesInDrawOrder()) {
-        if (canvases) canvases->push_back(Record(*canvas));
         HitCollector collector{windowPixel, {}, seen};
         WalkCanvas(*canvas, screen, collector);
         all.insert(all.end(), collector.hits.begin(), collector.hits.end());
@@ -136,7 +134,7 @@ std::vector<Hit> CollectHits(Vector2 windowPixel, std::vector<HitCache::Seen>* s
 }  // namespace
 
 std::vector<Hit> HitsAt(Vector2 windowPixel) {
-    return CollectHits(windowPixel, nullptr, nullptr);
+    return CollectHits(windowPixel, nullptr);
 }
 
 const std::vector<Hit>& HitCache::HitsAt(Vector2 windowPixel) {
@@ -151,11 +149,12 @@ bool HitCache::StillHolds() const {
     // The revision first: while it holds, every object and component recorded is alive.
     if (revision_ != GameObject::HierarchyRevision()) return false;
     if (screenWidth_ != Screen::width() || screenHeight_ != Screen::height()) return false;
-    // Which canvases are roots, and their order, can change without touching what was walked.
-    const std::vector<Canvas*> roots = RootCanvasesInDrawOrder();
-    if (roots.size() != canvases_.size()) return false;
-    for (size_t i = 0; i < roots.size(); ++i) {
-        if (roots[i] != canvases_[i].canvas || !Same(canvases_[i])) return false;
+    // Which canvases are roots, and in what order they draw, follows from the canvases in use,
+    // their settings and the objects above them (observed).
+    const std::vector<Canvas*>& canvases = Canvas::All();
+    if (canvases.size() != canvases_.size()) return false;
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        if (canvases[i] != canvases_[i].canvas || !Same(canvases_[i])) return false;
     }
     for (const Seen& s : seen_) {
         if (!Same(s)) return false;
@@ -169,7 +168,12 @@ void HitCache::Walk() {
     revision_ = GameObject::HierarchyRevision();
     screenWidth_ = Screen::width();
     screenHeight_ = Screen::height();
-    hits_ = CollectHits(pixel_, &seen_, &canvases_);
+    hits_ = CollectHits(pixel_, &seen_);
+    for (const Canvas* canvas : Canvas::All()) {
+        canvases_.push_back(Record(*canvas));
+        for (Transform* t = &canvas->transform(); t; t = t->Parent())
+            t->gameObject().Observe();
+    }
     valid_ = true;
 }
 

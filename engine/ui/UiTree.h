@@ -67,12 +67,12 @@ struct Hit {
 std::vector<Hit> HitsAt(Vector2 windowPixel);
 
 // The hits at one window pixel, kept while nothing they were worked out from has changed, so
-// that a pointer that stands still costs no walk: the shape of the objects walked
-// (GameObject::Observe, HierarchyRevision), the root canvases with their order and layout
-// settings, the screen size and, for every object walked, its transform's placement, its
-// rectangle's anchors, pivot and size, and its graphics' raycastTarget flags. Graphics hit
-// wherever their rectangle is (Graphic::HitsLocalPoint depends on nothing else). Hit-test
-// filters are no part of it: they are asked afresh on every test.
+// that a pointer that stands still costs no walk: the shape of the objects walked and of
+// those above every canvas (GameObject::Observe, HierarchyRevision), the canvases in use with
+// their order and settings, the screen size and, for every object walked, its transform's
+// placement, its rectangle's anchors, pivot and size, and its graphics' raycastTarget flags.
+// Graphics hit wherever their rectangle is (Graphic::HitsLocalPoint depends on nothing else).
+// Hit-test filters are no part of it: they are asked afresh on every test.
 class HitCache {
 public:
     const std::vector<Hit>& HitsAt(Vector2 windowPixel);
