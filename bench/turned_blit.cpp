@@ -1,7 +1,6 @@
 // What turning a light show's rays costs in the game's own one-pass blit (TurnedBlit.h): a
 // 420-pixel picture with soft rays, turned a little further each time, lit by a light above 1
-// (so the brighter pass is added too) into a 540 x 960 frame; and a shrinking particle's picture
-// scaled as SDL's stretch would. Reported per drawn pixel.
+// (so the brighter pass is added too) into a 540 x 960 frame. Reported per pixel of the picture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -55,18 +54,6 @@ void BM_DrawTurnedRays(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawTurnedRays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_ScaleParticle(benchmark::State& state) {
-    const std::vector<uint32_t> star = Rays(64);
-    std::vector<uint32_t> scaled;
-    int size = 24;
-    for (auto _ : state) {
-        ScalePicture({star.data(), 64, 64}, size, size, false, false, scaled);
-        benchmark::DoNotOptimize(scaled.data());
-        size = size > 4 ? size - 1 : 24;
-    }
-}
-BENCHMARK(BM_ScaleParticle);
 
 }  // namespace
 

@@ -121,11 +121,8 @@ CopyCache::~CopyCache() {
 void CopyCache::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (enabled) return;
-    while (!entries_.empty())
-        Drop(entries_.begin());
-    uprights_.clear();
+    DropWhere([](const Key&, uint64_t) { return true; });
     trials_.clear();
-    bytes_ = 0;
     seen_.clear();
     seenBefore_.clear();
 }
@@ -359,18 +356,19 @@ const CopyCache::Upright* CopyCache::KeptUpright(const DrawCommand& c, const Key
         return &it->second;
     }
     if (!seenBefore_.contains(key)) return nullptr;
-    const Upright* source = SourceOf(c);
-    // Drawn at its own size: the picture itself.
-    if (!source || (source->w == key.w && source->h == key.h && key.flip == 0)) return source;
-    Upright& made = uprights_[key];
+    // Scaled and mirrored the renderer's own way.
+    Upright made;
     made.w = key.w;
     made.h = key.h;
     made.lastUsed = frame_;
-    ScalePicture({source->pixels.data(), source->w, source->h}, key.w, key.h,
-                 (key.flip & SDL_FLIP_HORIZONTAL) != 0, (key.flip & SDL_FLIP_VERTICAL) != 0,
-                 made.pixels);
+    made.pixels.resize(static_cast<size_t>(key.w) * static_cast<size_t>(key.h));
+    SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    const bool ok = scratch && RenderInto(scratch, key, c, 0, 0, &made.pixels);
+    if (scratch) SDL_DestroyTexture(scratch);
+    if (!ok) return nullptr;
     bytes_ += made.pixels.size() * 4;
-    return &made;
+    return &(uprights_[key] = std::move(made));
 }
 
 const CopyCache::Upright* CopyCache::SourceOf(const DrawCommand& c) {
@@ -458,24 +456,27 @@ void CopyCache::Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
     entries_.erase(it);
 }
 
-void CopyCache::Forget(const void* texture) {
+void CopyCache::DropUpright(std::unordered_map<Key, Upright, KeyHash>::iterator it) {
+    bytes_ -= it->second.pixels.size() * 4;
+    uprights_.erase(it);
+}
+
+template <typename Goes>
+void CopyCache::DropWhere(Goes goes) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->first.texture == texture) {
-            auto next = std::next(it);
-            Drop(it);
-            it = next;
-        } else {
-            ++it;
-        }
+        const auto next = std::next(it);
+        if (goes(it->first, it->second.lastUsed)) Drop(it);
+        it = next;
     }
     for (auto it = uprights_.begin(); it != uprights_.end();) {
-        if (it->first.texture == texture) {
-            bytes_ -= it->second.pixels.size() * 4;
-            it = uprights_.erase(it);
-        } else {
-            ++it;
-        }
+        const auto next = std::next(it);
+        if (goes(it->first, it->second.lastUsed)) DropUpright(it);
+        it = next;
     }
+}
+
+void CopyCache::Forget(const void* texture) {
+    DropWhere([texture](const Key& key, uint64_t) { return key.texture == texture; });
     // A new texture may take the address: what was seen of the old one says nothing of it.
     std::erase_if(seen_, [texture](const Key& k) { return k.texture == texture; });
     std::erase_if(seenBefore_, [texture](const Key& k) { return k.texture == texture; });
@@ -484,23 +485,7 @@ void CopyCache::Forget(const void* texture) {
 void CopyCache::EndFrame() {
     ++frame_;
     work_ = {};
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > IdleFrames) {
-            auto next = std::next(it);
-            Drop(it);
-            it = next;
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = uprights_.begin(); it != uprights_.end();) {
-        if (frame_ - it->second.lastUsed > IdleFrames) {
-            bytes_ -= it->second.pixels.size() * 4;
-            it = uprights_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropWhere([this](const Key&, uint64_t lastUsed) { return frame_ - lastUsed > IdleFrames; });
     if (bytes_ <= BudgetBytes) return;
     struct Aged {
         uint64_t used;
@@ -518,9 +503,7 @@ void CopyCache::EndFrame() {
     for (const Aged& old : byAge) {
         if (bytes_ <= BudgetBytes) break;
         if (old.upright) {
-            auto it = uprights_.find(old.key);
-            bytes_ -= it->second.pixels.size() * 4;
-            uprights_.erase(it);
+            DropUpright(uprights_.find(old.key));
         } else {
             Drop(entries_.find(old.key));
         }

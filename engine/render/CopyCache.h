@@ -105,6 +105,10 @@ private:
     bool DrawTurnedCopy(const DrawCommand& copy, const DrawCommand* brighter = nullptr);
     void DrawDirect(const DrawCommand& copy);
     void Drop(std::unordered_map<Key, Entry, KeyHash>::iterator it);
+    void DropUpright(std::unordered_map<Key, Upright, KeyHash>::iterator it);
+    // Lets go of the kept pictures for which `goes(key, lastUsed)` holds.
+    template <typename Goes>
+    void DropWhere(Goes goes);
 
     SDL_Renderer* renderer_;
     bool enabled_;

@@ -58,6 +58,9 @@ struct TextStyle {
     Color outline = Color(0, 0, 0, 0);  // drawn when alpha > 0
     float outlineWidth = 0;
     bool wrap = false;  // wrap at the box width
+    // Drawn this many times the size it is rendered at (a size that animates renders fewer
+    // pictures); measure at `size` and scale the result.
+    float scale = 1;
 };
 
 // Extra ways of drawing a texture: mirrored, or added onto what is below (light above 1,

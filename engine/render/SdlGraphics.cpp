@@ -769,15 +769,17 @@ void SdlGraphics::DrawText(std::string_view utf8, const Rect& box, const TextSty
     const int ring = outlined ? std::max(1, static_cast<int>(std::lround(style.outlineWidth))) : 0;
     TextTexture* text = impl_->Render(utf8, style, style.wrap ? box.width : 0, ring);
     if (!text) return;
-    const float blockWidth = static_cast<float>(text->width - 2 * text->ring);
-    const float blockHeight = static_cast<float>(text->height - 2 * text->pad - 2 * text->ring);
+    const float k = style.scale > 0 ? style.scale : 1;
+    const float blockWidth = static_cast<float>(text->width - 2 * text->ring) * k;
+    const float blockHeight = static_cast<float>(text->height - 2 * text->pad - 2 * text->ring) * k;
     const Vector2 offset =
         AlignWithin(style.align, {box.width, box.height}, {blockWidth, blockHeight});
     float x = box.x + offset.x, y = box.y + offset.y;
     // Whole pixels keep the glyphs sharp.
-    x = std::round(x) - static_cast<float>(text->ring);
-    y = std::round(y) - static_cast<float>(text->pad + text->ring);
-    const Rect dest{x, y, static_cast<float>(text->width), static_cast<float>(text->height)};
+    x = std::round(x) - static_cast<float>(text->ring) * k;
+    y = std::round(y) - static_cast<float>(text->pad + text->ring) * k;
+    const Rect dest{x, y, static_cast<float>(text->width) * k,
+                    static_cast<float>(text->height) * k};
     // An outlined text has its colours in the picture.
     impl_->Copy(text->texture, nullptr, dest, 0, outlined ? Color::White() : style.color, {});
 }

@@ -21,4 +21,9 @@ public:
     float outlineWidth = 0.06f;
 
     void DrawWorld(const WorldView& view) override;
+
+private:
+    // Rendered sizes a changing size steps through per doubling.
+    static constexpr float SizeSteps = 3;
+    float drawnSize_ = 0;  // the line height drawn last frame, in pixels
 };

@@ -58,44 +58,6 @@ inline uint32_t Blend(uint32_t d, Lanes4 s, const TurnedCopy& copy, Lanes4 tint,
     return (Narrow(out) & 0x00ffffffu) | (d & 0xff000000u);
 }
 
-// Where a new pixel samples the picture along one side: the pixel before it and how far
-// towards the next (of 128), as SDL's stretch places it; beyond the picture's edge pixels'
-// centres the edge pixel itself.
-struct Sample {
-    int index = 0;
-    uint32_t towards = 0;
-};
-
-std::vector<Sample> Samples(int from, int to) {
-    const int64_t step = (int64_t{from} << 16) / to;
-    const int64_t first = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
-    std::vector<Sample> samples(static_cast<size_t>(to));
-    for (int i = 0; i < to; ++i) {
-        const int64_t at = first + step * i;
-        Sample& s = samples[static_cast<size_t>(i)];
-        if (at < 0) continue;
-        s.index = static_cast<int>(at >> 16);
-        if (s.index > from - 2) {
-            s.index = from - 1;
-        } else {
-            s.towards = static_cast<uint32_t>(at >> 9) & 127;
-        }
-    }
-    return samples;
-}
-
-// Between four pixels, `fx` and `fy` of 128 towards the second column and row, each channel
-// rounded down once at the end, as SDL's SSE2 stretch does (x86 machines all take that path).
-uint32_t Mix128(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t left = ((p00 >> shift) & 0xff) * (128 - fy) + ((p01 >> shift) & 0xff) * fy;
-        const uint32_t right = ((p10 >> shift) & 0xff) * (128 - fy) + ((p11 >> shift) & 0xff) * fy;
-        out |= ((left * (128 - fx) + right * fx) >> 14) << shift;
-    }
-    return out;
-}
-
 }  // namespace
 
 void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const TurnedCopy& copy) {
@@ -198,27 +160,6 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
                     out[px] = Blend(out[px], sample, copy, tint, bright);
                 }
             }
-        }
-    }
-}
-
-void ScalePicture(const TurnedPicture& picture, int width, int height, bool flipX, bool flipY,
-                  std::vector<uint32_t>& to) {
-    to.assign(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)),
-              0);
-    const int w = picture.width, h = picture.height;
-    if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
-    const std::vector<Sample> across = Samples(w, width), down = Samples(h, height);
-    for (int y = 0; y < height; ++y) {
-        const Sample& sy = down[static_cast<size_t>(flipY ? height - 1 - y : y)];
-        const uint32_t* row0 = picture.pixels + static_cast<std::ptrdiff_t>(sy.index) * w;
-        const uint32_t* row1 = sy.towards ? row0 + w : row0;
-        uint32_t* out = to.data() + static_cast<std::ptrdiff_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const Sample& sx = across[static_cast<size_t>(flipX ? width - 1 - x : x)];
-            const int next = sx.towards ? sx.index + 1 : sx.index;
-            out[x] = Mix128(row0[sx.index], row0[next], row1[sx.index], row1[next], sx.towards,
-                            sy.towards);
         }
     }
 }

@@ -41,9 +41,3 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
 // tint, rounded down), into `to`: a picture kept ready for a tint that holds.
 void TintPicture(const TurnedPicture& picture, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
                  std::vector<uint32_t>& to);
-
-// The picture scaled to `width` x `height` (mirrored as asked) into `to`, sampled between its
-// pixels as SDL's linear stretch samples them: what the renderer makes of a sprite before turning
-// it, without a texture for each size (a shrinking particle has a new size every frame).
-void ScalePicture(const TurnedPicture& picture, int width, int height, bool flipX, bool flipY,
-                  std::vector<uint32_t>& to);
