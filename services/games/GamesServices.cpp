@@ -27,7 +27,11 @@ struct GamesServices::Backend {
         }
         return store.IsOpen() ? &store : nullptr;
     }
-    bool Reachable() const { return options.failure != GamesFailure::NoNetwork; }
+    // The service is out of reach when the stand-in plays "no-network" or the device has none.
+    bool Reachable() const {
+        return options.failure != GamesFailure::NoNetwork &&
+               Application::InternetReachability() != NetworkReachability::NotReachable;
+    }
     bool SignedIn() const { return Reachable() && localUser.authenticated; }
 };
 
@@ -83,7 +87,7 @@ void GamesServices::Authenticate(std::function<void(bool)> callback) {
         auto b = weak.lock();
         if (!b) return;
         bool ok = false;
-        if (failure == GamesFailure::None) {
+        if (failure == GamesFailure::None && b->Reachable()) {
             if (GamesStore* store = b->Store()) {
                 std::string name = b->options.playerName;
                 if (auto player = store->LocalPlayer(name)) {

@@ -172,7 +172,8 @@ TEST_F(WindowKeysTest, WithoutLivesATappedLevelIsPlayedByGoldOrByAVideo) {
         if (video) {
             ASSERT_TRUE(WaitForLog("OnVideoAdsDidFinishGameSetup", 30s));
         }
-        ASSERT_TRUE(WaitForLog("Player Login", 20s));
+        // The lobby is up: signed in, or, without a network, its interstitial asked for in vain.
+        ASSERT_TRUE(WaitForLog(video ? "Player Login" : "ShowInterstitial OnAdFailedToLoad", 20s));
         std::this_thread::sleep_for(1500ms);
         Click(window, 0.90f, 0.785f);  // level 1, at the right end of the bottom row
         // The dialog's video button asks for its placement as it appears.

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "services/games/GamesServices.h"
+
+#include "engine/platform/Application.h"
 #include "services/games/ServiceDispatcher.h"
 #include "tests/testkit/TestKit.h"
 
@@ -132,15 +134,20 @@ TEST_F(GamesServicesTest, FailuresAreAnsweredAsFalse) {
     struct Case {
         const char* what;
         GamesFailure failure;
+        bool deviceOffline;
         const char* board;
         bool signIn, scores, report;
     };
     const Case cases[] = {
-        {"refused sign-in", GamesFailure::NotSignedIn, kLevelBoard, false, false, false},
-        {"no network", GamesFailure::NoNetwork, kLevelBoard, false, false, false},
-        {"unknown board", GamesFailure::None, "no.such.board", true, false, false},
+        {"refused sign-in", GamesFailure::NotSignedIn, false, kLevelBoard, false, false, false},
+        {"no network", GamesFailure::NoNetwork, false, kLevelBoard, false, false, false},
+        {"device offline", GamesFailure::None, true, kLevelBoard, false, false, false},
+        {"unknown board", GamesFailure::None, false, "no.such.board", true, false, false},
     };
     for (const Case& c : cases) {
+        Application::SetInternetReachability(
+            c.deviceOffline ? NetworkReachability::NotReachable
+                            : NetworkReachability::ReachableViaLocalAreaNetwork);
         GamesServices games(Options(c.failure));
         EXPECT_EQ(SignIn(games), c.signIn) << c.what;
         EXPECT_EQ(games.localUser().authenticated, c.signIn) << c.what;
@@ -150,6 +157,7 @@ TEST_F(GamesServicesTest, FailuresAreAnsweredAsFalse) {
         Runner().RunUntil([&] { return reported.has_value(); }, 5);
         EXPECT_EQ(reported, c.report) << c.what;
     }
+    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     // Without a sign-in at all, nothing is answered with data.
     GamesServices unsigned_(Options());
     EXPECT_EQ(Load(unsigned_, Query(unsigned_, kLevelBoard)), false);
