@@ -275,6 +275,11 @@ void Engine::RequestDestroy(Object* target, bool isComponent, float delay) {
 void Engine::ProcessDestroys() {
     // Destroying may request more destruction; keep going until nothing due is left.
     for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
+        // Most frames only delayed destructions wait, none of them due yet.
+        const bool anyDue = std::any_of(
+            destroyQueue_.begin(), destroyQueue_.end(),
+            [this](const PendingDestroy& d) { return d.due <= clock_.time + 1e-9 && d.target; });
+        if (!anyDue) break;
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
         for (auto& d : destroyQueue_) {
