@@ -10,52 +10,59 @@
 
 namespace {
 
-// A pixel's four channels (blue, green, red, alpha: its bytes in memory order) as 16-bit lanes,
-// so that each step below works on all of them at once (the compiler keeps them in one vector
-// register where the machine has one).
-typedef uint8_t Bytes4 __attribute__((vector_size(4)));
-typedef uint16_t Lanes4 __attribute__((vector_size(8)));
+// Two pixels' four channels each (blue, green, red, alpha: their bytes in memory order) as 16-bit
+// lanes, so that each step below works on all eight at once (the compiler keeps them in one
+// vector register where the machine has one).
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
 
-inline Lanes4 Widen(uint32_t p) {
-    Bytes4 b;
-    std::memcpy(&b, &p, sizeof p);
-    return __builtin_convertvector(b, Lanes4);
+inline Lanes8 Widen(uint32_t p, uint32_t q) {
+    const uint64_t both = static_cast<uint64_t>(q) << 32 | p;
+    Bytes8 b;
+    std::memcpy(&b, &both, sizeof both);
+    return __builtin_convertvector(b, Lanes8);
 }
 
-inline uint32_t Narrow(Lanes4 v) {
-    const Bytes4 b = __builtin_convertvector(v, Bytes4);
-    uint32_t p;
-    std::memcpy(&p, &b, sizeof p);
-    return p;
+inline uint64_t Narrow(Lanes8 v) {
+    const Bytes8 b = __builtin_convertvector(v, Bytes8);
+    uint64_t both;
+    std::memcpy(&both, &b, sizeof both);
+    return both;
+}
+
+inline Lanes8 Each(uint16_t first, uint16_t second) {
+    return Lanes8{first, first, first, first, second, second, second, second};
 }
 
 // Between two pixels, `f` of 256 towards the second (255 x 256 still fits a lane).
-inline Lanes4 Mix(Lanes4 p, Lanes4 q, uint16_t f) {
-    return (p * static_cast<uint16_t>(256 - f) + q * f) >> 8;
+inline Lanes8 Mix(Lanes8 p, Lanes8 q, Lanes8 f) {
+    return (p * (256 - f) + q * f) >> 8;
 }
 
 // v x by / 255, rounded, for `by` up to 255 (the sum fits a lane).
-template <typename By>
-inline Lanes4 Scale255(Lanes4 v, By by) {
+inline Lanes8 Scale255(Lanes8 v, Lanes8 by) {
     return (v * by + 127) / 255;
 }
 
-inline Lanes4 Min255(Lanes4 v) {
-    const Lanes4 full = {255, 255, 255, 255};
+inline Lanes8 Min255(Lanes8 v) {
+    const Lanes8 full = Each(255, 255);
     return v > full ? full : v;
 }
 
-// `d` with the picture's pixel `s` drawn over it as `copy` asks (`tint` and `bright` its tints
-// as lanes): tinted, blended or added, and the brighter pass added; the target's alpha stays.
-inline uint32_t Blend(uint32_t d, Lanes4 s, const TurnedCopy& copy, Lanes4 tint, Lanes4 bright) {
-    const Lanes4 lit = Scale255(s, tint);
-    const uint16_t alpha = lit[3];
-    if (alpha == 0) return d;
-    const Lanes4 under = Widen(d);
-    Lanes4 out = copy.add ? Min255(under + Scale255(lit, alpha))
-                          : (lit * alpha + under * static_cast<uint16_t>(255 - alpha) + 127) / 255;
+// The pixels under two samples `s` drawn as `copy` asks (`tint` and `bright` its tints as lanes):
+// tinted, blended or added, and the brighter pass added. A clear sample leaves its pixel as it
+// is; the target's alpha stays.
+inline uint64_t Blend(uint64_t under, Lanes8 s, const TurnedCopy& copy, Lanes8 tint,
+                      Lanes8 bright) {
+    const Lanes8 lit = Scale255(s, tint);
+    if (lit[3] == 0 && lit[7] == 0) return under;
+    const Lanes8 alpha = Each(lit[3], lit[7]);
+    const Lanes8 d = Widen(static_cast<uint32_t>(under), static_cast<uint32_t>(under >> 32));
+    Lanes8 out =
+        copy.add ? Min255(d + Scale255(lit, alpha)) : (lit * alpha + d * (255 - alpha) + 127) / 255;
     if (copy.brighter) out = Min255(out + Scale255(Scale255(s, bright), alpha));
-    return (Narrow(out) & 0x00ffffffu) | (d & 0xff000000u);
+    constexpr uint64_t Alphas = 0xff000000ff000000ull;
+    return (Narrow(out) & ~Alphas) | (under & Alphas);
 }
 
 }  // namespace
@@ -92,8 +99,9 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
     constexpr double One = 65536;
     const auto stepU = static_cast<int64_t>(std::lround(cs * scaleX * One));
     const auto stepV = static_cast<int64_t>(std::lround(-sn * scaleY * One));
-    const Lanes4 tint = {copy.b, copy.g, copy.r, copy.a};
-    const Lanes4 bright = {copy.brightB, copy.brightG, copy.brightR, 255};
+    const Lanes8 tint = {copy.b, copy.g, copy.r, copy.a, copy.b, copy.g, copy.r, copy.a};
+    const Lanes8 bright = {copy.brightB, copy.brightG, copy.brightR, 255,
+                           copy.brightB, copy.brightG, copy.brightR, 255};
     // Bands of rows drawn a stretch of columns at a time, so that the part of the picture they
     // read stays in the cache however it is turned.
     constexpr int Band = 16, Stretch = 64;
@@ -143,21 +151,39 @@ void DrawTurned(const TurnedPicture& picture, const TurnedTarget& target, const 
                 int64_t u = row.u + stepU * (first - x0);
                 int64_t v = row.v + stepV * (first - x0);
                 uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(top + i) * target.pitch;
-                for (int px = first; px < last; ++px, u += stepU, v += stepV) {
-                    const int64_t sx = u >> 16, sy = v >> 16;
-                    // As SDL's own turning does: only where all four neighbours lie in the picture.
-                    if (sx < 0 || sy < 0 || sx >= w - 1 || sy >= h - 1) continue;
-                    auto at = [&](int64_t x, int64_t y) {
-                        return picture.pixels[static_cast<std::ptrdiff_t>(y) * w + x];
-                    };
-                    const uint32_t p00 = at(sx, sy), p10 = at(sx + 1, sy);
-                    const uint32_t p01 = at(sx, sy + 1), p11 = at(sx + 1, sy + 1);
-                    if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;  // clear all around
-                    const auto fx = static_cast<uint16_t>((u >> 8) & 0xff);
-                    const auto fy = static_cast<uint16_t>((v >> 8) & 0xff);
-                    const Lanes4 sample =
-                        Mix(Mix(Widen(p00), Widen(p10), fx), Mix(Widen(p01), Widen(p11), fx), fy);
-                    out[px] = Blend(out[px], sample, copy, tint, bright);
+                // Two pixels at a time; one outside the picture (or the row) samples clear.
+                for (int px = first; px < last; px += 2, u += 2 * stepU, v += 2 * stepV) {
+                    uint32_t p[2][4] = {};
+                    uint16_t fx[2] = {}, fy[2] = {};
+                    for (int k = 0; k < 2 && px + k < last; ++k) {
+                        const int64_t pu = u + stepU * k, pv = v + stepV * k;
+                        const int64_t sx = pu >> 16, sy = pv >> 16;
+                        // As SDL's own turning does: only where all four neighbours lie in the
+                        // picture.
+                        if (sx < 0 || sy < 0 || sx >= w - 1 || sy >= h - 1) continue;
+                        const uint32_t* at = picture.pixels + sy * w + sx;
+                        p[k][0] = at[0];
+                        p[k][1] = at[1];
+                        p[k][2] = at[w];
+                        p[k][3] = at[w + 1];
+                        fx[k] = static_cast<uint16_t>((pu >> 8) & 0xff);
+                        fy[k] = static_cast<uint16_t>((pv >> 8) & 0xff);
+                    }
+                    uint32_t any = 0;
+                    for (const auto& q : p)
+                        any |= q[0] | q[1] | q[2] | q[3];
+                    if ((any >> 24) == 0) continue;  // clear all around
+                    const Lanes8 across = Each(fx[0], fx[1]);
+                    const Lanes8 sample =
+                        Mix(Mix(Widen(p[0][0], p[1][0]), Widen(p[0][1], p[1][1]), across),
+                            Mix(Widen(p[0][2], p[1][2]), Widen(p[0][3], p[1][3]), across),
+                            Each(fy[0], fy[1]));
+                    const bool pair = px + 1 < last;
+                    const uint64_t under =
+                        static_cast<uint64_t>(pair ? out[px + 1] : 0) << 32 | out[px];
+                    const uint64_t drawn = Blend(under, sample, copy, tint, bright);
+                    out[px] = static_cast<uint32_t>(drawn);
+                    if (pair) out[px + 1] = static_cast<uint32_t>(drawn >> 32);
                 }
             }
         }
