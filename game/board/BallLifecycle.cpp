@@ -135,7 +135,7 @@ Task BallLifecycle::ResetGameMap() {
         // The top border never sinks into the top tenth of the screen.
         Camera* camera = Camera::main();
         if (camera && topBorder) {
-            const float limit = camera->transform().Position().y + camera->orthographicSize * 4 / 5;
+            const float limit = MapRegionData::TopBorderFloorY(*camera);
             if (topBorder->transform().Position().y < limit) {
                 board.SetPosition({0, limit, 0});
                 held = true;

@@ -4,8 +4,13 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "game/core/EngineProxy.h"
+
+float MapRegionData::TopBorderFloorY(const Camera& camera) {
+    return camera.transform().Position().y + camera.orthographicSize * 4 / 5;
+}
 
 float MapRegionData::CameraSize() {
     if (Camera* camera = Camera::main()) return camera->orthographicSize;

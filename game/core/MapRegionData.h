@@ -2,6 +2,8 @@
 // The play region of a level: the borders of the board and the heights derived from them that
 // the board, the camera, the ground and the side borders use.
 
+class Camera;
+
 class MapRegionData {
 public:
     float Left() const { return left; }
@@ -26,6 +28,9 @@ public:
 
     // Half the visible height of the main camera, in world units.
     static float CameraSize();
+    // The lowest the board's top border may stand in that camera's view: the top tenth of the
+    // screen is the heads-up bar's, and the board's upper rows hang on out of sight under it.
+    static float TopBorderFloorY(const Camera& camera);
 
 private:
     float left = -5;

@@ -142,9 +142,11 @@ void Build(Scene& /*scene*/) {
     // The canopy fills the top tenth of the screen, the band the board's top border never sinks
     // into: the heads-up bar sits on it, and the rows of a board taller than the screen hang on
     // out of sight under it until the board comes down.
+    const float band =
+        camera->transform().Position().y + s - MapRegionData::TopBorderFloorY(*camera);
     GameObject* canopy = GameObject::Create("Canopy", rig);
-    canopy->transform().SetLocalPosition({0, s * 0.9f, 0});
-    AddSprite(*canopy, "Sprites/Field/Canopy", OrderCanopy, {FieldWidth, s * 0.2f});
+    canopy->transform().SetLocalPosition({0, s - band / 2, 0});
+    AddSprite(*canopy, "Sprites/Field/Canopy", OrderCanopy, {FieldWidth, band});
 
     // The goal icon stays on screen at the top left; rescued pets fly to it.
     GameObject* icon = GameObject::Create(NameTargetIcon, rig);

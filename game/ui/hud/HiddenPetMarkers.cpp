@@ -46,8 +46,7 @@ void HiddenPetMarkers::Refresh() {
                         state == GameState::Relive;
     size_t used = 0;
     if (level && camera && inPlay) {
-        const float s = camera->orthographicSize;
-        const float line = camera->transform().Position().y + s * 4 / 5;
+        const float line = MapRegionData::TopBorderFloorY(*camera);
         for (const auto& slot : level->Squares()) {
             const Ball* ball = slot->Busy().Get();
             if (!ball || ball->BallType() != ItemTypes::Target || !Hidden(*ball, line)) continue;
