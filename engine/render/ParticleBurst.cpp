@@ -79,13 +79,17 @@ void ParticleBurst::Update() {
     }
 }
 
+void ParticleBurst::LoadPicture() {
+    if (texture_ || loadTried_) return;
+    Graphics* graphics = Graphics::Installed();
+    if (!graphics) return;
+    loadTried_ = true;
+    texture_ = sprite.empty() ? SoftDot(*graphics) : AssetStore::Instance().Load<Texture>(sprite);
+}
+
 void ParticleBurst::DrawWorld(const WorldView& view) {
     if (particles_.empty()) return;
-    if (!texture_ && !loadTried_) {
-        loadTried_ = true;
-        texture_ =
-            sprite.empty() ? SoftDot(view.graphics) : AssetStore::Instance().Load<Texture>(sprite);
-    }
+    LoadPicture();
     if (!texture_) return;
     DrawOptions options;
     options.additive = additive;

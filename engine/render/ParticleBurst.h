@@ -40,6 +40,9 @@ public:
 
     // Throws out a new burst; the particles still flying go on.
     void Play();
+    // Loads the particles' picture now instead of at their first drawn frame (a burst that
+    // starts a show should not wait for a picture to be decoded).
+    void LoadPicture();
     // Removes every particle now.
     void Clear();
     bool IsAlive() const { return !particles_.empty(); }

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/shell/state/PersistData.h"
@@ -40,6 +41,18 @@ void Hide(const Ref<GameObject>& effect) {
 void GamePopup::Awake() {
     Hide(niceEffect);
     Hide(perfectEffect);
+}
+
+void GamePopup::Start() {
+    // The shows' pictures are read with the level, not in the first frame of its first show.
+    for (const Ref<GameObject>& effect : {niceEffect, perfectEffect}) {
+        GameObject* o = effect.Get();
+        if (!o) continue;
+        for (SpriteRenderer* sprite : o->GetComponentsInChildren<SpriteRenderer>(true))
+            sprite->Sprite();
+        for (ParticleBurst* burst : o->GetComponentsInChildren<ParticleBurst>(true))
+            burst->LoadPicture();
+    }
 }
 
 void GamePopup::OnEnable() {

@@ -41,6 +41,7 @@ public:
     Task PopupPerfactEffect();
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
