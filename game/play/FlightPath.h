@@ -29,6 +29,8 @@ struct FlightSlot {
     ItemTypes type = ItemTypes::Simple;
     std::array<int16_t, 6> near{};  // neighbouring slots, in the grid's neighbour order
     int nearCount = 0;
+
+    bool operator==(const FlightSlot&) const = default;
 };
 
 // The board, the borders and the flight constants as the physics sees them.
@@ -49,6 +51,7 @@ struct FlightBoard {
     int lowestBallRow = std::numeric_limits<int>::max();
 
     int SlotAt(int row, int col) const;
+    bool operator==(const FlightBoard&) const = default;
 
     // The running level's grid, balls and borders as they stand now.
     static FlightBoard FromLevel(const LevelRuntime& runtime);

@@ -53,8 +53,8 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
         return out;
     }
     const size_t count = board.slots.size();
-    Flags taken = Occupancy(board);
     if (count > BoardModel::MaxSlots) return out;
+    Flags taken = Occupancy(board);
     std::array<ItemColor, BoardModel::MaxSlots> colors;
     for (size_t i = 0; i < count; ++i)
         colors[i] = board.slots[i].color;
@@ -64,20 +64,23 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
     taken[path.slot] = 1;
     colors[path.slot] = color;
 
-    // The group, grown from each member by the colour rule against that member.
-    std::vector<int> group{path.slot};
+    // The group, grown from each member by the colour rule against that member. The lists
+    // live on the stack: the planner evaluates hundreds of ends a shot.
+    std::array<int16_t, BoardModel::MaxSlots> group;
+    size_t groupCount = 0;
+    group[groupCount++] = static_cast<int16_t>(path.slot);
     Flags inGroup{};
     inGroup[path.slot] = 1;
-    for (size_t k = 0; k < group.size(); ++k) {
+    for (size_t k = 0; k < groupCount; ++k) {
         const PlanSlot& s = board.slots[group[k]];
         for (int j = 0; j < s.nearCount; ++j) {
             const int nb = s.near[j];
             if (!taken[nb] || inGroup[nb] || !ColorsMatch(colors[group[k]], colors[nb])) continue;
             inGroup[nb] = 1;
-            group.push_back(nb);
+            group[groupCount++] = static_cast<int16_t>(nb);
         }
     }
-    out.groupSize = static_cast<int>(group.size());
+    out.groupSize = static_cast<int>(groupCount);
     out.sameNeighbours = 0;
     const PlanSlot& settled = board.slots[path.slot];
     for (int j = 0; j < settled.nearCount; ++j) {
@@ -86,7 +89,8 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
     }
     if (out.groupSize >= 3) {
         out.cleared = out.groupSize;
-        for (int g : group) {
+        for (size_t k = 0; k < groupCount; ++k) {
+            const int g = group[k];
             taken[g] = 0;
             removed[g] = 1;
             if (board.slots[g].type == ItemTypes::Target) ++out.pets;
@@ -95,26 +99,28 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
 
     // Whatever no longer hangs from the first row falls.
     Flags hangs{};
-    std::vector<int> queue;
+    std::array<int16_t, BoardModel::MaxSlots> queue;
+    size_t queued = 0;
     const int firstRowEnd = board.rowStart.size() > 1 ? board.rowStart[1] : static_cast<int>(count);
     for (int i = 0; i < firstRowEnd; ++i) {
         if (taken[i]) {
             hangs[i] = 1;
-            queue.push_back(i);
+            queue[queued++] = static_cast<int16_t>(i);
         }
     }
-    for (size_t k = 0; k < queue.size(); ++k) {
+    for (size_t k = 0; k < queued; ++k) {
         const PlanSlot& s = board.slots[queue[k]];
         for (int j = 0; j < s.nearCount; ++j) {
             const int nb = s.near[j];
             if (taken[nb] && !hangs[nb]) {
                 hangs[nb] = 1;
-                queue.push_back(nb);
+                queue[queued++] = static_cast<int16_t>(nb);
             }
         }
     }
     uint32_t colorMask = 0;
-    std::vector<int> petsLeft;
+    std::array<int16_t, BoardModel::MaxSlots> petsLeft;
+    size_t petCount = 0;
     for (size_t i = 0; i < count; ++i) {
         if (!taken[i]) continue;
         if (!hangs[i]) {
@@ -125,16 +131,18 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
         }
         ++out.ballsLeft;
         if (IsPlayableColor(colors[i])) colorMask |= 1u << static_cast<int>(colors[i]);
-        if (board.slots[i].type == ItemTypes::Target) petsLeft.push_back(static_cast<int>(i));
+        if (board.slots[i].type == ItemTypes::Target)
+            petsLeft[petCount++] = static_cast<int16_t>(i);
     }
     out.colorsLeft = __builtin_popcount(colorMask);
 
     // Clearing the way to a pet is worth something even before the pet comes free.
-    if (!petsLeft.empty()) {
+    if (petCount > 0) {
         for (size_t i = 0; i < count; ++i) {
             if (!removed[i]) continue;
             float nearest = std::numeric_limits<float>::max();
-            for (int p : petsLeft) {
+            for (size_t k = 0; k < petCount; ++k) {
+                const int p = petsLeft[k];
                 nearest =
                     std::min(nearest, Vector2::Distance(board.slots[i].pos, board.slots[p].pos));
             }
@@ -172,28 +180,49 @@ struct AimRun {
     size_t first = 0;
     size_t last = 0;
     double score = 0;
+    ShotOutcome outcome;  // what each of its aims brings
 };
 
-// Scores the aims with a colour: one evaluation per run of aims that end alike, since they
-// bring the same. Returns the runs, best first.
-std::vector<AimRun> ScoreRuns(const BoardModel& board, std::vector<Aim>& aims, ItemColor color) {
+// Scores the aims with a colour: one evaluation per end, since aims that end alike bring the
+// same (neighbouring ones form a run; a slot met again from another side is looked up). Returns
+// the runs, best first.
+std::vector<AimRun> ScoreRuns(const BoardModel& board, const std::vector<Aim>& aims,
+                              ItemColor color) {
     std::vector<AimRun> runs;
+    std::array<int16_t, BoardModel::MaxSlots> runOfSlot;
+    runOfSlot.fill(-1);
     for (size_t i = 0; i < aims.size(); ++i) {
-        if (!runs.empty() && SameEnd(aims[runs.back().last].path, aims[i].path)) {
+        const ShotPath& path = aims[i].path;
+        if (!runs.empty() && SameEnd(aims[runs.back().last].path, path)) {
             runs.back().last = i;
-            aims[i].outcome = aims[runs.back().first].outcome;
             continue;
         }
-        aims[i].outcome = Evaluate(board, aims[i].path, color);
-        runs.push_back({i, i, 0});
+        AimRun run{i, i, 0, {}};
+        const bool indexed = path.end == ShotEnd::Settled && path.slot >= 0 &&
+                             path.slot < static_cast<int>(BoardModel::MaxSlots);
+        const int seen = indexed ? runOfSlot[path.slot] : -1;
+        if (seen >= 0 && SameEnd(aims[runs[seen].first].path, path)) {
+            run.outcome = runs[seen].outcome;
+        } else {
+            run.outcome = Evaluate(board, path, color);
+            if (indexed) runOfSlot[path.slot] = static_cast<int16_t>(runs.size());
+        }
+        runs.push_back(run);
     }
     for (AimRun& r : runs) {
-        r.score = aims[r.first].outcome.score +
-                  WidthWeight * std::log(1.0 + static_cast<double>(r.last - r.first));
+        r.score =
+            r.outcome.score + WidthWeight * std::log(1.0 + static_cast<double>(r.last - r.first));
     }
     std::stable_sort(runs.begin(), runs.end(),
                      [](const AimRun& a, const AimRun& b) { return a.score > b.score; });
     return runs;
+}
+
+// The middle aim of a run, with what it brings.
+Aim MiddleOf(const std::vector<Aim>& aims, const AimRun& run) {
+    Aim aim = aims[(run.first + run.last) / 2];
+    aim.outcome = run.outcome;
+    return aim;
 }
 
 }  // namespace
@@ -212,24 +241,41 @@ std::vector<Aim> ShotPlanner::Trace(const BoardModel& board, Vector2 start, floa
     return aims;
 }
 
+const std::vector<Aim>& ShotPlanner::Traced(const BoardModel& board, Vector2 start,
+                                            float limitDegrees, float stepDegrees) {
+    const bool same = kept_.valid && kept_.start == start && kept_.limitDegrees == limitDegrees &&
+                      kept_.stepDegrees == stepDegrees && kept_.board == board;
+    if (!same) {
+        kept_.aims = Trace(board, start, limitDegrees, stepDegrees);
+        kept_.board = board;
+        kept_.start = start;
+        kept_.limitDegrees = limitDegrees;
+        kept_.stepDegrees = stepDegrees;
+        kept_.valid = true;
+    }
+    return kept_.aims;
+}
+
 std::vector<Aim> ShotPlanner::Candidates(const BoardModel& board, Vector2 start, ItemColor color,
                                          float limitDegrees, float stepDegrees) const {
     std::vector<Aim> aims = Trace(board, start, limitDegrees, stepDegrees);
-    ScoreRuns(board, aims, color);
+    for (const AimRun& run : ScoreRuns(board, aims, color)) {
+        for (size_t i = run.first; i <= run.last; ++i)
+            aims[i].outcome = run.outcome;
+    }
     return aims;
 }
 
 ShotPlanner::Decision ShotPlanner::Decide(const BoardModel& board, Vector2 start,
                                           ItemColor shooting, std::optional<ItemColor> ready) {
     Decision decision;
-    std::vector<Aim> aims = Trace(board, start);
+    const std::vector<Aim>& aims = Traced(board, start, 59.5f, 0.5f);
     std::vector<AimRun> runs = ScoreRuns(board, aims, shooting);
     if (runs.empty()) return decision;
 
     // Only a player who looks ahead thinks of swapping at all.
     if (ready && *ready != shooting && *ready != ItemColor::NONE && rng_.Value() <= skill_) {
-        std::vector<Aim> readyAims = aims;
-        std::vector<AimRun> readyRuns = ScoreRuns(board, readyAims, *ready);
+        std::vector<AimRun> readyRuns = ScoreRuns(board, aims, *ready);
         if (!readyRuns.empty() && readyRuns.front().score > runs.front().score + ClearedWeight) {
             decision.swap = true;
             return decision;
@@ -241,8 +287,7 @@ ShotPlanner::Decision ShotPlanner::Decide(const BoardModel& board, Vector2 start
         // A weaker player settles for any of the better half of the shots.
         pick = static_cast<size_t>(rng_.Range(0, static_cast<int>((runs.size() - 1) / 2) + 1));
     }
-    const AimRun& run = runs[pick];
-    Aim chosen = aims[(run.first + run.last) / 2];
+    Aim chosen = MiddleOf(aims, runs[pick]);
     if (skill_ < 1) ShakeHand(board, start, shooting, (1 - skill_) * 4, chosen);
     decision.aim = std::move(chosen);
     return decision;
@@ -263,9 +308,9 @@ ShotPlanner::Decision ShotPlanner::DecideAsPerson(const BoardModel& board, Vecto
     // A person sweeps the line across the board a few degrees at a time, reads where it ends
     // and what settling there would bring, misjudges a little, and does not plan further.
     const float sweep = PersonSweepDegrees + 4.5f * (1 - skill_);
-    std::vector<Aim> aims = Trace(board, start, 59.5f, sweep);
+    const std::vector<Aim>& aims = Traced(board, start, 59.5f, sweep);
     const float misjudge = 4 + 30 * (1 - skill_);
-    auto judge = [&](std::vector<Aim>& traced, ItemColor color) {
+    auto judge = [&](const std::vector<Aim>& traced, ItemColor color) {
         std::vector<AimRun> runs = ScoreRuns(board, traced, color);
         for (AimRun& r : runs)
             r.score += rng_.Normal(0, misjudge);
@@ -278,8 +323,7 @@ ShotPlanner::Decision ShotPlanner::DecideAsPerson(const BoardModel& board, Vecto
 
     // The ready ball is in sight: a person sometimes swaps when it plainly fits better.
     if (ready && *ready != shooting && *ready != ItemColor::NONE && rng_.Value() <= skill_ * 0.6f) {
-        std::vector<Aim> readyAims = aims;
-        std::vector<AimRun> readyRuns = judge(readyAims, *ready);
+        std::vector<AimRun> readyRuns = judge(aims, *ready);
         if (!readyRuns.empty() &&
             readyRuns.front().score > runs.front().score + 2 * ClearedWeight) {
             decision.swap = true;
@@ -287,8 +331,7 @@ ShotPlanner::Decision ShotPlanner::DecideAsPerson(const BoardModel& board, Vecto
         }
     }
 
-    const AimRun& run = runs.front();
-    Aim chosen = aims[(run.first + run.last) / 2];
+    Aim chosen = MiddleOf(aims, runs.front());
     // The hand is never quite where the eye meant it to be.
     ShakeHand(board, start, shooting, PersonAimError + 2.2f * (1 - skill_), chosen);
     decision.aim = std::move(chosen);

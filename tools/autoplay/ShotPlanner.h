@@ -96,12 +96,26 @@ public:
     bool ShouldSwap(const BoardModel& board, Vector2 start, ItemColor shooting, ItemColor ready);
 
 private:
+    // The aims of Trace, kept while the board and the start stay the same: deciding again after
+    // a swap, or after a shot that changed nothing, reads the same flights.
+    const std::vector<Aim>& Traced(const BoardModel& board, Vector2 start, float limitDegrees,
+                                   float stepDegrees);
     // Plays `aim` with a hand that errs by `deviation` degrees (one standard deviation).
     void ShakeHand(const BoardModel& board, Vector2 start, ItemColor color, float deviation,
                    Aim& aim);
 
+    struct KeptAims {
+        bool valid = false;
+        BoardModel board;
+        Vector2 start;
+        float limitDegrees = 0;
+        float stepDegrees = 0;
+        std::vector<Aim> aims;
+    };
+
     float skill_;
     RandomStream rng_;
+    KeptAims kept_;
 };
 
 }  // namespace autoplay
