@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
@@ -30,27 +31,76 @@ float Sqr(float v) {
 // Per-slot scratch flags on the stack: the trace runs every frame while aiming.
 using Flags = std::array<char, FlightBoard::MaxSlots>;
 
+// std::lround without the library call (the trace rounds at every step): halves away from zero,
+// exact for every float the board produces.
+long RoundHalfAway(float v) {
+    const double d = v;
+    if (d >= 0) return static_cast<long>(d + 0.5);
+    if (d < 0) return -static_cast<long>(0.5 - d);
+    return std::lround(v);
+}
+
+// The grid balls a flying ball touches, nearest first; a stack list, since a trace asks at
+// every step.
+struct Touching {
+    std::array<int16_t, FlightBoard::MaxSlots> slots;
+    int count = 0;
+};
+
+// What a trace reads of the rows at every step, worked out once per trace.
+struct RowScan {
+    float y0 = 0;
+    float rowStep = 1;
+    float limit = 0;
+    // How far from a row's span of balls the ball may be and still touch one of them: the
+    // contact distance and a margin far above the rounding of a difference.
+    float reach = 0;
+    int rows = 0;
+};
+
+RowScan ScanOf(const FlightBoard& board) {
+    RowScan scan;
+    scan.y0 = board.slots[0].pos.y;
+    scan.rowStep = board.slots[0].pos.y - board.slots[board.rowStart[1]].pos.y;
+    scan.limit = Sqr(board.contactDistance);
+    scan.reach = board.contactDistance + 1e-3f;
+    scan.rows = static_cast<int>(board.rowStart.size());
+    return scan;
+}
+
 // The occupied slots whose triggers the ball overlaps at `pos`, nearest first.
-void Overlapping(const FlightBoard& board, const Flags& gone, Vector2 pos, std::vector<int>& out) {
-    out.clear();
-    if (board.slots.empty() || board.rowStart.size() < 2) return;
-    const float y0 = board.slots[0].pos.y;
-    const float rowStep = board.slots[0].pos.y - board.slots[board.rowStart[1]].pos.y;
-    const int rows = static_cast<int>(board.rowStart.size());
-    const int centre = static_cast<int>(std::lround((y0 - pos.y) / rowStep));
-    const float limit = Sqr(board.contactDistance);
+void Overlapping(const FlightBoard& board, const RowScan& scan, const Flags& gone, Vector2 pos,
+                 Touching& out) {
+    out.count = 0;
+    const int rows = scan.rows;
+    const int centre = static_cast<int>(RoundHalfAway((scan.y0 - pos.y) / scan.rowStep));
     const int last = std::min({rows - 1, centre + 2, board.lowestBallRow});
+    const bool spans = board.ballSpans.size() == board.rowStart.size();
     for (int r = std::max(0, centre - 2); r <= last; ++r) {
+        // A row whose balls all stand farther up or down than a touch reaches holds none met.
+        if (spans) {
+            const FlightBoard::RowSpan& span = board.ballSpans[r];
+            if (pos.y <= span.low - scan.reach || pos.y >= span.high + scan.reach) continue;
+        }
         const int end = r + 1 < rows ? board.rowStart[r + 1] : static_cast<int>(board.slots.size());
         for (int i = board.rowStart[r]; i < end; ++i) {
             const FlightSlot& s = board.slots[i];
-            if (s.occupied && !gone[i] && (s.ball - pos).SqrMagnitude() < limit) out.push_back(i);
+            if (s.occupied && !gone[i] && (s.ball - pos).SqrMagnitude() < scan.limit)
+                out.slots[out.count++] = static_cast<int16_t>(i);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
-        return (board.slots[a].ball - pos).SqrMagnitude() <
-               (board.slots[b].ball - pos).SqrMagnitude();
-    });
+    // Nearest first, the first of equally near ones kept first (a stable insertion sort: the list
+    // holds one or two slots).
+    for (int k = 1; k < out.count; ++k) {
+        const int16_t moving = out.slots[k];
+        const float d = (board.slots[moving].ball - pos).SqrMagnitude();
+        int j = k;
+        while (j > 0 && d < (board.slots[out.slots[j - 1]].ball - pos).SqrMagnitude()) {
+            out.slots[j] = out.slots[j - 1];
+            --j;
+        }
+        out.slots[j] = moving;
+    }
 }
 
 // Whether a slot holds a ball the snap must avoid: read slot by slot as the snap asks, since a
@@ -70,7 +120,7 @@ int NearestFree(const FlightBoard& board, const Taken& taken, const Slots& candi
     long bestKey = std::numeric_limits<long>::max();
     for (int i : candidates) {
         if (taken[i]) continue;
-        const long key = std::lround(Vector2::Distance(board.slots[i].pos, stop) * 1e4f);
+        const long key = RoundHalfAway(Vector2::Distance(board.slots[i].pos, stop) * 1e4f);
         if (key < bestKey) {
             bestKey = key;
             best = i;
@@ -103,10 +153,12 @@ int NearestFreeBeyond(const FlightBoard& board, const Taken& taken, std::vector<
     return -1;
 }
 
-int SnapSlot(const FlightBoard& board, const Taken& taken, const std::vector<int>& candidates,
-             Vector2 stop) {
+template <typename Slots>
+int SnapSlot(const FlightBoard& board, const Taken& taken, const Slots& candidates, Vector2 stop) {
     const int slot = NearestFree(board, taken, candidates, stop);
-    return slot >= 0 ? slot : NearestFreeBeyond(board, taken, candidates, stop);
+    if (slot >= 0) return slot;
+    return NearestFreeBeyond(board, taken, std::vector<int>(candidates.begin(), candidates.end()),
+                             stop);
 }
 
 // The inner face of the side border beside `at` along `direction`; `fallback` when none.
@@ -151,6 +203,7 @@ FlightBoard FlightBoard::GridOf(const LevelRuntime& runtime) {
 void FlightBoard::FillFromBalls(const LevelRuntime& runtime) {
     const auto& squares = runtime.Squares();
     lowestBallRow = -1;
+    ballSpans.assign(rowStart.size(), RowSpan{});
     int row = -1;
     for (size_t i = 0; i < slots.size(); ++i) {
         FlightSlot& s = slots[i];
@@ -161,6 +214,11 @@ void FlightBoard::FillFromBalls(const LevelRuntime& runtime) {
         if (!ball) continue;
         lowestBallRow = row;
         s.ball = ball->transform().Position().XY();
+        if (row >= 0) {
+            RowSpan& span = ballSpans[static_cast<size_t>(row)];
+            span.low = std::min(span.low, s.ball.y);
+            span.high = std::max(span.high, s.ball.y);
+        }
         s.color = ball->ShowColor();
         s.type = ball->BallType();
     }
@@ -188,13 +246,15 @@ FlightPath TraceFlight(const FlightBoard& board, Vector2 start, Vector2 aim) {
     Vector2 dir = (aim - start).Normalized();
     if (dir.SqrMagnitude() == 0 || board.slots.empty()) return path;
     Flags gone{};
+    const bool rowsKnown = board.rowStart.size() >= 2;
+    const RowScan scan = rowsKnown ? ScanOf(board) : RowScan{};
     // The launch pushes once with the vector to the aimed point as a force: the first step
     // moves the ball by that force times the step squared; the speed control holds it at
     // `speed` from then on.
     float stepLength = (aim - start).Magnitude() * board.step * board.step;
     Vector2 pos = start;
     bool atTop = false;
-    std::vector<int> met;
+    Touching met;
 
     for (int n = 0; n < MaxSteps && !atTop; ++n) {
         // One physics step. At a side border the ball stops at the time of impact, turns, and
@@ -229,9 +289,12 @@ FlightPath TraceFlight(const FlightBoard& board, Vector2 start, Vector2 aim) {
 
         // Pass-through balls vanish as soon as they are touched, also in the step the ball
         // stops in; the nearest other ball met stops it.
-        Overlapping(board, gone, pos, met);
+        if (rowsKnown) {
+            Overlapping(board, scan, gone, pos, met);
+        }
         int touched = -1;
-        for (int i : met) {
+        for (int k = 0; k < met.count; ++k) {
+            const int i = met.slots[k];
             if (board.slots[i].type == ItemTypes::Destory) {
                 gone[i] = 1;
                 path.passedDestory.push_back(i);
@@ -243,7 +306,6 @@ FlightPath TraceFlight(const FlightBoard& board, Vector2 start, Vector2 aim) {
 
         path.stop = pos;
         const Taken taken{board, gone};
-        std::vector<int> candidates;
         if (touched >= 0) {
             path.touched = touched;
             const FlightSlot& hit = board.slots[touched];
@@ -251,14 +313,17 @@ FlightPath TraceFlight(const FlightBoard& board, Vector2 start, Vector2 aim) {
                 path.end = FlightEnd::Swallowed;
                 return path;
             }
-            candidates.assign(hit.near.begin(), hit.near.begin() + hit.nearCount);
+            const std::span<const int16_t> around(hit.near.data(),
+                                                  static_cast<size_t>(hit.nearCount));
+            path.slot = SnapSlot(board, taken, around, pos);
         } else {
             const int end = board.rowStart.size() > 1 ? board.rowStart[1]
                                                       : static_cast<int>(board.slots.size());
+            std::vector<int> firstRow(static_cast<size_t>(end));
             for (int i = 0; i < end; ++i)
-                candidates.push_back(i);
+                firstRow[static_cast<size_t>(i)] = i;
+            path.slot = SnapSlot(board, taken, firstRow, pos);
         }
-        path.slot = SnapSlot(board, taken, candidates, pos);
         path.end = path.slot >= 0 ? FlightEnd::Settled : FlightEnd::Lost;
         return path;
     }

@@ -49,6 +49,15 @@ struct FlightBoard {
     // Rows below this one hold no ball, so a flight meets nothing there (most of every flight);
     // by default every row is looked at.
     int lowestBallRow = std::numeric_limits<int>::max();
+    // Per row, the lowest and highest centre y of its balls, so a flight skips the rows it is
+    // too far above or below to touch; a row without a ball has an empty span. Left empty, every
+    // row is looked at.
+    struct RowSpan {
+        float low = std::numeric_limits<float>::max();
+        float high = std::numeric_limits<float>::lowest();
+        bool operator==(const RowSpan&) const = default;
+    };
+    std::vector<RowSpan> ballSpans;
 
     int SlotAt(int row, int col) const;
     bool operator==(const FlightBoard&) const = default;

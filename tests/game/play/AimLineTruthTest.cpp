@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "game/core/Dummy.h"
 #include "game/play/DrawLine.h"
+#include "game/play/FlightPath.h"
 #include "tests/game/board/BoardFixture.h"
 
 namespace boardfix {
@@ -100,6 +101,34 @@ TEST_F(AimLineTruthTest, TheLineEndsWhereTheBallLandsOnRealBoards) {
         }
     }
     EXPECT_GE(compared, 4 * 80);
+}
+
+// The trace skips rows whose balls stand out of a touch's reach: on real boards (soap bubbles,
+// black holes, balls off their slots while the board wobbles after a shot) it foresees exactly
+// what looking at every row foresees, to the last bounce.
+TEST_F(AimLineTruthTest, SkippingRowsOutOfReachChangesNoFlight) {
+    for (int number : {1, 10, 24, 47, 88, 110}) {
+        StartLevel(Authored(number));
+        ASSERT_TRUE(RunUntilState(GameState::Playing, 20)) << number;
+        const Vector2 from = Runtime().ShootBall()->transform().Position().XY();
+        const FlightBoard board = FlightBoard::FromLevel(Runtime());
+        ASSERT_EQ(board.ballSpans.size(), board.rowStart.size()) << number;
+        FlightBoard everyRow = board;
+        everyRow.ballSpans.clear();
+        for (float degrees = -59.5f; degrees <= 59.5f; degrees += 0.25f) {
+            const float rad = degrees * Mathf::Deg2Rad;
+            const Vector2 aim = from + Vector2(-std::sin(rad), std::cos(rad)) * 5;
+            const FlightPath skipped = TraceFlight(board, from, aim);
+            const FlightPath full = TraceFlight(everyRow, from, aim);
+            const std::string what = fmt::format("level {} at {} degrees", number, degrees);
+            EXPECT_EQ(skipped.end, full.end) << what;
+            EXPECT_EQ(skipped.slot, full.slot) << what;
+            EXPECT_EQ(skipped.touched, full.touched) << what;
+            EXPECT_EQ(skipped.stop, full.stop) << what;
+            EXPECT_EQ(skipped.bounces, full.bounces) << what;
+            EXPECT_EQ(skipped.passedDestory, full.passedDestory) << what;
+        }
+    }
 }
 
 // Boards made for one kind of shot each.
