@@ -23,12 +23,27 @@ constexpr double WidthWeight = 2;
 // Per-slot scratch flags on the stack: the planner tries hundreds of aims a shot.
 using Flags = std::array<char, BoardModel::MaxSlots>;
 
-Flags Occupancy(const BoardModel& board) {
+// What every evaluation on a board starts from, read once for all the ends weighed on it.
+struct BoardFacts {
     Flags taken{};
-    for (size_t i = 0; i < board.slots.size(); ++i)
-        taken[i] = board.slots[i].occupied;
-    return taken;
+    std::array<ItemColor, BoardModel::MaxSlots> colors{};
+    size_t end = 0;  // one past the last occupied slot: nothing beyond it hangs or falls
+};
+
+BoardFacts FactsOf(const BoardModel& board) {
+    BoardFacts facts;
+    const size_t count = std::min(board.slots.size(), BoardModel::MaxSlots);
+    for (size_t i = 0; i < count; ++i) {
+        const PlanSlot& s = board.slots[i];
+        facts.taken[i] = s.occupied;
+        facts.colors[i] = s.color;
+        if (s.occupied) facts.end = i + 1;
+    }
+    return facts;
 }
+
+ShotOutcome EvaluateOn(const BoardModel& board, const BoardFacts& facts, const ShotPath& path,
+                       ItemColor color);
 
 }  // namespace
 
@@ -42,6 +57,13 @@ ShotPath TraceShot(const BoardModel& board, Vector2 start, Vector2 direction) {
 }
 
 ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor color) {
+    return EvaluateOn(board, FactsOf(board), path, color);
+}
+
+namespace {
+
+ShotOutcome EvaluateOn(const BoardModel& board, const BoardFacts& facts, const ShotPath& path,
+                       ItemColor color) {
     ShotOutcome out;
     if (path.end == ShotEnd::Swallowed) {
         out.swallowed = true;
@@ -52,12 +74,11 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
         out.score = -LostPenalty;
         return out;
     }
-    const size_t count = board.slots.size();
-    if (count > BoardModel::MaxSlots) return out;
-    Flags taken = Occupancy(board);
-    std::array<ItemColor, BoardModel::MaxSlots> colors;
-    for (size_t i = 0; i < count; ++i)
-        colors[i] = board.slots[i].color;
+    if (board.slots.size() > BoardModel::MaxSlots) return out;
+    // Slots past the last ball and the settled one stay empty whatever happens.
+    const size_t count = std::max(facts.end, static_cast<size_t>(path.slot) + 1);
+    Flags taken = facts.taken;
+    std::array<ItemColor, BoardModel::MaxSlots> colors = facts.colors;
     Flags removed{};
     for (int g : path.passedDestory)
         taken[g] = 0;
@@ -101,7 +122,9 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
     Flags hangs{};
     std::array<int16_t, BoardModel::MaxSlots> queue;
     size_t queued = 0;
-    const int firstRowEnd = board.rowStart.size() > 1 ? board.rowStart[1] : static_cast<int>(count);
+    const int firstRowEnd =
+        std::min(board.rowStart.size() > 1 ? board.rowStart[1] : static_cast<int>(count),
+                 static_cast<int>(count));
     for (int i = 0; i < firstRowEnd; ++i) {
         if (taken[i]) {
             hangs[i] = 1;
@@ -156,6 +179,8 @@ ShotOutcome Evaluate(const BoardModel& board, const ShotPath& path, ItemColor co
     return out;
 }
 
+}  // namespace
+
 ShotPlanner::ShotPlanner(float skill, uint32_t seed) : skill_(0), rng_(seed) {
     SetSkill(skill);
 }
@@ -189,6 +214,7 @@ struct AimRun {
 std::vector<AimRun> ScoreRuns(const BoardModel& board, const std::vector<Aim>& aims,
                               ItemColor color) {
     std::vector<AimRun> runs;
+    const BoardFacts facts = FactsOf(board);
     std::array<int16_t, BoardModel::MaxSlots> runOfSlot;
     runOfSlot.fill(-1);
     for (size_t i = 0; i < aims.size(); ++i) {
@@ -204,7 +230,7 @@ std::vector<AimRun> ScoreRuns(const BoardModel& board, const std::vector<Aim>& a
         if (seen >= 0 && SameEnd(aims[runs[seen].first].path, path)) {
             run.outcome = runs[seen].outcome;
         } else {
-            run.outcome = Evaluate(board, path, color);
+            run.outcome = EvaluateOn(board, facts, path, color);
             if (indexed) runOfSlot[path.slot] = static_cast<int16_t>(runs.size());
         }
         runs.push_back(run);
