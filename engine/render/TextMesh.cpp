@@ -14,7 +14,7 @@ void TextMesh::DrawWorld(const WorldView& view) {
     // While the size changes (a word popping in), the text is rendered at the nearest of a few
     // sizes and drawn scaled to its own: rendering and outlining it anew every frame costs more
     // than the rest of the frame.
-    const bool changing = size != drawnSize_;
+    const bool changing = drawnSize_ > 0 && size != drawnSize_;
     drawnSize_ = size;
     style.size = changing ? std::exp2(std::round(std::log2(size) * SizeSteps) / SizeSteps) : size;
     style.scale = size / style.size;

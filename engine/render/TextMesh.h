@@ -25,5 +25,5 @@ public:
 private:
     // Rendered sizes a changing size steps through per doubling.
     static constexpr float SizeSteps = 3;
-    float drawnSize_ = 0;  // the line height drawn last frame, in pixels
+    float drawnSize_ = 0;  // the line height drawn last frame, in pixels (0 before the first)
 };
