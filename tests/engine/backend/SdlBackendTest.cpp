@@ -508,6 +508,23 @@ std::pair<int, int> Difference(const Picture& a, const Picture& b) {
     return {largest, different};
 }
 
+// The next frame as drawn now against the same frame with every copy drawn by the renderer itself
+// (kept copies off): the largest difference of a channel, and how many pixels differ.
+std::pair<int, int> AgainstDirect(SdlBackend& backend, Engine& engine,
+                                  const std::filesystem::path& out) {
+    const auto ours = out / "ours.png";
+    EXPECT_EQ(backend.Run(engine, 1, ours.string()), 0);
+    backend.GetGraphics().KeepDrawnCopies(false);
+    const auto direct = out / "direct.png";
+    EXPECT_EQ(backend.Run(engine, 1, direct.string()), 0);
+    Picture a(ours), b(direct);
+    if (!a.Ok() || !b.Ok()) {
+        ADD_FAILURE() << "a screenshot could not be read";
+        return {255, 0};
+    }
+    return Difference(a, b);
+}
+
 // Counts whole seconds from the frames it sees, the way the game's countdowns do, and shows them.
 class SecondsCounter : public Component {
 public:
@@ -669,14 +686,7 @@ TEST_F(SdlBackendTest, ATurningSpriteIsDrawnInOnePassLikeTheRenderersOwn) {
     }
     EXPECT_GT(g.KeptCopyCount(), 0u);
     spinner->transform().SetRotation(31);
-    const auto turned = out_.Path() / "turned.png";
-    ASSERT_EQ(backend_->Run(*engine_, 1, turned.string()), 0);
-    g.KeepDrawnCopies(false);
-    const auto direct = out_.Path() / "direct.png";
-    ASSERT_EQ(backend_->Run(*engine_, 1, direct.string()), 0);
-    Picture a(turned), b(direct);
-    ASSERT_TRUE(a.Ok() && b.Ok());
-    const auto [largest, different] = Difference(a, b);
+    const auto [largest, different] = AgainstDirect(*backend_, *engine_, out_.Path());
     // Sampled as SDL's own turning samples; lit, the two passes each round a level their way.
     EXPECT_LE(largest, 6) << different << " pixels differ";
 }
@@ -699,14 +709,7 @@ TEST_F(SdlBackendTest, ATurningSpriteThatGrowsIsScaledAsItTurns) {
         backend_->Run(*engine_, 1, "");
     }
     EXPECT_GT(g.LastFrameWork().copies.turned, 0);
-    const auto turned = out_.Path() / "turned.png";
-    ASSERT_EQ(backend_->Run(*engine_, 1, turned.string()), 0);
-    g.KeepDrawnCopies(false);
-    const auto direct = out_.Path() / "direct.png";
-    ASSERT_EQ(backend_->Run(*engine_, 1, direct.string()), 0);
-    Picture a(turned), b(direct);
-    ASSERT_TRUE(a.Ok() && b.Ok());
-    const auto [largest, different] = Difference(a, b);
+    const auto [largest, different] = AgainstDirect(*backend_, *engine_, out_.Path());
     // Sampled once from the picture where the renderer scales first and samples that again, so
     // the squares' hard edges come out a little sharper; one placed or mirrored wrongly would
     // differ by some 200 levels there.
