@@ -217,8 +217,12 @@ void LinePoint::Awake() {
 }
 
 void LinePoint::Update() {
+    auto* sprite = GetComponent<SpriteRenderer>();
+    // A hidden dot has nowhere to be: it is placed afresh when the line shows again. (Flowing
+    // unseen, the fifteen dots cost more each frame than anything else the aim line does.)
+    if (sprite && !sprite->Enabled()) return;
     if (SameVector(startPoint, nextPoint)) {
-        if (auto* s = GetComponent<SpriteRenderer>()) s->SetEnabled(false);
+        if (sprite) sprite->SetEnabled(false);
     }
     const Vector3 now = transform().Position();
     const Vector2 at{now.x, now.y};

@@ -155,4 +155,30 @@ TEST_F(DrawLineTest, HeldStillTheDotsFlowFromWhereTheyWerePlaced) {
     EXPECT_NE(second->transform().Position(), at);
 }
 
+TEST_F(DrawLineTest, LetGoTheDotsHideAndHoldStillUntilTheLineShowsAgain) {
+    Place(4, 4, Blue);
+    Aim(Toward(5), true);
+    Release();
+    ASSERT_EQ(line->PlacedPoints(), 0);
+    std::vector<Vector3> hidden;
+    for (const Ref<GameObject>& dot : line->pointers) {
+        EXPECT_FALSE(dot->GetComponent<SpriteRenderer>()->Enabled());
+        hidden.push_back(dot->transform().Position());
+    }
+    // The shot flies and settles meanwhile.
+    ASSERT_TRUE(RunUntilState(GameState::Result));
+    for (size_t i = 0; i < line->pointers.size(); ++i)
+        EXPECT_EQ(line->pointers[i]->transform().Position(), hidden[i]) << "dot " << i;
+
+    // Shown again, they stand on the new line and flow along it.
+    Load(Red, start3);
+    Aim(Toward(-5), true);
+    const std::vector<Vector2> placed = Shown();
+    ASSERT_GT(placed.size(), 3u);
+    GameObject* second = line->pointers[1].Get();
+    const Vector3 at = second->transform().Position();
+    Runner().RunFrames(3);
+    EXPECT_NE(second->transform().Position(), at);
+}
+
 }  // namespace
