@@ -40,6 +40,8 @@ public:
     void Stop();
     bool IsPlaying() const { return playing_ != nullptr; }
     bool IsPlaying(std::string_view name) const;
+    // The clip that plays; nullptr when none does.
+    const AnimationClip* PlayingClip() const { return playing_.get(); }
     // Seconds into the clip that plays.
     float CurrentTime() const { return time_; }
     // Applies the pose of the named clip at `time` without playing it.

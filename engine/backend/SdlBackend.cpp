@@ -327,6 +327,7 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
         return;
     }
     fullscreen_ = fullscreen;
+    Debug::Log(fullscreen ? "The window went full screen" : "The window left full screen");
     UpdateScreenSize();
     // Only the choice: right after the switch the window still has the size it had in full
     // screen until the window manager has put it back; its own size is kept from its resizes.

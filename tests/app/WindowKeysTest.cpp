@@ -2,6 +2,9 @@
 // xdotool as a player's keyboard and mouse would. F11 and Alt+Enter switch full screen; the
 // choice is kept for the next start, and leaving full screen keeps the window's own size, not
 // the screen's. A player without lives taps a level and plays it by gold or by a video.
+// Every wait is on something the game shows or logs, with a generous limit: a slow machine
+// makes the test slower, never red.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace roosttest;
+
+// How long anything the game does may take on a loaded machine under a sanitizer; it only
+// costs time when something is broken.
+constexpr auto Patience = 180s;
 
 bool Installed(const char* program) {
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -52,14 +59,16 @@ protected:
                                                                "1280x1024x24", "-nolisten", "tcp"},
                                       dir_.Path());
         const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+        for (const auto until = std::chrono::steady_clock::now() + Patience;
+             !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < until;)
             std::this_thread::sleep_for(50ms);
         ASSERT_TRUE(std::filesystem::exists(socket)) << "Xvfb did not start";
     }
     void TearDown() override { server_.reset(); }
 
     std::string X(const std::string& command) {
-        return FirstLine("DISPLAY=" + display_ + " timeout 20 " + command + " 2>/dev/null");
+        return FirstLine("DISPLAY=" + display_ + " timeout " + std::to_string(Patience.count()) +
+                         " " + command + " 2>/dev/null");
     }
 
     std::unique_ptr<Spawned> StartGame(std::vector<std::string> settings = {}) {
@@ -72,9 +81,13 @@ protected:
     }
 
     // Starts the game on the display, waits for its window and gives it the keyboard; then
-    // presses `keys` (xdotool names), lets it run a moment and closes it as a desktop would.
-    // The window's size as it opened.
+    // presses `keys` (xdotool names), each of which switches full screen, waits until the game
+    // has switched that many times and closes it as a desktop would. The window's size as it
+    // opened.
     std::string Play(const std::string& keys) {
+        const std::string entered = "The window went full screen";
+        const std::string left = "The window left full screen";
+        const size_t switchesBefore = Count(entered) + Count(left);
         auto game = StartGame();
         const std::string window = X("xdotool search --sync --name ^Roost$");
         EXPECT_FALSE(window.empty()) << "no window";
@@ -83,7 +96,12 @@ protected:
                                    " | grep -E 'WIDTH|HEIGHT' | paste -sd,");
         X("xdotool windowfocus --sync " + window);
         if (!keys.empty()) X("xdotool key --delay 300 " + keys);
-        std::this_thread::sleep_for(1500ms);
+        const size_t switches = keys.empty() ? 0 : std::count(keys.begin(), keys.end(), ' ') + 1;
+        EXPECT_TRUE(WaitUntil([&] {
+            return Count(entered) + Count(left) >= switchesBefore + switches;
+        })) << "the game did not switch full screen for "
+            << keys << "\n"
+            << Log();
         game->Stop(SIGTERM);
         return size;
     }
@@ -107,17 +125,31 @@ protected:
     // Everything the game has logged so far.
     std::string Log() {
         std::string all;
-        for (const auto& f : std::filesystem::directory_iterator(dir_.Path() / "data" / "Logs"))
+        std::error_code none;  // the folder comes with the game's first frame
+        for (const auto& f :
+             std::filesystem::directory_iterator(dir_.Path() / "data" / "Logs", none))
             all += ReadAll(f.path());
         return all;
     }
-    bool WaitForLog(const std::string& line, std::chrono::seconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (Log().find(line) == std::string::npos) {
+    // How often `line` has been logged, in this run and the earlier ones on the data folder.
+    size_t Count(const std::string& line) {
+        const std::string all = Log();
+        size_t n = 0;
+        for (size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + 1))
+            ++n;
+        return n;
+    }
+    template <class Condition>
+    bool WaitUntil(Condition done) {
+        const auto until = std::chrono::steady_clock::now() + Patience;
+        while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(100ms);
         }
         return true;
+    }
+    bool WaitForLog(const std::string& line) {
+        return WaitUntil([&] { return Log().find(line) != std::string::npos; });
     }
     // A click at a place of the window given as fractions of its width and height.
     void Click(const std::string& window, float x, float y) {
@@ -170,17 +202,20 @@ TEST_F(WindowKeysTest, WithoutLivesATappedLevelIsPlayedByGoldOrByAVideo) {
         const std::string window = X("xdotool search --sync --name ^Roost$");
         ASSERT_FALSE(window.empty());
         if (video) {
-            ASSERT_TRUE(WaitForLog("OnVideoAdsDidFinishGameSetup", 30s));
+            ASSERT_TRUE(WaitForLog("OnVideoAdsDidFinishGameSetup")) << Log();
         }
-        // The lobby is up: signed in, or, without a network, its interstitial asked for in vain.
-        ASSERT_TRUE(WaitForLog(video ? "Player Login" : "ShowInterstitial OnAdFailedToLoad", 20s));
-        std::this_thread::sleep_for(1500ms);
+        // The lobby is up and takes touches: signed in, or, without a network, its interstitial
+        // asked for in vain.
+        ASSERT_TRUE(WaitForLog(video ? "Player Login" : "ShowInterstitial OnAdFailedToLoad"))
+            << Log();
+        // Start-up has made the dialog layer a tapped level opens its dialog on.
+        ASSERT_TRUE(WaitForLog("Instantiate DontDestroy Object Finish")) << Log();
         Click(window, 0.90f, 0.785f);  // level 1, at the right end of the bottom row
-        // The dialog's video button asks for its placement as it appears.
-        ASSERT_TRUE(WaitForLog("LoadAd : VideoPlay", 10s)) << "no lives dialog";
-        std::this_thread::sleep_for(1000ms);
+        ASSERT_TRUE(WaitForLog("DialogCanvas: Dialog/RewardLife is open")) << "no lives dialog\n"
+                                                                           << Log();
+        // Once it has come up: the button is where the player sees it.
         Click(window, 0.5f, 0.675f);  // the dialog's one button: gold, or the video
-        ASSERT_TRUE(WaitForLog("SwitchState to:Playing", 30s)) << "the level did not start";
+        ASSERT_TRUE(WaitForLog("SwitchState to:Playing")) << "the level did not start\n" << Log();
         game->Stop(SIGTERM);
         const StoredPrefs prefs = Prefs();
         EXPECT_EQ(prefs.Int("Life"), 0);

@@ -1,5 +1,6 @@
 #include "game/shell/dialogs/DialogCanvas.h"
 
+#include "engine/animation/ClipAnimation.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,19 @@ void DialogCanvas::OnDisable() {
     EngineProxy::OnOpenDialog.Remove(this, &DialogCanvas::OpenDialogCallback);
     EngineProxy::OnCloseDialog.Remove(this, &DialogCanvas::CloseDialogCallback);
 }
+
+namespace {
+
+// Whether a clip that ends (an entrance, not a loop) still plays on the dialog.
+bool ComingUp(const GameObject& dialog) {
+    for (const ClipAnimation* anim : dialog.GetComponentsInChildren<ClipAnimation>()) {
+        const AnimationClip* clip = anim->PlayingClip();
+        if (clip && clip->wrapMode != WrapMode::Loop) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void DialogCanvas::OpenDialogCallback(DialogType type) {
     std::string path = std::string("Dialog/") + DialogTypeName(type);
@@ -42,6 +56,11 @@ Task DialogCanvas::LoadDialog(std::string path, OperationLockLevel lock) {
     dialog->transform().SetLocalPosition({0, 0, 0});
     currentDialog.emplace_back(dialog);
     lock.Release();
+    // Its buttons sit where a touch finds them only once it has finished coming up.
+    const Ref<GameObject> shown(dialog);
+    while (shown && ComingUp(*shown))
+        co_await WaitForNextFrame();
+    if (shown) Debug::Log("DialogCanvas: {0} is open", path);
 }
 
 bool DialogCanvas::HasOpenDialog() {
