@@ -24,10 +24,12 @@ mkdir -p "$out"
 python3 scripts/web/serve.py build-web 0 >"$out/serve.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
+# A loaded machine only makes the wait longer: up to two minutes, or until the server has died.
 url=
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$out/serve.log" || true)
   [ -n "$url" ] && break
+  kill -0 "$server" 2>/dev/null || break
   sleep 0.1
 done
 if [ -z "$url" ]; then
