@@ -5,10 +5,12 @@
 // Every wait is on something the game shows or logs, with a generous limit: a slow machine
 // makes the test slower, never red.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -47,22 +49,25 @@ protected:
     void SetUp() override {
         if (!Installed("Xvfb") || !Installed("xdotool"))
             GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh test)";
-        // A display number nobody uses.
-        for (int n = 90 + getpid() % 400; n < 1000 && display_.empty(); ++n) {
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display_ = ":" + std::to_string(n);
-        }
-        ASSERT_FALSE(display_.empty());
-        server_ =
-            std::make_unique<Spawned>(std::vector<std::string>{"Xvfb", display_, "-screen", "0",
-                                                               "1280x1024x24", "-nolisten", "tcp"},
-                                      dir_.Path());
-        const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+        // The server picks a display nobody uses and says which: a number chosen here could be
+        // taken between the check and the start, or be in use on a socket this test cannot see
+        // (an abstract one held by another container on the same network), and then two games
+        // would share one screen and one keyboard.
+        server_ = std::make_unique<Spawned>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                     "-nolisten", "tcp"},
+            dir_.Path());
+        const auto said = dir_.Path() / "Xvfb.out";
         for (const auto until = std::chrono::steady_clock::now() + Patience;
-             !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < until;)
-            std::this_thread::sleep_for(50ms);
-        ASSERT_TRUE(std::filesystem::exists(socket)) << "Xvfb did not start";
+             display_.empty() && server_->Running() && std::chrono::steady_clock::now() < until;) {
+            std::istringstream lines(ReadAll(said));
+            for (std::string line; std::getline(lines, line) && display_.empty();) {
+                if (!line.empty() && std::all_of(line.begin(), line.end(), ::isdigit))
+                    display_ = ":" + line;
+            }
+            if (display_.empty()) std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_FALSE(display_.empty()) << "Xvfb did not start\n" << ReadAll(said);
     }
     void TearDown() override { server_.reset(); }
 
