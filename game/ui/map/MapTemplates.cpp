@@ -60,9 +60,13 @@ void BuildStep(GameObject& row, int index) {
     auto* start = button->AddComponent<LevelStart>();
     start->LevelImg = node;
 
-    GameObject* number = Stretched("Number", *button, 22);
+    GameObject* number = Stretched("Number", *button, 30);
     Text* label = AddText(*number, "1", 64, Color::White());
     Outline(*label, kNumberInk, 4);
+    // Three digits (100 to 110) shrink to stay inside the node instead of touching the arrows.
+    label->wrap = false;
+    label->bestFit = true;
+    label->minFontSize = 40;
     start->LevelTxt = label;
 
     // The stars sit on an arc below the node, the middle one a little lower.
