@@ -94,8 +94,8 @@ std::optional<int> PrepareLaunch(int argc, char** argv, LaunchOptions& options) 
 
 int FinishLaunch(int rc) {
     // A run whose progress cannot be kept must not look like a good one (a run that failed has
-    // said why already).
-    if (rc == 0 && !PlayerPrefs::Save()) {
+    // said why already). What it reports as kept is on disk before it ends.
+    if (rc == 0 && !PlayerPrefs::Flush()) {
         std::fprintf(stderr, "roost: the progress could not be stored: %s\n",
                      PlayerPrefs::LastError().c_str());
         rc = 3;

@@ -38,6 +38,10 @@ void DataFolderSync::Install(WriteBack start) {
     if (!s.start) s.kept = s.requested;
 }
 
+bool DataFolderSync::Installed() {
+    return static_cast<bool>(State().start);
+}
+
 uint64_t DataFolderSync::Request(const std::string& changedFile) {
     SyncState& s = State();
     const uint64_t number = ++s.requested;

@@ -20,6 +20,8 @@ public:
     // Installs the host's write-back; the host calls Completed() when a start is done. An empty
     // function removes it (writes are kept at once again).
     static void Install(WriteBack start);
+    // True while a host's write-back is installed: the folder's files live in memory.
+    static bool Installed();
     // Asks for what was written so far to be kept, naming the file written if there is one;
     // returns the request's number.
     static uint64_t Request(const std::string& changedFile = {});

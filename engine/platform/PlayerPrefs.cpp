@@ -1,20 +1,24 @@
 #include "engine/platform/PlayerPrefs.h"
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolderSync.h"
+#include "engine/platform/PrefsWriter.h"
 #include "engine/platform/SqliteDatabase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+using Value = PrefValue;
 
 // The layout of the prefs table this version writes; a file that says it is newer, or whose
 // table has other columns, is refused rather than half-used.
@@ -25,9 +29,11 @@ const std::vector<std::string> kColumns = {"key", "kind", "ival", "fval", "sval"
 // up for now (its changes stay pending).
 constexpr std::chrono::milliseconds kSaveBusyWait{1000};
 
-struct Change {
-    std::optional<Value> value;  // empty: deleted
-};
+// SQLite's own name for a database that lives in memory.
+constexpr const char* kInMemory = ":memory:";
+
+class Store;
+Store& TheStore();
 
 class Store {
 public:
@@ -45,10 +51,14 @@ public:
         if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
         switch (TryOpen()) {
             case Outcome::Ready:
+                StartWriter();
                 return;
             case Outcome::Damaged:
                 SetAside();
-                if (TryOpen() == Outcome::Ready) return;
+                if (TryOpen() == Outcome::Ready) {
+                    StartWriter();
+                    return;
+                }
                 break;
             case Outcome::Locked:
                 problem_ = file_.string() + " is locked by another program";
@@ -72,17 +82,24 @@ public:
     }
 
     void Close() {
-        if (db_.IsOpen()) Save();
+        if (writer_) {
+            // Nothing asked for is dropped: the writer finishes, however long the disk takes.
+            Save();
+            writer_->WaitIdle();
+            Report();
+            writer_.reset();
+        }
         db_.Close();
         values_.clear();
         pending_.clear();
         failed_ = false;
+        refused_ = false;
         reported_.clear();
         problem_.clear();
     }
 
     std::map<std::string, Value, std::less<>> values_;
-    std::map<std::string, Change, std::less<>> pending_;
+    PrefChanges pending_;  // changes since the last save, not yet handed to the writer
     fs::path file_;
     std::chrono::milliseconds lockWait_{10000};
     std::string problem_;       // why the store is unusable or the last save failed
@@ -91,12 +108,12 @@ public:
     void Set(std::string_view key, Value v) {
         EnsureOpen();
         values_[std::string(key)] = v;
-        pending_[std::string(key)] = Change{std::move(v)};
+        pending_.insert_or_assign(std::string(key), std::move(v));
     }
     void Delete(std::string_view key) {
         EnsureOpen();
         values_.erase(std::string(key));
-        pending_[std::string(key)] = Change{};
+        pending_.insert_or_assign(std::string(key), std::nullopt);
     }
     const Value* Get(std::string_view key) {
         EnsureOpen();
@@ -104,33 +121,68 @@ public:
         return it == values_.end() ? nullptr : &it->second;
     }
 
+    // Hands the changes to the writer; false when the store cannot take them or its last commit
+    // failed.
     bool Save() {
         EnsureOpen();
-        if (pending_.empty()) return true;
-        if (!db_.IsOpen()) return false;
-        if (!WritePending()) {
-            problem_ = file_.string() + ": " + db_.LastError();
+        if (!writer_) {
+            if (pending_.empty()) return true;
+            refused_ = true;
+            return false;
+        }
+        const bool inPlace = CommitsInPlace();
+        const bool asked = writer_->Ask(std::exchange(pending_, {}), inPlace);
+        Report();
+        const PrefsWriter::Status status = writer_->Look();
+        // Where the data folder is not durable by itself, the save is kept once it is written
+        // back.
+        if (inPlace && asked && status.kept) lastRequest_ = DataFolderSync::Request(file_.string());
+        return status.error.empty();
+    }
+
+    bool Flush(std::chrono::milliseconds limit) {
+        const bool accepted = Save();
+        if (!writer_) return accepted;
+        if (!writer_->WaitIdle(std::chrono::steady_clock::now() + limit)) {
+            const double seconds = std::chrono::duration<double>(limit).count();
+            problem_ = fmt::format("{}: still being written after {} s", file_.string(), seconds);
+            Debug::LogError(
+                "Preference store {0}: the save is still being written after {1} s; it goes on "
+                "in the background",
+                file_.string(), seconds);
+            return false;
+        }
+        Report();
+        return writer_->Look().kept;
+    }
+
+    bool SavesKept() const {
+        if (!writer_) return !refused_;
+        return writer_->Look().kept && DataFolderSync::Kept() >= lastRequest_;
+    }
+
+    // Says on the main loop what the writer found: a failure once per kind of trouble, and that
+    // the changes are saved once a commit succeeds again.
+    void Report() {
+        if (!writer_) return;
+        const PrefsWriter::Status status = writer_->Look();
+        if (!status.error.empty()) {
+            problem_ = file_.string() + ": " + status.error;
             // One line per kind of trouble, not one per save: a full disk would fill the log.
-            if (reported_ != db_.LastError()) {
-                reported_ = db_.LastError();
+            if (reported_ != status.error) {
+                reported_ = status.error;
                 Debug::LogError(
                     "Preference store {0}: saving failed ({1}); the changes stay "
                     "pending and are saved with the next save that can write",
                     file_.string(), reported_);
             }
-            return false;
+            return;
         }
-        // Only a committed save may forget its changes.
-        pending_.clear();
-        // Where the data folder is not durable by itself, the save is kept once it is written
-        // back.
-        lastRequest_ = DataFolderSync::Request(file_.string());
-        problem_.clear();
         if (!reported_.empty()) {
             Debug::Log("Preference store {0}: the pending changes are saved", file_.string());
             reported_.clear();
         }
-        return true;
+        if (status.kept) problem_.clear();
     }
 
 private:
@@ -195,6 +247,20 @@ private:
         return ReadAll() ? Outcome::Ready : FaultOutcome();
     }
 
+    // The commits go to the writer's thread, which tells the main loop how each one went.
+    void StartWriter() {
+        writer_ = std::make_unique<PrefsWriter>(
+            [this](const PrefChanges& changes) {
+                return WriteChanges(changes) ? std::string() : db_.LastError();
+            },
+            [] { MainThread::Post([] { TheStore().Report(); }); });
+    }
+
+    // A commit that waits for no disk (a store in memory, or a data folder that lives in memory
+    // and is written back by its host) runs at once on the caller's thread. On the web page the
+    // files may only be touched from the main thread anyway.
+    bool CommitsInPlace() const { return file_ == kInMemory || DataFolderSync::Installed(); }
+
     bool ReadAll() {
         SqliteStatement rows(db_, "SELECT key, kind, ival, fval, sval FROM prefs");
         while (rows.Next()) {
@@ -214,7 +280,8 @@ private:
         return !rows.Failed();
     }
 
-    bool WritePending() {
+    // Runs on the writer's thread (or in place); the connection is its alone meanwhile.
+    bool WriteChanges(const PrefChanges& changes) {
         SqliteTransaction save(db_);
         if (!save.Began()) return false;
         SqliteStatement put(db_,
@@ -222,12 +289,12 @@ private:
                             " VALUES(?,?,?,?,?)");
         SqliteStatement del(db_, "DELETE FROM prefs WHERE key = ?");
         if (!put.Ok() || !del.Ok()) return false;
-        for (const auto& [key, change] : pending_) {
-            SqliteStatement& st = change.value ? put : del;
+        for (const auto& [key, change] : changes) {
+            SqliteStatement& st = change ? put : del;
             st.Reset();
             st.Bind(1, key);
-            if (change.value) {
-                const Value& v = *change.value;
+            if (change) {
+                const Value& v = *change;
                 st.Bind(2, static_cast<int64_t>(v.index()));
                 if (auto* i = std::get_if<int>(&v)) st.Bind(3, static_cast<int64_t>(*i));
                 if (auto* f = std::get_if<float>(&v)) st.Bind(4, static_cast<double>(*f));
@@ -255,7 +322,9 @@ private:
     }
 
     SqliteDatabase db_;
+    std::unique_ptr<PrefsWriter> writer_;  // while the store is open
     bool failed_ = false;
+    bool refused_ = false;  // a save was asked that the unusable store could not take
     std::string reported_;  // the save failure already in the log
 };
 
@@ -317,12 +386,20 @@ bool PlayerPrefs::Save() {
     return TheStore().Save();
 }
 
+bool PlayerPrefs::Flush(std::chrono::milliseconds limit) {
+    return TheStore().Flush(limit);
+}
+
 bool PlayerPrefs::SavesKept() {
-    return DataFolderSync::Kept() >= TheStore().lastRequest_;
+    Store& s = TheStore();
+    s.Report();
+    return s.SavesKept();
 }
 
 std::string PlayerPrefs::LastError() {
-    return TheStore().problem_;
+    Store& s = TheStore();
+    s.Report();
+    return s.problem_;
 }
 
 void PlayerPrefs::Open(const fs::path& file) {
@@ -330,8 +407,7 @@ void PlayerPrefs::Open(const fs::path& file) {
 }
 
 void PlayerPrefs::OpenInMemory() {
-    // SQLite's own name for a database that lives in memory.
-    TheStore().OpenAt(":memory:");
+    TheStore().OpenAt(kInMemory);
 }
 
 void PlayerPrefs::Close() {

@@ -198,8 +198,8 @@ int RunAutoplay(const LaunchOptions& options) {
         std::fprintf(stderr, "roost: %s\n", error.c_str());
         return 2;
     }
-    // The summary is a promise that the progress is kept: it is printed only once it is stored.
-    if (!PlayerPrefs::Save()) {
+    // The summary is a promise that the progress is kept: it is printed only once it is on disk.
+    if (!PlayerPrefs::Flush()) {
         std::fprintf(stderr,
                      "roost: level %d was played but its progress could not be stored: %s\n",
                      result->level, PlayerPrefs::LastError().c_str());

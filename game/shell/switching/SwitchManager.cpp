@@ -70,7 +70,8 @@ void SwitchManager::OnDisable() {
 
 void SwitchManager::OnApplicationPause(bool paused) {
     if (!paused) return;
-    PlayerPrefs::Save();
+    // A game in the background may be ended without a word: what it saved is on disk first.
+    PlayerPrefs::Flush();
     Analytics::FlushEvents();
 }
 

@@ -159,21 +159,55 @@ TEST_F(PlayerPrefsTest, ALockedStoreIsLeftAloneNeverReset) {
 
 TEST_F(PlayerPrefsTest, AFailedSaveKeepsItsChangesForTheNextSaveThatCanWrite) {
     PlayerPrefs::SetInt("Gold", 10);
-    ASSERT_TRUE(PlayerPrefs::Save());
-    PlayerPrefs::SetInt("Gold", 20);
-    PlayerPrefs::SetInt("Life", 3);
+    ASSERT_TRUE(PlayerPrefs::Flush());
     {
         OtherProgram other(File());
         ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
-        EXPECT_FALSE(PlayerPrefs::Save());
-        EXPECT_FALSE(PlayerPrefs::Save());
+        PlayerPrefs::SetInt("Gold", 20);
+        PlayerPrefs::SetInt("Life", 3);
+        PlayerPrefs::Save();
+        // Asked for while the first commit waits for the lock: the newer value must win when
+        // the failed one comes back.
+        PlayerPrefs::SetInt("Gold", 30);
+        PlayerPrefs::Save();
+        EXPECT_FALSE(PlayerPrefs::Flush());
+        EXPECT_FALSE(PlayerPrefs::SavesKept());
+        EXPECT_NE(PlayerPrefs::LastError(), "");
+        EXPECT_FALSE(PlayerPrefs::Save()) << "a failing store says so";
         other.Run("ROLLBACK");
     }
     EXPECT_EQ(log_.Count(LogType::Error), 1) << "one line per kind of trouble";
-    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_TRUE(PlayerPrefs::SavesKept());
+    EXPECT_EQ(PlayerPrefs::LastError(), "");
+    EXPECT_TRUE(log_.Contains("the pending changes are saved", LogType::Log));
     PlayerPrefs::Open(File());
-    EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 20);
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 30);
     EXPECT_EQ(PlayerPrefs::GetInt("Life"), 3);
+}
+
+TEST_F(PlayerPrefsTest, ASaveReturnsBeforeItsCommitAndClosingWaitsForIt) {
+    PlayerPrefs::SetInt("Gold", 1);
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    {
+        // A disk held up as long as another program holds the store: the game goes on.
+        OtherProgram other(File());
+        ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+        for (int gold = 2; gold <= 10; ++gold) {
+            PlayerPrefs::SetInt("Gold", gold);
+            EXPECT_TRUE(PlayerPrefs::Save());
+            EXPECT_EQ(PlayerPrefs::GetInt("Gold"), gold);
+        }
+        EXPECT_FALSE(PlayerPrefs::SavesKept());
+        other.Run("ROLLBACK");
+    }
+    PlayerPrefs::Close();
+    EXPECT_EQ(log_.Count(LogType::Error), 0);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.Open(File(), std::chrono::milliseconds(0)));
+    SqliteStatement gold(db, "SELECT ival FROM prefs WHERE key = 'Gold'");
+    ASSERT_TRUE(gold.Next());
+    EXPECT_EQ(gold.Int(0), 10);
 }
 
 TEST_F(PlayerPrefsTest, AStoreOfANewerLayoutIsRefusedNotReset) {

@@ -323,10 +323,13 @@ TEST_F(PersistDataTest, ValuesSurviveARestartOfTheProcess) {
 }
 
 TEST_F(PersistDataTest, TheLanguageAndFlashingChoicesSurviveACrash) {
-    // No orderly exit: the choices were written when they were made.
+    // No orderly exit: the choices were saved when they were made, so they are on disk as soon
+    // as the writer has caught up.
     ASSERT_TRUE(InAnotherRun([](PersistData& data) {
         data.SetLanguageCode("ko");
         data.SetReduceFlashing(true);
+        for (int i = 0; i < 3000 && !PlayerPrefs::SavesKept(); ++i)
+            usleep(10000);
     }));
     PersistData data;
     EXPECT_EQ(data.LanguageCode(), "ko");
