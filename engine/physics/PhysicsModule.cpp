@@ -565,9 +565,19 @@ void PhysicsModule::Deliver() {
     std::vector<Notice> notices = std::move(impl_->listener.notices);
     impl_->listener.notices.clear();
     if (notices.empty()) return;
+    // A collider on a body that the physics moves (not one placed by its transform).
+    const auto movesItself = [](const Collider2D* c) {
+        const b2Fixture* f = c ? c->fixture_ : nullptr;
+        return f && f->GetBody()->GetType() == b2_dynamicBody;
+    };
     delivering_ = true;
     for (Notice& n : notices) {
-        for (int side = 0; side < 2; ++side) {
+        // Of a pair, the collider that moved into the other hears first: it meets the other as
+        // the step found it, before the other's own handlers change it (a ball that leaves when
+        // it is touched is still a board ball to the ball that touched it).
+        const bool bFirst = movesItself(n.b.Get()) && !movesItself(n.a.Get());
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = bFirst ? 1 - turn : turn;
             Collider2D* self = (side == 0 ? n.a : n.b).Get();
             Collider2D* other = (side == 0 ? n.b : n.a).Get();
             if (!self || !other) break;

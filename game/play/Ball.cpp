@@ -211,6 +211,7 @@ void Ball::StartBall(Vector2 touchPoint) {
         body->AddForce(touchPoint - transform().Position().XY(), ForceMode2D::Force);
     }
     currentState = BallState::Fly;
+    fired_ = true;
 }
 
 void Ball::FixedUpdate() {
@@ -244,6 +245,7 @@ void Ball::StopBall() {
     DestroyBody();
     SetEnabled(false);
     currentState = BallState::Map;
+    fired_ = false;
 }
 
 void Ball::ToMapBall(Dummy& obj1) {
@@ -425,7 +427,7 @@ void Ball::StopAtContact(Ball* touched) {
 void Ball::OnCollisionEnter2D(const Collision2D& collision) {
     GameObject& other = collision.gameObject();
     Debug::Log("OnCollisionEnter2D {0} {1}", gameObject().Name(), other.Name());
-    if (currentState == BallState::Fly && other.Name() == Constant::NameTopBorder) {
+    if (Flying() && other.Name() == Constant::NameTopBorder) {
         const Vector2 met = WhereTopWasMet();
         transform().SetPosition({met.x, met.y, transform().Position().z});
         StopAtContact(nullptr);
@@ -438,18 +440,17 @@ void Ball::OnTriggerEnter2D(Collider2D& other) {
     Ball* otherBall = otherObject.GetComponent<Ball>();
     // The contacts of the step in which the ball stops are all taken in before it settles, so
     // that where it goes does not hang on the order the physics reports them in.
-    if (currentState == BallState::Fly || gatheringContacts_) {
+    if (Flying() || gatheringContacts_) {
         if (otherObject.CompareTag(Constant::TagFixedBall)) {
             if (otherBall && otherBall->ballType != ItemTypes::Destory) StopAtContact(otherBall);
             // A Destory ball lets the flight go on; it removes itself below.
-        } else if (currentState == BallState::Fly) {
+        } else if (Flying()) {
             Debug::LogWarning("other.gameObject.tag {0}", otherObject.Tag());
         }
     }
     // A Destory ball pops for a ball in flight, and for one that stops in the step it is met.
     if (currentState == BallState::Map && otherBall &&
-        (otherBall->currentState == BallState::Fly || otherBall->gatheringContacts_) &&
-        ballType == ItemTypes::Destory) {
+        (otherBall->Flying() || otherBall->gatheringContacts_) && ballType == ItemTypes::Destory) {
         QuietDestory();
     }
 }

@@ -103,6 +103,8 @@ public:
     void OnTriggerEnter2D(Collider2D& other) override;
 
 private:
+    // In flight: fired, and not yet stopped.
+    bool Flying() const { return currentState == BallState::Fly && fired_; }
     // The level the ball belongs to: the one current when it was set up.
     LevelRuntime* Level() const;
     SpriteRenderer* Sprite();
@@ -177,6 +179,9 @@ private:
     bool snapping_ = false;
     // The ball has stopped and is taking in the rest of its step's contacts.
     bool gatheringContacts_ = false;
+    // Fired and not yet stopped. A launcher ball is in state Fly before it is fired too, and
+    // loose balls falling past the launcher touch it: only a fired ball meets the board.
+    bool fired_ = false;
     std::vector<Ref<Ball>> stopContacts_;
     // The hit wave: where the ball rests in its slot while a wave moves it, and which wave is
     // the latest (an earlier one stops when a new one starts).

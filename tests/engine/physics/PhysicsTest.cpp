@@ -222,6 +222,29 @@ public:
     }
 };
 
+// Writes who heard of a contact into one list shared by both sides.
+class HeardOrder : public Component {
+public:
+    std::vector<std::string>* heard = nullptr;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        heard->push_back(gameObject().Name() + "<" + other.gameObject().Name());
+    }
+};
+
+TEST_F(PhysicsTest, OfAPairTheMovingColliderHearsFirst) {
+    // Board balls made before and after the ball, so that the physics lists the pair either way.
+    std::vector<std::string> heard;
+    MakeCircle("Below", {0, 2}, 0.42f, true, LayerMask::Ball)->AddComponent<HeardOrder>()->heard =
+        &heard;
+    Rigidbody2D* ball = MakeFlyingBall({0, 0}, {0, 15});
+    ball->gameObject().AddComponent<HeardOrder>()->heard = &heard;
+    MakeCircle("Above", {0, 4}, 0.42f, true, LayerMask::Ball)->AddComponent<HeardOrder>()->heard =
+        &heard;
+    Runner().RunSeconds(0.5);
+    EXPECT_THAT(heard, testing::ElementsAre("ShootBall<Below", "Below<ShootBall", "ShootBall<Above",
+                                            "Above<ShootBall"));
+}
+
 TEST_F(PhysicsTest, HandlersMayRemoveBodiesAndObjectsAndAddBodies) {
     MakeCircle("Grid", {0, 3}, 0.42f, true, LayerMask::Ball);
     GameObject* faller = MakeCircle("Faller", {5, 5}, 0.42f, true, LayerMask::Ball);

@@ -262,10 +262,30 @@ TEST_F(BallFlightTest, FlightPassesThroughADestoryBallWhichVanishes) {
     ASSERT_TRUE(RunUntilState(GameState::Result));
     EXPECT_TRUE(Gone(destoryRef));
     EXPECT_EQ(SoundsOf(SoundType::BallBreak).size(), 1u);
+    // The fired ball met a board ball, not one on its way out.
+    EXPECT_FALSE(log_.Contains("other.gameObject.tag", LogType::Warning));
     // The fired ball went on and settled where the Destory ball was.
     ASSERT_NE(ball->Square(), nullptr);
     EXPECT_EQ(ball->Square()->Row(), 1);
     EXPECT_EQ(ball->Square()->Col(), 4);
+}
+
+TEST_F(BallFlightTest, BallsFallingPastTheLauncherLeaveItsWaitingBallsAlone) {
+    // Loose balls fall through the launcher's places; the balls waiting there are not flying.
+    Ball* falling = Place(3, 4, Blue);
+    GameObject* o = GameObject::Instantiate(
+        display->BallPrefab, falling->transform().Position() - Vector3(0, 0.3f, 0), 0);
+    Ball* waiting = o->GetComponent<Ball>();
+    waiting->SetupBall(true, display->GetItemKind(Red));
+    waiting->BecomeBegin();
+    Level().SwitchState(GameState::Playing);
+    falling->StartDelayFall(0, 0);
+    Runner().RunSeconds(0.2);
+    EXPECT_TRUE(log_.Contains("OnTriggerEnter2D BeginBall Ball")) << "the two met";
+    EXPECT_FALSE(log_.Contains("other.gameObject.tag", LogType::Warning));
+    EXPECT_EQ(waiting->CurrentState(), BallState::Fly);
+    EXPECT_EQ(waiting->Square(), nullptr);
+    EXPECT_EQ(Level().State(), GameState::Playing);
 }
 
 TEST_F(BallFlightTest, DevourBallSwallowsTheFiredBall) {
