@@ -11,7 +11,12 @@
 #include "game/play/Ball.h"
 
 namespace {
-constexpr float kBadgeSize = 0.56f;
+// The tag's picture is 128 x 144.
+constexpr float kBadgeWidth = 0.5f;
+constexpr float kBadgeHeight = kBadgeWidth * 144 / 128;
+// The tag's point reaches up into the strip of leaves under the heads-up bar; its card hangs only
+// a little way over the canopy's edge, so the balls just under the edge stay readable.
+constexpr float kBadgeCentreAboveLine = 0.04f;
 
 // A pet is hidden while its ball's centre is above the canopy's lower edge.
 bool Hidden(const Ball& ball, float canopyLine) {
@@ -53,16 +58,16 @@ void HiddenPetMarkers::Refresh() {
             if (used == markers_.size()) {
                 GameObject* badge = GameObject::Create("HiddenPet", &gameObject());
                 auto* sprite = badge->AddComponent<SpriteRenderer>();
-                sprite->SetSprite("Sprites/UI/GoalIcon");
-                sprite->SetSize({kBadgeSize, kBadgeSize});
+                sprite->SetSprite("Sprites/UI/HiddenPet");
+                sprite->SetSize({kBadgeWidth, kBadgeHeight});
                 sprite->sortingOrder = SortingOrder;
                 markers_.emplace_back(badge);
             }
             GameObject* badge = markers_[used++].Get();
             if (!badge) continue;
-            // Hung from the canopy's edge, over the pet's column.
+            // On the canopy's edge, over the pet's column.
             badge->transform().SetPosition(
-                {ball->transform().Position().x, line - kBadgeSize * 0.4f, 0});
+                {ball->transform().Position().x, line + kBadgeCentreAboveLine, 0});
             badge->SetActive(true);
         }
     }

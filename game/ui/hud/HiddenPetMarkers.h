@@ -1,8 +1,9 @@
 #pragma once
 // Marks each pet that hangs out of sight above the canopy (the top tenth of the screen, which the
-// board's top border never sinks into) with a small pet badge on the canopy's lower edge, over
-// the pet's column: on a board taller than the screen the player knows from the first shot where
-// the hidden pets are, before the board comes down to them.
+// board's top border never sinks into) with a small tag on the canopy's lower edge, over the
+// pet's column: a card pointing up with the pet looking up, unlike any ball. On a board taller
+// than the screen the player knows from the first shot where the hidden pets are, before the
+// board comes down to them.
 
 #include <vector>
 
@@ -13,8 +14,8 @@ class GameObject;
 
 class HiddenPetMarkers : public Component {
 public:
-    // Above the balls and the canopy, under the pets that fly to the goal icon.
-    static constexpr int SortingOrder = 33;
+    // Above the balls, the canopy and the branch, under the pets that fly to the goal icon.
+    static constexpr int SortingOrder = 34;
 
     // Puts a badge over every hidden pet and takes the others down.
     void Refresh();

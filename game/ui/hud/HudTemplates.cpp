@@ -105,24 +105,26 @@ GameObject* Marker(GameObject& bar, int index) {
 }
 
 void BuildScorePanel(GameObject& canvas) {
+    // Kept to the upper part of the canopy: the strip of leaves under it holds the badges of the
+    // pets hidden up there.
     GameObject* panel =
-        Element(Hud::NameScorePanel, canvas, {1, 1}, {-24, -22}, {700, 170}, {1, 1});
+        Element(Hud::NameScorePanel, canvas, {1, 1}, {-24, -12}, {700, 146}, {1, 1});
     AddPlate(*panel, NightPlate);
 
-    GameObject* level = Element(Hud::NameLevelLabel, *panel, {0, 1}, {44, -16}, {300, 64}, {0, 1});
+    GameObject* level = Element(Hud::NameLevelLabel, *panel, {0, 1}, {44, -10}, {300, 64}, {0, 1});
     Outline(*AddText(*level, "Level {0}", 46, Cream, TextAlign::MiddleLeft), Ink, 3);
     level->AddComponent<ShowLanguage>();
     level->AddComponent<LevelTitle>();
 
     // The score label sits on the same object as the score bar's driver.
-    GameObject* score = Element(Hud::NameScore, *panel, {1, 1}, {-44, -16}, {340, 64}, {1, 1});
+    GameObject* score = Element(Hud::NameScore, *panel, {1, 1}, {-44, -10}, {340, 64}, {1, 1});
     Outline(*AddText(*score, "0/0", 46, Color::White(), TextAlign::MiddleRight), Ink, 3);
     auto* change = score->AddComponent<ScoreChange>();
 
     // The bar is laid out in its own units, 280 across as the markers' row expects, and scaled
     // up to the panel.
     GameObject* barObject =
-        Element(Hud::NameScoreBar, *panel, {0.5f, 0}, {0, 50}, {ScoreChange::MarkerSpan, 22});
+        Element(Hud::NameScoreBar, *panel, {0.5f, 0}, {0, 44}, {ScoreChange::MarkerSpan, 22});
     barObject->transform().SetLocalScale(2.1f);
     AddImage(*barObject, "Sprites/UI/ProgressFrame");
     auto* bar = barObject->AddComponent<Slider>();

@@ -1,7 +1,8 @@
-// The badges on the canopy's edge over the pets that hang out of sight above it.
+// The tags on the canopy's edge over the pets that hang out of sight above it.
 
 #include "game/ui/hud/HiddenPetMarkers.h"
 
+#include "engine/render/SpriteRenderer.h"
 #include "tests/game/board/BoardFixture.h"
 
 namespace boardfix {
@@ -35,8 +36,11 @@ TEST_F(HiddenPetMarkersTest, APetAboveTheCanopyGetsABadgeOverItsColumnAndOneInVi
     ASSERT_EQ(badges.size(), 1u);
     const Vector3 at = badges[0]->transform().Position();
     EXPECT_NEAR(at.x, hidden->transform().Position().x, 1e-3);
-    EXPECT_LT(at.y, CanopyLine());
-    EXPECT_GT(at.y, CanopyLine() - 0.6f);
+    // On the canopy's edge: it hangs at most a third of a ball over the row under the edge, and
+    // its point stays in the strip of leaves under the heads-up bar.
+    const float half = badges[0]->GetComponent<SpriteRenderer>()->size().y / 2;
+    EXPECT_GT(at.y - half, CanopyLine() - 0.84f / 3);
+    EXPECT_LT(at.y + half, CanopyLine() + 0.35f);
 }
 
 TEST_F(HiddenPetMarkersTest, ABoardThatFitsUnderTheCanopyShowsNoBadge) {

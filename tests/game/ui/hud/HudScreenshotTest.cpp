@@ -94,7 +94,7 @@ protected:
         Sprite("Base", "Sprites/Launcher/Base", {0, ground + 0.5f, 0}, {2.0f, 1.25f}, 6);
         Sprite("Wheel", "Sprites/Launcher/Wheel", {0, ground + 1.05f, 0}, {1.7f, 1.7f}, 7);
         Sprite("Loaded", "Sprites/Ball/BLUE", {0, ground + 1.55f, 0}, {0.84f, 0.84f}, 11);
-        Sprite("Target_Icon", "Sprites/UI/GoalIcon", {-3.35f, s - 0.85f, 0}, {0.9f, 0.9f}, 40);
+        Sprite("Target_Icon", "Sprites/UI/GoalIcon", {-3.35f, s - 0.78f, 0}, {0.9f, 0.9f}, 40);
         GameObject* counter = GameObject::Create("BallCounter");
         counter->transform().SetPosition({-1.9f, ground + 0.45f, 0});
         auto* mesh = counter->AddComponent<TextMesh>();
@@ -141,7 +141,7 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
         EXPECT_GT(opening.Count(60, 330, 480, 420, [](Rgb p) { return p.r > 190 && p.g < 90; }),
                   8000);
         // Nothing scored: no gold in the bar.
-        EXPECT_LT(opening.Count(210, 60, 500, 82, Gold), 200);
+        EXPECT_LT(opening.Count(210, 46, 500, 68, Gold), 200);
     }
 
     // Mid-play: two shots scored, a pet rescued, balls fired.
@@ -156,13 +156,13 @@ TEST_F(HudScreenshotTest, TopBarGoalStripLightShowAndPagesAreDrawn) {
         Shot playing(Take("hud-playing", 0.03));
         ASSERT_TRUE(playing.Ok());
         // 216 of 300: the bar's fill reaches most of the way across.
-        EXPECT_GT(playing.Count(215, 62, 400, 80, Gold), 1200);
-        EXPECT_LT(playing.Count(455, 64, 480, 78, Gold), 60);
+        EXPECT_GT(playing.Count(215, 48, 400, 66, Gold), 1200);
+        EXPECT_LT(playing.Count(455, 50, 480, 64, Gold), 60);
         // The first two star markers are lit.
-        EXPECT_GT(playing.Count(255, 55, 290, 88, Gold), 150);
-        EXPECT_GT(playing.Count(340, 55, 372, 88, Gold), 150);
+        EXPECT_GT(playing.Count(255, 41, 290, 74, Gold), 150);
+        EXPECT_GT(playing.Count(340, 41, 372, 74, Gold), 150);
         // The goal counter's "1/4" beside the icon.
-        EXPECT_GT(playing.Count(95, 38, 170, 68, Bright), 60);
+        EXPECT_GT(playing.Count(95, 34, 170, 64, Bright), 60);
     }
 
     EngineProxy::PopupEffect(PopupType::Nice);
