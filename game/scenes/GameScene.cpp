@@ -47,6 +47,7 @@ constexpr int OrderGround = 2;
 constexpr int OrderLauncher = 4;
 constexpr int OrderCounter = 30;
 constexpr int OrderCanopy = 32;  // over the balls and the aim line, under flying pets
+constexpr int OrderBranch = 33;  // over the canopy: a board that fits under it shows its branch
 constexpr int OrderIcon = 40;
 
 // The field is drawn a little wider than the 8.7 units the camera shows, so no edge shows.
@@ -150,7 +151,7 @@ void Build(Scene& /*scene*/) {
 
     // The goal icon stays on screen at the top left; rescued pets fly to it.
     GameObject* icon = GameObject::Create(NameTargetIcon, rig);
-    icon->transform().SetLocalPosition({-3.35f, s - 0.85f, 0});
+    icon->transform().SetLocalPosition({-3.35f, s - 0.78f, 0});
     AddSprite(*icon, "Sprites/UI/GoalIcon", OrderIcon, {0.9f, 0.9f});
 
     // The board: its top border stands at y 0, the top of the play region as it is built.
@@ -170,7 +171,7 @@ void Build(Scene& /*scene*/) {
     // The branch the balls hang from, its lower edge on the border line.
     GameObject* branch = GameObject::Create("Branch", top);
     branch->transform().SetLocalPosition({0, 0.3f, 0});
-    AddSprite(*branch, "Sprites/Field/TopBorder", OrderGround,
+    AddSprite(*branch, "Sprites/Field/TopBorder", OrderBranch,
               {FieldWidth, FieldWidth * 96 / 1152});
     // The balls that settle during play are a second body, moving with the board's.
     GameObject::Create(Constant::NameMeshes, board)->AddComponent<Rigidbody2D>()->SetIsStatic(true);

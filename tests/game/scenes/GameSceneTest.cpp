@@ -98,6 +98,16 @@ TEST_F(GameSceneTest, TheCanopyCoversTheTopTenthThatTheBoardNeverSinksInto) {
         // Over the balls; the rescued pets fly over it to the goal icon.
         EXPECT_GT(picture->sortingOrder, PlayTemplates::OrderBall);
         EXPECT_LT(picture->sortingOrder, PlayTemplates::OrderPet);
+        // The branch is drawn over it, so a short board is seen hanging from its branch; the
+        // rows of a tall one stay under the canopy, since the branch is above them all.
+        const auto* branch = Find("Branch").GetComponent<SpriteRenderer>();
+        ASSERT_NE(branch, nullptr);
+        EXPECT_GT(branch->sortingOrder, picture->sortingOrder);
+        EXPECT_LT(branch->sortingOrder, PlayTemplates::OrderPet);
+        const float branchTop = branch->transform().Position().y + branch->size().y / 2;
+        if (rows == 3) {
+            EXPECT_LT(branchTop, CameraY() + S());
+        }
     }
 }
 
