@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     Application::QuitOnSignals();
     if (options.headless && options.autoplay) {
         // The robot's games stay out of the player's data unless a data folder is named; the
-        // scratch folder lasts until the run has ended, its log included.
+        // scratch folder lasts until the run has ended.
         std::optional<ScratchDataFolder> scratch;
         if (options.dataDir.empty()) scratch.emplace();
         return FinishLaunch(RunAutoplay(options));

@@ -1,5 +1,6 @@
 #include "engine/core/Debug.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -23,6 +24,9 @@ struct LogState {
 
 constexpr size_t kMaxEarlyLines = 4000;
 
+// The least important kind anyone hears (see Importance), read without the lock on every line.
+std::atomic<int> leastHeard{1};
+
 LogState& State() {
     static LogState state;
     return state;
@@ -43,7 +47,18 @@ int Importance(LogType t) {
     }
     return 4;
 }
+
+// Called with the state's lock held, after anything that changes who hears what.
+void UpdateHeard(const LogState& s) {
+    leastHeard.store(
+        s.keepEarly || !s.listeners.empty() ? Importance(LogType::Log) : Importance(s.consoleLevel),
+        std::memory_order_relaxed);
+}
 }  // namespace
+
+bool Debug::Heard(LogType type) {
+    return Importance(type) <= leastHeard.load(std::memory_order_relaxed);
+}
 
 const char* LogTypeName(LogType type) {
     switch (type) {
@@ -88,6 +103,7 @@ LogSubscription Debug::Subscribe(Listener listener) {
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
     s.listeners.push_back({id, std::move(listener)});
+    UpdateHeard(s);
     return LogSubscription(id);
 }
 
@@ -95,18 +111,21 @@ void Debug::Unsubscribe(int id) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.listeners, [id](const ListenerEntry& e) { return e.id == id; });
+    UpdateHeard(s);
 }
 
 void Debug::KeepEarlyLines() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.keepEarly = true;
+    UpdateHeard(s);
 }
 
 std::vector<Debug::EarlyLine> Debug::TakeEarlyLines() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.keepEarly = false;
+    UpdateHeard(s);
     return std::exchange(s.early, {});
 }
 
@@ -114,4 +133,5 @@ void Debug::SetConsoleLevel(LogType least) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.consoleLevel = least;
+    UpdateHeard(s);
 }

@@ -25,25 +25,28 @@ public:
     // Messages use numbered placeholders: Debug::Log("PullToMap {0},{1}", row, col).
     template <typename... Args>
     static void Log(std::string_view format, const Args&... args) {
-        Write(LogType::Log, Format(format, args...));
+        if (Heard(LogType::Log)) Write(LogType::Log, Format(format, args...));
     }
     template <typename... Args>
     static void LogWarning(std::string_view format, const Args&... args) {
-        Write(LogType::Warning, Format(format, args...));
+        if (Heard(LogType::Warning)) Write(LogType::Warning, Format(format, args...));
     }
     template <typename... Args>
     static void LogError(std::string_view format, const Args&... args) {
-        Write(LogType::Error, Format(format, args...));
+        if (Heard(LogType::Error)) Write(LogType::Error, Format(format, args...));
     }
     template <typename... Args>
     static void LogAssert(std::string_view format, const Args&... args) {
-        Write(LogType::Assert, Format(format, args...));
+        if (Heard(LogType::Assert)) Write(LogType::Assert, Format(format, args...));
     }
     static void LogException(std::string_view what) {
         Write(LogType::Exception, std::string(what));
     }
 
     static void Write(LogType type, std::string message);
+    // False when a line of this kind would reach nobody (no listener, not kept, not echoed):
+    // such lines are not even formatted.
+    static bool Heard(LogType type);
 
     // Listeners stay subscribed as long as the returned subscription lives.
     [[nodiscard]] static LogSubscription Subscribe(Listener listener);

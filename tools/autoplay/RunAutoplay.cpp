@@ -172,6 +172,8 @@ ScratchDataFolder::ScratchDataFolder() {
     std::filesystem::create_directories(path_);
     Application::SetPersistentDataPath(path_);
     PlayerPrefs::OpenInMemory();
+    // The run's log would go with the folder unread: it is not kept, nor its lines formatted.
+    Debug::TakeEarlyLines();
 }
 
 ScratchDataFolder::~ScratchDataFolder() {
