@@ -10,7 +10,19 @@
 #include "services/games/LeaderboardScreen.h"
 #include "services/games/ServiceDispatcher.h"
 
-struct GamesServices::Backend {
+namespace {
+
+// How often kept score reports are tried again while the service is out of reach.
+constexpr double kResendSeconds = 5;
+
+int64_t NowSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+struct GamesServices::Backend : std::enable_shared_from_this<Backend> {
     GamesServicesOptions options;
     GamesStore store;
     bool storeTried = false;
@@ -33,16 +45,29 @@ struct GamesServices::Backend {
                Application::InternetReachability() != NetworkReachability::NotReachable;
     }
     bool SignedIn() const { return Reachable() && localUser.authenticated; }
+
+    // Whenever the service is reached, what was kept while it was not goes first.
+    void SendKept() {
+        GamesStore* s = SignedIn() ? Store() : nullptr;
+        if (!s) return;
+        if (const int sent = s->SendKept())
+            Debug::Log("Games services: the score reports kept while offline were sent ({0})",
+                       sent);
+    }
+    // Tries the kept reports again every few seconds until none is left. Only the latest
+    // schedule acts, so keeping many reports still means one retry at a time.
+    void ScheduleResend() {
+        const int generation = ++resendGeneration;
+        std::weak_ptr<Backend> weak = weak_from_this();
+        ServiceDispatcher::Post(kResendSeconds, [weak, generation] {
+            auto b = weak.lock();
+            if (!b || generation != b->resendGeneration) return;
+            b->SendKept();
+            if (GamesStore* s = b->Store(); s && s->KeptCount() > 0) b->ScheduleResend();
+        });
+    }
+    int resendGeneration = 0;
 };
-
-namespace {
-
-int64_t NowSeconds() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 GamesFailure ParseGamesFailure(const std::string& text) {
     if (text == "not-signed-in") return GamesFailure::NotSignedIn;
@@ -95,6 +120,8 @@ void GamesServices::Authenticate(std::function<void(bool)> callback) {
                     b->localUser.image = MakeAvatar(player->id);
                     b->localUser.authenticated = true;
                     ok = true;
+                    // Reports kept offline in an earlier run go now.
+                    b->SendKept();
                 }
             }
         } else {
@@ -123,6 +150,7 @@ void GamesServices::LoadScores(std::shared_ptr<LeaderboardQuery> query,
         auto b = weak.lock();
         if (!b) return;
         query->loading = false;
+        if (signedIn) b->SendKept();
         GamesStore* store = signedIn ? b->Store() : nullptr;
         bool ok = store && store->BoardOf(query->id).has_value();
         if (ok) {
@@ -157,15 +185,30 @@ void GamesServices::LoadUsers(std::vector<std::string> userIds,
 void GamesServices::ReportScore(int64_t score, std::string boardId,
                                 std::function<void(bool)> callback) {
     std::weak_ptr<Backend> weak = backend_;
-    const bool signedIn = backend_->SignedIn();
-    ServiceDispatcher::Post(backend_->options.reportLatency, [weak, signedIn, score,
-                                                              id = std::move(boardId), callback] {
-        auto b = weak.lock();
-        if (!b) return;
-        GamesStore* store = signedIn ? b->Store() : nullptr;
-        const bool ok = store && store->Report(id, b->localUser.id, score, NowSeconds());
-        if (callback) callback(ok);
-    });
+    const bool signedIn = backend_->localUser.authenticated;
+    const bool reachable = backend_->Reachable();
+    const int64_t made = NowSeconds();
+    ServiceDispatcher::Post(
+        backend_->options.reportLatency,
+        [weak, signedIn, reachable, score, made, id = std::move(boardId), callback] {
+            auto b = weak.lock();
+            if (!b) return;
+            GamesStore* store = signedIn ? b->Store() : nullptr;
+            bool ok = false;
+            if (store && reachable) {
+                b->SendKept();
+                ok = store->Report(id, b->localUser.id, score, made);
+            } else if (store && store->Keep(id, b->localUser.id, score, made)) {
+                // As a real service does: the signed-in player's score is not lost to a network
+                // blink. The report itself has not reached the board, so it answers false.
+                Debug::Log(
+                    "Games services: offline; the score {0} for board {1} is kept and sent "
+                    "when the network is back",
+                    score, id);
+                b->ScheduleResend();
+            }
+            if (callback) callback(ok);
+        });
 }
 
 void GamesServices::ShowLeaderboardUI() {

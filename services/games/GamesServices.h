@@ -47,6 +47,8 @@ public:
                     std::function<void(bool)> callback) override;
     void LoadUsers(std::vector<std::string> userIds,
                    std::function<void(std::vector<UserProfile>)> callback) override;
+    // A signed-in player's report made while the service is out of reach is answered false but
+    // kept, and sent as soon as the service is reached again (in this run or a later one).
     void ReportScore(int64_t score, std::string boardId,
                      std::function<void(bool)> callback) override;
     void ShowLeaderboardUI() override;

@@ -22,6 +22,9 @@ CREATE TABLE IF NOT EXISTS scores(
     board TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL, updated INTEGER NOT NULL,
     PRIMARY KEY(board, player));
 CREATE INDEX IF NOT EXISTS scores_by_value ON scores(board, value DESC, updated);
+CREATE TABLE IF NOT EXISTS kept_reports(
+    board_id TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL, made INTEGER NOT NULL,
+    PRIMARY KEY(board_id, player));
 )";
 
 // Rival handles, from several countries, as players write them.
@@ -298,4 +301,54 @@ bool GamesStore::Report(const std::string& id, const std::string& userId, int64_
                       " ON CONFLICT(board, player) DO UPDATE SET value = excluded.value,"
                       " updated = excluded.updated WHERE excluded.value > scores.value");
     return s.Bind(1, *board).Bind(2, userId).Bind(3, value).Bind(4, when).Run();
+}
+
+bool GamesStore::Keep(const std::string& id, const std::string& userId, int64_t value,
+                      int64_t when) {
+    if (!IsOpen()) return false;
+    SqliteStatement s(*db_,
+                      "INSERT INTO kept_reports(board_id, player, value, made) VALUES(?, ?, ?, ?)"
+                      " ON CONFLICT(board_id, player) DO UPDATE SET value = excluded.value,"
+                      " made = excluded.made WHERE excluded.value > kept_reports.value");
+    return s.Bind(1, id).Bind(2, userId).Bind(3, value).Bind(4, when).Run();
+}
+
+int GamesStore::SendKept() {
+    if (!IsOpen()) return 0;
+    struct Kept {
+        std::string id;
+        std::string player;
+        int64_t value;
+        int64_t made;
+    };
+    std::vector<Kept> kept;
+    {
+        SqliteStatement q(*db_, "SELECT board_id, player, value, made FROM kept_reports");
+        while (q.Next())
+            kept.push_back({q.Text(0), q.Text(1), q.Int(2), q.Int(3)});
+    }
+    if (kept.empty()) return 0;
+    // Sent and forgotten together: a failure half-way leaves every report kept for next time.
+    SqliteTransaction sending(*db_);
+    if (!sending.Began()) return 0;
+    int sent = 0;
+    for (const Kept& k : kept) {
+        if (!BoardOf(k.id)) {
+            Debug::LogWarning(
+                "Games services: a kept score for board {0} is dropped: no such board", k.id);
+        } else if (Report(k.id, k.player, k.value, k.made)) {
+            ++sent;
+        } else {
+            return 0;
+        }
+        SqliteStatement forget(*db_, "DELETE FROM kept_reports WHERE board_id = ? AND player = ?");
+        if (!forget.Bind(1, k.id).Bind(2, k.player).Run()) return 0;
+    }
+    return sending.Commit() ? sent : 0;
+}
+
+int GamesStore::KeptCount() {
+    if (!IsOpen()) return 0;
+    SqliteStatement s(*db_, "SELECT COUNT(*) FROM kept_reports");
+    return s.Next() ? static_cast<int>(s.Int(0)) : 0;
 }

@@ -2,6 +2,8 @@
 // The games-services stand-in's own database ("games.sqlite" in the data folder): players with
 // their names and presence, the boards under the ids of both platforms, and each player's best
 // score per board. A new store is seeded with the local player and a field of rival players.
+// It also holds the device's side of the service: the score reports made while the service was
+// out of reach, kept until they can be sent, across restarts as a real service keeps them.
 // Every statement is prepared; no outside text is ever spliced into SQL.
 
 #include <chrono>
@@ -52,6 +54,15 @@ public:
     std::vector<UserProfile> Users(const std::vector<std::string>& ids);
     // Keeps the better of the stored and the reported value; false on a store failure.
     bool Report(const std::string& id, const std::string& userId, int64_t value, int64_t when);
+
+    // Keeps a report made out of reach of the service until SendKept; of several reports to one
+    // board by one player only the best is kept, since the board keeps only that. False on a
+    // store failure.
+    bool Keep(const std::string& id, const std::string& userId, int64_t value, int64_t when);
+    // Reports everything kept, each under the time it was made, and forgets it; a report to a
+    // board the service does not host is dropped with a warning. The number sent.
+    int SendKept();
+    int KeptCount();
 
 private:
     bool OpenAt(const std::filesystem::path& file);

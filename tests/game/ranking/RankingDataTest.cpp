@@ -206,8 +206,10 @@ TEST_F(RankingDataTest, ReportsGoToThePlatformsBoardsAndLogTheAnswer) {
     // No id: nothing is sent at all.
     Settings::Override("Ranking.Android.LevelRank", "");
     log_.Clear();
+    // (The report kept while the network was out waits for its retry.)
+    const size_t waiting = ServiceDispatcher::PendingCount();
     ranking_.ReportScore(RankingType::LevelRank, 5);
-    EXPECT_EQ(ServiceDispatcher::PendingCount(), 0u);
+    EXPECT_EQ(ServiceDispatcher::PendingCount(), waiting);
 }
 
 TEST_F(RankingDataTest, TheRewardIsTodaysWhenStampedOnTheSameUtcDate) {

@@ -170,6 +170,52 @@ TEST_F(GamesServicesTest, FailuresAreAnsweredAsFalse) {
     EXPECT_EQ(unsigned_.LeaderboardUIShown(), 0);
 }
 
+TEST_F(GamesServicesTest, AScoreReportedOfflineIsKeptAndSentWhenTheNetworkIsBack) {
+    auto report = [&](GamesServices& games, int64_t value) {
+        std::optional<bool> answer;
+        games.ReportScore(value, kLevelBoard, [&](bool ok) { answer = ok; });
+        Runner().RunUntil([&] { return answer.has_value(); }, 5);
+        return answer;
+    };
+    auto levelScore = [&](GamesServices& games) {
+        auto q = Query(games, kLevelBoard, 200);
+        return Load(games, q) == true ? q->localUserScore.value : -1;
+    };
+    const auto online = NetworkReachability::ReachableViaLocalAreaNetwork;
+    const auto offline = NetworkReachability::NotReachable;
+    {
+        // The network blinks while the player is signed in: the reports wait, then go by
+        // themselves once it is back.
+        GamesServices games(Options());
+        ASSERT_TRUE(SignIn(games));
+        Application::SetInternetReachability(offline);
+        EXPECT_EQ(report(games, 57), false);
+        EXPECT_EQ(report(games, 60), false);
+        EXPECT_TRUE(log_.Contains("is kept and sent when the network is back"));
+        Runner().RunSeconds(6);
+        Application::SetInternetReachability(online);
+        Runner().RunSeconds(6);
+        EXPECT_TRUE(log_.Contains("the score reports kept while offline were sent (1)"));
+        Application::SetInternetReachability(offline);
+        EXPECT_EQ(levelScore(games), -1);
+        Application::SetInternetReachability(online);
+        EXPECT_EQ(levelScore(games), 60);
+
+        // Offline again, and the game closes before the network comes back.
+        Application::SetInternetReachability(offline);
+        EXPECT_EQ(report(games, 64), false);
+    }
+    {
+        // Nobody is signed in: a report belongs to no player and is not kept.
+        GamesServices games(Options());
+        EXPECT_EQ(report(games, 99), false);
+    }
+    Application::SetInternetReachability(online);
+    GamesServices next(Options());
+    ASSERT_TRUE(SignIn(next));
+    EXPECT_EQ(levelScore(next), 64);
+}
+
 TEST_F(GamesServicesTest, AnAnswerToAClientThatIsGoneIsDropped) {
     bool called = false;
     {

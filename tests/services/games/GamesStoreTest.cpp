@@ -50,4 +50,24 @@ TEST_F(GamesStoreTest, EveryDamagedStoreKeepsItsOwnSetAsideCopy) {
     EXPECT_EQ(SetAsideCopies(), 3);
 }
 
+TEST_F(GamesStoreTest, KeptReportsAreSentWithTheTimeTheyWereMadeAndOnlyTheBestOfEach) {
+    const std::string board = "CgkIu9Sn2bUTEAIQAQ";
+    GamesStore store;
+    ASSERT_TRUE(store.Open(File()));
+    ASSERT_TRUE(store.Keep(board, "me", 12, 100));
+    ASSERT_TRUE(store.Keep(board, "me", 15, 200));
+    ASSERT_TRUE(store.Keep(board, "me", 13, 300));
+    ASSERT_TRUE(store.Keep("no.such.board", "me", 99, 400));
+    EXPECT_EQ(store.KeptCount(), 2);
+    EXPECT_FALSE(store.ScoreOf(board, "me"));
+
+    EXPECT_EQ(store.SendKept(), 1);
+    EXPECT_TRUE(log_.Contains("no such board", LogType::Warning));
+    EXPECT_EQ(store.KeptCount(), 0);
+    ASSERT_TRUE(store.ScoreOf(board, "me"));
+    EXPECT_EQ(store.ScoreOf(board, "me")->value, 15);
+    EXPECT_EQ(store.ScoreOf(board, "me")->date, 200);
+    EXPECT_EQ(store.SendKept(), 0);
+}
+
 }  // namespace
