@@ -24,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FreeMemory.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/SdlGraphics.h"
 
@@ -156,6 +157,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
+    // Pictures are decoded, scaled and kept as they are drawn and go with their scenes: each
+    // one its own mapping, so a window that has played many levels is the size of one.
+    ReturnLargeBlocksWhenFreed(128 * 1024);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // A touch should not also arrive as a mouse click (the input layer handles both).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/FreeMemory.h"
 
 namespace {
 struct State {
@@ -91,6 +92,8 @@ void SceneLoadDriver::Tick() {
     s.loads.erase(s.loads.begin());
     Scene* scene = op->scene_.get();
     e->SwapActiveScene(std::move(op->scene_));
+    // The scene that went was most of what the heap held.
+    ReturnFreeMemory();
     op->progress_ = 1;
     op->done_ = true;
     s.loaded.Raise(*scene);
