@@ -41,6 +41,8 @@ struct WebGame {
     LaunchOptions options;
     std::vector<std::string> args;
     uint64_t frames = 0;
+    // Frames in a row that showed nothing new: a test waits for the picture to settle on it.
+    uint64_t stillFrames = 0;
     std::string status;
 };
 
@@ -58,6 +60,7 @@ void Frame() {
         Debug::Log("The game has quit");
         return;
     }
+    game.stillFrames = game.backend->LastFramePresented() ? 0 : game.stillFrames + 1;
     // The page takes the first frame as the end of loading.
     if (++game.frames == 1) EM_ASM(Module.roostFirstFrame && Module.roostFirstFrame(););
 }
@@ -125,9 +128,10 @@ EMSCRIPTEN_KEEPALIVE void roost_web_written(const char* error) {
     const std::string reason = error ? error : "";
     DataFolderSync::Completed(reason.empty(), reason);
 }
-// What the page (and its test) may know of the game, as JSON: the frames run, the scene, whether
-// a dialog is open and input is locked, the level's state and balls left, the player's lives,
-// gold and highest level, and whether every save is kept.
+// What the page (and its test) may know of the game, as JSON: the frames run, how many of the
+// last of them showed nothing new, the scene, whether the screen is darkened or brightening for a
+// scene switch, whether a dialog is open and input is locked, the level's state and balls left,
+// the player's lives, gold and highest level, and whether every save is kept.
 EMSCRIPTEN_KEEPALIVE const char* roost_web_status() {
     WebGame& game = Game();
     std::string level = "null";
@@ -139,10 +143,14 @@ EMSCRIPTEN_KEEPALIVE const char* roost_web_status() {
     GameObject* layer = GameObject::Find("DialogCanvas");
     DialogCanvas* dialogs = layer ? layer->GetComponent<DialogCanvas>() : nullptr;
     const bool dialog = dialogs && dialogs->HasOpenDialog();
+    // The switch's mask is up only while a switch darkens or brightens the screen.
+    const bool switching = GameObject::Find("GlobalMask") != nullptr;
     const PersistData& persist = GameLogic::PersistData();
-    game.status = "{\"frames\":" + std::to_string(game.frames) + ",\"scene\":\"" +
+    game.status = "{\"frames\":" + std::to_string(game.frames) +
+                  ",\"stillFrames\":" + std::to_string(game.stillFrames) + ",\"scene\":\"" +
                   SceneManager::ActiveScene().Name() +
-                  "\",\"dialog\":" + (dialog ? "true" : "false") +
+                  "\",\"switching\":" + (switching ? "true" : "false") +
+                  ",\"dialog\":" + (dialog ? "true" : "false") +
                   ",\"locked\":" + (GameLogic::OperationLock() ? "true" : "false") +
                   ",\"level\":" + level + ",\"life\":" + std::to_string(persist.Life()) +
                   ",\"gold\":" + std::to_string(persist.Gold()) +

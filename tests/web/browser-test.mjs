@@ -1,7 +1,9 @@
 // The web page played in headless Chromium as a phone would: the lobby appears, a level is
 // started by a tap, a touch drag aims and fires a ball that lands, and after a reload the lobby
 // shows the progress of the first visit. Each step's screenshot is written to OUT_DIR; a step
-// whose screenshot is empty, or the same as the step before, fails the test.
+// whose screenshot is empty, or the same as the step before, fails the test. Every wait is on
+// the game's own state (roost_web_status) or the page's, with a long limit: a loaded machine
+// makes the test slower, never red.
 // Usage: node browser-test.mjs URL OUT_DIR   (Chromium from $ROOST_CHROMIUM or the PATH)
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -40,10 +42,13 @@ const phone = {
 };
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// How long anything the page or the game does may take on a loaded machine; it only costs time
+// when something is broken.
+const patience = 180;
 const problems = [];
 const figures = {};
 
-async function waitFor(page, what, test, seconds) {
+async function waitFor(page, what, test, seconds = patience) {
   const end = Date.now() + seconds * 1000;
   let last;
   while (Date.now() < end) {
@@ -58,6 +63,16 @@ async function status(page) {
   return page.evaluate(() => {
     try { return window.roostTimes?.firstFrame ? Module.roostStatus() : null; } catch { return null; }
   }).catch(() => null);
+}
+
+// The picture has settled: nothing new drawn for a few frames (fewer than a once-a-second clock
+// leaves between its ticks on a slow machine), no scene switch darkening or brightening it, no
+// input lock (a pressed button's action still to come).
+const settled = (s) => s.stillFrames >= 5 && !s.switching && !s.locked;
+
+// Waits until the game has run `count` more frames than it had run at `since` (a status).
+async function framesAfter(page, since, count, what) {
+  return waitFor(page, what, (s) => s.frames >= since.frames + count);
 }
 
 // Statistics of a PNG decoded by the browser itself: how many colours it shows and, against an
@@ -146,11 +161,11 @@ try {
   async function openLobby(what) {
     const opened = Date.now();
     await page.goto(url, { waitUntil: "load" });
-    const lobby = await waitFor(page, `the lobby (${what})`, (s) => s.scene === "Lobby" && !s.locked, 60);
+    const lobby = await waitFor(page, `the lobby (${what})`, (s) => s.scene === "Lobby" && !s.locked);
     const times = await page.evaluate(() => window.roostTimes);
     console.log(`${what}: first frame ${Math.round(times.firstFrame)} ms after the page opened` +
       ` (data loaded at ${Math.round(times.loaded)} ms; ${Date.now() - opened} ms to an idle lobby)`);
-    await sleep(1500);  // the lobby's entrance settles
+    await waitFor(page, `the lobby's entrance to settle (${what})`, (s) => s.scene === "Lobby" && settled(s));
     return { lobby, times };
   }
 
@@ -162,27 +177,29 @@ try {
   const before = await status(page);
 
   // Play, by a tap; the start-up offer (free gold) may open at any time before, and is closed
-  // by its close button first.
+  // by its close button once it has come up. The level is ready once its screen has brightened
+  // and the launcher waits for a shot.
   async function startLevel(on, press) {
     for (let attempt = 1; ; attempt++) {
-      if ((await status(on)).dialog) {
+      const now = await waitFor(on, "the lobby to settle",
+        (s) => s.scene === "Game" || (s.scene === "Lobby" && settled(s)));
+      if (now.scene === "Game") break;
+      if (now.dialog) {
         await press(0.888, 0.276);
-        await waitFor(on, "the dialog to close", (s) => !s.dialog && !s.locked, 10);
-        await sleep(600);
+        await waitFor(on, "the dialog to close", (s) => !s.dialog && !s.locked);
+      } else {
+        await press(0.5, 0.921);
+        // A tap that opened the switch, or an offer that came up over the button.
+        const after = await waitFor(on, "the level to start",
+          (s) => s.scene === "Game" || s.switching || (s.dialog && !s.locked));
+        if (after.scene === "Game" || after.switching) break;
       }
-      await press(0.5, 0.921);
-      try {
-        await waitFor(on, "the level to start", (s) => s.scene === "Game", 15);
-        break;
-      } catch (e) {
-        if (attempt === 3 || !(await status(on)).dialog) throw e;
-      }
+      if (attempt === 3) throw new Error(`Play did not start the level: the game said ${JSON.stringify(now)}`);
     }
     return waitFor(on, "the level to be ready to shoot",
-      (s) => s.scene === "Game" && s.level?.state === "Playing", 40);
+      (s) => s.scene === "Game" && s.level?.state === "Playing" && !s.switching);
   }
   const ready = await startLevel(page, tap);
-  await sleep(500);
   await shot("level");
 
   // Aim by a touch drag: down on the play field, drag up and to the left, hold, let go.
@@ -190,8 +207,10 @@ try {
   const [ax, ay] = await canvasPoint(0.3, 0.4);
   await page.touchscreen.touchStart(sx, sy);
   for (let i = 1; i <= 10; i++) {
+    // Each move on a frame of its own, as a finger's are.
+    const before = await status(page);
     await page.touchscreen.touchMove(sx + (ax - sx) * i / 10, sy + (ay - sy) * i / 10);
-    await sleep(16);
+    await framesAfter(page, before, 1, "a frame after a move of the finger");
   }
   // Frames a second while a touch aims (the aim line is drawn every frame).
   const f0 = (await status(page)).frames;
@@ -203,15 +222,17 @@ try {
   const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
   if (view.x || view.y || view.scale !== 1) throw new Error(`the page moved under the finger: ${JSON.stringify(view)}`);
   await page.touchscreen.touchEnd();
-  await waitFor(page, "the ball to be fired", (s) => s.level && s.level.balls === ready.level.balls - 1, 10);
-  const landed = await waitFor(page, "the ball to land and the next to be ready",
-    (s) => s.level && ["Playing", "Success", "Failure", "GameOver"].includes(s.level.state), 20);
-  await sleep(800);
+  // Landed: the board has settled and the launcher has turned the next ball in (or the level
+  // ended); the frame drawn after it is the one shown.
+  const ended = (s) => s.level && ["Playing", "Success", "Failure", "GameOver"].includes(s.level.state);
+  await waitFor(page, "the ball to be fired", (s) => s.level && s.level.balls === ready.level.balls - 1);
+  const landed = await waitFor(page, "the ball to land and the next to be ready", ended);
+  await framesAfter(page, landed, 2, "the landed ball to be drawn");
   await shot("landed");
   console.log(`Fired one ball: ${ready.level.balls} -> ${landed.level.balls} left, state ${landed.level.state}`);
 
   // The life the level took is progress; the game says when it is kept for good.
-  const kept = await waitFor(page, "the progress to be kept", (s) => s.savesKept, 10);
+  const kept = await waitFor(page, "the progress to be kept", (s) => s.savesKept);
   if (kept.life !== before.life - 1) throw new Error(`starting the level took no life: ${before.life} -> ${kept.life}`);
 
   const again = await openLobby("after a reload");
@@ -233,33 +254,34 @@ try {
   });
   if (button.hidden) throw new Error("the full-screen button is not shown");
   await page.touchscreen.tap(button.x, button.y);
-  await sleep(500);
-  const full = await page.evaluate(() => ({ on: !!document.fullscreenElement,
-    hidden: document.getElementById("fullscreen").hidden }));
-  if (!full.on || !full.hidden) throw new Error(`the full-screen button did not work: ${JSON.stringify(full)}`);
+  const fullScreen = () => ({ on: !!document.fullscreenElement, hidden: document.getElementById("fullscreen").hidden });
+  try {
+    await page.waitForFunction(() => document.fullscreenElement && document.getElementById("fullscreen").hidden,
+      { timeout: patience * 1000 });
+  } catch {
+    throw new Error(`the full-screen button did not work: ${JSON.stringify(await page.evaluate(fullScreen))}`);
+  }
 
   // The same page on a desktop browser, played by mouse: press, drag to aim, let go.
   const desk = await browser.newPage();
   await desk.setViewport({ width: 960, height: 800 });
   desk.on("pageerror", (e) => problems.push(`desktop page error: ${e.message}`));
   await desk.goto(url, { waitUntil: "load" });
-  await waitFor(desk, "the lobby on the desktop", (s) => s.scene === "Lobby" && !s.locked, 60);
-  await sleep(1500);
+  await waitFor(desk, "the lobby on the desktop", (s) => s.scene === "Lobby" && settled(s));
   const deskReady = await startLevel(desk,
     async (fx, fy) => desk.mouse.click(...await canvasPoint(fx, fy, desk)));
-  await sleep(500);
   const [mx, my] = await canvasPoint(0.5, 0.62, desk);
   const [tx, ty] = await canvasPoint(0.72, 0.38, desk);
   await desk.mouse.move(mx, my);
   await desk.mouse.down();
   await desk.mouse.move(tx, ty, { steps: 10 });
-  await sleep(500);
+  // The aim line follows the pointer from the next frame on.
+  await framesAfter(desk, await status(desk), 5, "the aim line to follow the mouse");
   await shot("desktop-aiming", desk);
   await desk.mouse.up();
-  await waitFor(desk, "the ball fired by mouse", (s) => s.level && s.level.balls === deskReady.level.balls - 1, 10);
-  await waitFor(desk, "the ball fired by mouse to land",
-    (s) => s.level && ["Playing", "Success", "Failure", "GameOver"].includes(s.level.state), 20);
-  await sleep(800);
+  await waitFor(desk, "the ball fired by mouse", (s) => s.level && s.level.balls === deskReady.level.balls - 1);
+  const deskLanded = await waitFor(desk, "the ball fired by mouse to land", ended);
+  await framesAfter(desk, deskLanded, 2, "the landed ball to be drawn");
   await shot("desktop-landed", desk);
   console.log("Fired one ball by mouse on the desktop page");
   // Warnings are not failures (the game says some things once), but they are worth reading.
