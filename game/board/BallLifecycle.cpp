@@ -158,6 +158,10 @@ Task BallLifecycle::StartPreludeState() {
 
 Task BallLifecycle::StartReliveState() {
     co_await ResetGameMap();
+    // The launcher comes back on this same state change (Ground). A board already in place ends
+    // its move at once, so the launcher is told to load only once the change has reached every
+    // listener: told earlier, it would miss the call and the level would never go on.
+    co_await WaitForEndOfFrame();
     EngineProxy::ReadyShoot();
 }
 

@@ -200,6 +200,25 @@ TEST_F(MainScriptTest, ASecondFailureAfterTheReviveGoesStraightToTheFailurePage)
     EXPECT_TRUE(Shown(Constant::FailurePage));
 }
 
+TEST_F(MainScriptTest, AReviveResumesPlayWhetherTheBoardMovesOrNot) {
+    // A short board is held at the canopy and its move takes a frame; a tall one already stands
+    // where the move would bring it, so its move ends at once.
+    Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    MakeAdManager();
+    for (const int rows : {1, 16}) {
+        SCOPED_TRACE(rows);
+        pages.clear();
+        StartLevel(Level(StripedRows(rows), 1));
+        ASSERT_TRUE(RunUntilState(GameState::Playing, 10));
+        Runtime().SwitchState(GameState::Failure);
+        Runner().RunFrames(2);
+        ASSERT_TRUE(Shown(Constant::ReliveStrip));
+        GameLogic::ReliveGame();
+        EXPECT_TRUE(RunUntilState(GameState::Playing, 5));
+        EXPECT_TRUE(Runtime().ShootBall());
+    }
+}
+
 TEST(CameraSizeTest, FitsTheDesignsHeightOnNarrowScreensAndItsWidthOnWideOnes) {
     const Vector2 design{1152, 2048};
     EXPECT_FLOAT_EQ(CameraSize::FitSize(design, 720, 1600), 2048 / 200.f);  // narrower
