@@ -39,9 +39,6 @@ AssetStore::AssetStore() {
     decoders_[".json"] = [this](const std::string& path, std::string bytes) {
         return DecodeRecord(path, std::move(bytes));
     };
-#ifndef __EMSCRIPTEN__
-    worker_ = std::thread([this] { WorkerLoop(); });
-#endif
 }
 
 AssetStore::~AssetStore() {
@@ -142,18 +139,30 @@ std::shared_ptr<AssetRequest> AssetStore::LoadAsync(std::string_view path) {
             }
             fromMemory = true;  // answered with nothing on the next delivery
         } else {
-            std::lock_guard lock(mutex_);
 #ifdef __EMSCRIPTEN__
             // The page's files are in memory, and a thread's file access would wait for the main
-            // thread anyway: read at once, delivered with the next frame as the reader's are.
-            Job job{request, file, {}, false};
-            job.readOk = ReadWholeFile(job.file, job.bytes);
-            request->progress_ = 0.5f;
-            readDone_.push_back(std::move(job));
+            // thread anyway.
+            const bool readNow = true;
 #else
-            toRead_.push_back(Job{request, file, {}, false});
-            wake_.notify_one();
+            // Delivery would wait for the worker's read: a hand-over to a thread and back for
+            // nothing.
+            const bool readNow = deliverEveryFrame_;
 #endif
+            Job job{request, file, {}, false};
+            if (readNow) {
+                // Read at once, delivered with the next frame as the worker's reads are.
+                job.readOk = ReadWholeFile(job.file, job.bytes);
+                request->progress_ = 0.5f;
+            }
+            std::lock_guard lock(mutex_);
+            if (readNow) {
+                readDone_.push_back(std::move(job));
+            } else {
+                // The worker starts with the first load that needs it.
+                if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+                toRead_.push_back(std::move(job));
+                wake_.notify_one();
+            }
             ++outstanding_;
             return request;
         }

@@ -90,8 +90,9 @@ public:
 
     // Answers the requests whose files have been read. Called by the frame loop.
     void Deliver();
-    // When set, each delivery first waits for the reads already asked for, so that a request is
-    // answered on the next frame exactly (headless runs are repeatable this way).
+    // When set, files are read at once by the caller and each delivery waits for any read still
+    // under way, so that a request is answered on the next frame exactly (headless runs are
+    // repeatable this way).
     void SetDeliverEveryFrame(bool wait) { deliverEveryFrame_ = wait; }
     // True while background loads are outstanding.
     bool Busy() const;
