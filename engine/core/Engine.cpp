@@ -323,6 +323,7 @@ void Engine::DestroyNow(GameObject* object) {
     if (t.parent_) {
         std::erase(t.parent_->children_, &t);
         t.parent_ = nullptr;
+        t.Touch();
     }
     if (object->activeInHierarchy_) object->PropagateActivation(false);
     std::vector<GameObject*> tree;

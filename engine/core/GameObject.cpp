@@ -54,6 +54,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     scene.Adopt(std::move(owned));
     if (parent) {
         o->transform_.parent_ = &parent->transform_;
+        o->transform_.Touch();
         parent->transform_.children_.push_back(&o->transform_);
     }
     o->HierarchyChanged();

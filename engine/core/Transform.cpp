@@ -32,6 +32,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 float Transform::Rotation() const {
@@ -40,6 +41,7 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -58,6 +60,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject_.HierarchyChanged();  // leaving the old parent
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    Touch();
     if (parent_) parent_->children_.push_back(this);
     gameObject_.HierarchyChanged();  // joining the new one
     if (worldPositionStays) {
@@ -66,6 +69,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        Touch();
     }
     gameObject_.OnParentChanged(wasActive);
 }

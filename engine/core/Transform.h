@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation about the viewing axis and scale of a scene object, relative to its parent.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,20 +11,29 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : gameObject_(owner) {}
+    explicit Transform(GameObject& owner) : gameObject_(owner) { Touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return gameObject_; }
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     // Rotation in degrees, counter-clockwise about the viewing axis.
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
+    void SetLocalScale(float s) { SetLocalScale({s, s, s}); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -50,7 +60,16 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform& Root();
 
+    // Renewed whenever the local placement or the parent is set (to the same value too), from
+    // one counter for every transform: a change anywhere up the parents shows as a stamp larger
+    // than any seen before it, so a result worked out from a chain holds while the largest
+    // stamp along it stands still.
+    uint64_t Stamp() const { return stamp_; }
+
 private:
+    void Touch() { stamp_ = ++lastStamp_; }
+    static inline uint64_t lastStamp_ = 0;
+
     friend class GameObject;
     friend class Engine;
     GameObject& gameObject_;
@@ -59,4 +78,5 @@ private:
     Vector3 localPosition_;
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};
+    uint64_t stamp_ = 0;
 };

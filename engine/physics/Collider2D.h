@@ -90,4 +90,6 @@ private:
     } placedLocal_;
     float placedBodyRotation_ = 0;
     Vector3 placedBodyScale_;
+    // The transform's stamp when placed (on a parent's body), else the largest along its chain.
+    uint64_t placedStamp_ = 0;
 };

@@ -415,15 +415,32 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
             ? &impl_->bodyPoses[static_cast<size_t>(carrier->moduleIndex_)]
             : nullptr;
     const bool underBody = bodyPose && t.Parent() == &carrier->transform();
-    if (underBody && c.fixture_ && !c.shapeDirty_ && t.LocalPosition() == c.placedLocal_.position &&
-        t.LocalRotation() == c.placedLocal_.rotation && t.LocalScale() == c.placedLocal_.scale &&
-        bodyPose->rotation == c.placedBodyRotation_ && bodyPose->scale == c.placedBodyScale_) {
-        // A ball that stays put on its board, however the board moves: nothing to place.
+    const auto refilter = [&c] {
         if (c.gameObject().Layer() != c.layer_) {
             c.layer_ = c.gameObject().Layer();
             c.fixture_->Refilter();
         }
+    };
+    if (underBody && c.fixture_ && !c.shapeDirty_ && bodyPose->rotation == c.placedBodyRotation_ &&
+        bodyPose->scale == c.placedBodyScale_ &&
+        (t.Stamp() == c.placedStamp_ || (t.LocalPosition() == c.placedLocal_.position &&
+                                         t.LocalRotation() == c.placedLocal_.rotation &&
+                                         t.LocalScale() == c.placedLocal_.scale))) {
+        // A ball that stays put on its board, however the board moves: nothing to place.
+        c.placedStamp_ = t.Stamp();
+        refilter();
         return;
+    }
+    // Nothing up the chain was set since the shape was placed (a static collider, or one on its
+    // own body's object): it stands where it was placed.
+    uint64_t chainStamp = 0;
+    if (!underBody) {
+        for (const Transform* p = &t; p; p = p->Parent())
+            chainStamp = std::max(chainStamp, p->Stamp());
+        if (c.fixture_ && !c.shapeDirty_ && chainStamp == c.placedStamp_) {
+            refilter();
+            return;
+        }
     }
     // A ball right under its board: one step from the board's pose instead of the whole chain.
     const Pose pose = underBody ? ChildPose(*bodyPose, t) : WorldPose(t);
@@ -472,6 +489,7 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
     }
     c.placedPosition_ = pos;
     c.placedRotation_ = rot;
+    c.placedStamp_ = underBody ? t.Stamp() : chainStamp;
     if (underBody) {
         c.placedLocal_ = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
         c.placedBodyRotation_ = bodyPose->rotation;
