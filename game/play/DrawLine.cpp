@@ -151,7 +151,7 @@ void DrawLine::DrawPoints() {
     lastMousePos = p;
 
     // Traced again every frame: the board may change under a pointer held still.
-    const FlightBoard board = FlightBoard::FromLevel(*runtime);
+    const FlightBoard board = FlightBoard::FromLevel(*runtime, grids_);
     path = TraceFlight(board, start, p);
     std::vector<Vector2> corners{start};
     corners.insert(corners.end(), path.bounces.begin(), path.bounces.end());

@@ -54,6 +54,7 @@ private:
 
     std::vector<Vector2> waypoints;
     FlightPath path;
+    FlightGrids grids_;
     // Dots standing on the current waypoints (none whenever they are hidden).
     int placed_ = 0;
 };

@@ -235,10 +235,26 @@ void FlightBoard::PlaceBorders(const LevelRuntime& runtime) {
 }
 
 FlightBoard FlightBoard::FromLevel(const LevelRuntime& runtime) {
-    FlightBoard board = GridOf(runtime);
+    FlightGrids fresh;
+    return FromLevel(runtime, fresh);
+}
+
+FlightBoard FlightBoard::FromLevel(const LevelRuntime& runtime, FlightGrids& grids) {
+    FlightBoard board = grids.GridOf(runtime);
     board.FillFromBalls(runtime);
     board.PlaceBorders(runtime);
     return board;
+}
+
+const FlightBoard& FlightGrids::GridOf(const LevelRuntime& runtime) {
+    const float top = runtime.MapRegion().Top();
+    if (runtime_ != &runtime || slots_ != runtime.Squares().size() || top_ != top) {
+        grid_ = FlightBoard::GridOf(runtime);
+        runtime_ = &runtime;
+        slots_ = runtime.Squares().size();
+        top_ = top;
+    }
+    return grid_;
 }
 
 FlightPath TraceFlight(const FlightBoard& board, Vector2 start, Vector2 aim) {

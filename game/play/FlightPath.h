@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "game/core/ItemColor.h"
 
+class FlightGrids;
 class LevelRuntime;
 
 // One slot of the board copy.
@@ -64,6 +65,8 @@ struct FlightBoard {
 
     // The running level's grid, balls and borders as they stand now.
     static FlightBoard FromLevel(const LevelRuntime& runtime);
+    // The same, with the grid taken from `grids` when the board has not moved since.
+    static FlightBoard FromLevel(const LevelRuntime& runtime, FlightGrids& grids);
     // The grid of the runtime with its geometry and neighbours, every slot free.
     static FlightBoard GridOf(const LevelRuntime& runtime);
     // Marks the slots that hold a ball now, with where it stands and what it shows, and finds
@@ -71,6 +74,20 @@ struct FlightBoard {
     void FillFromBalls(const LevelRuntime& runtime);
     // The side and top borders as the scene has placed them.
     void PlaceBorders(const LevelRuntime& runtime);
+};
+
+// The grid of a level as last built, kept by whoever traces every frame or every shot (the aim
+// line, the automated player): its slots stand where the top border puts them, so it is built
+// again only when the board has moved or the level is another.
+class FlightGrids {
+public:
+    const FlightBoard& GridOf(const LevelRuntime& runtime);
+
+private:
+    FlightBoard grid_;
+    const LevelRuntime* runtime_ = nullptr;
+    size_t slots_ = 0;
+    float top_ = 0;
 };
 
 enum class FlightEnd { Settled, Swallowed, Lost };

@@ -81,8 +81,8 @@ bool Autoplayer::ReadyToShoot() const {
     return ball && ball->IsActiveAndEnabled();
 }
 
-autoplay::BoardModel Autoplayer::Snapshot() const {
-    return FlightBoard::FromLevel(*GameLogic::LevelRuntime());
+autoplay::BoardModel Autoplayer::Snapshot() {
+    return FlightBoard::FromLevel(*GameLogic::LevelRuntime(), grids_);
 }
 
 Task Autoplayer::Tap(Vector3 world) {

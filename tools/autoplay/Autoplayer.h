@@ -53,13 +53,14 @@ private:
     bool ReadyToShoot() const;
     // How far along the aim the pointer is let go.
     float Reach(Vector2 from, Vector2 direction) const;
-    autoplay::BoardModel Snapshot() const;
+    autoplay::BoardModel Snapshot();
 
     void StateChangeCallback();
     void ShowUICallback(const std::string& name);
     void ShootBallCallback();
 
     autoplay::ShotPlanner planner_;
+    FlightGrids grids_;
     bool finished_ = false;
     bool won_ = false;
     int shots_ = 0;

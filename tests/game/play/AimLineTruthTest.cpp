@@ -131,6 +131,21 @@ TEST_F(AimLineTruthTest, SkippingRowsOutOfReachChangesNoFlight) {
     }
 }
 
+// The grid kept between traces is the one a fresh build gives, also once the board has moved.
+TEST_F(AimLineTruthTest, AKeptGridIsBuiltAgainWhenTheBoardMoves) {
+    StartLevel(Authored(47));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, 20));
+    FlightGrids grids;
+    EXPECT_EQ(FlightBoard::FromLevel(Runtime(), grids), FlightBoard::FromLevel(Runtime()));
+    const float top = Runtime().MapRegion().Top();
+    Runtime().MapRegion().SetTop(top - 0.84f);
+    const FlightBoard moved = FlightBoard::FromLevel(Runtime(), grids);
+    EXPECT_EQ(moved, FlightBoard::FromLevel(Runtime()));
+    Runtime().MapRegion().SetTop(top);
+    EXPECT_NEAR(FlightBoard::FromLevel(Runtime(), grids).slots.front().pos.y,
+                moved.slots.front().pos.y + 0.84f, 1e-4f);
+}
+
 // Boards made for one kind of shot each.
 TEST_F(AimLineTruthTest, TheLineEndsWhereTheBallLandsForEachKindOfShot) {
     const int y = kYellow, g = kGreen, _ = -1;
