@@ -169,7 +169,7 @@ std::string FormatSummary(const AutoplayResult& r) {
 ScratchDataFolder::ScratchDataFolder() {
     path_ = std::filesystem::temp_directory_path() /
             ("roost-autoplay-" + std::to_string(static_cast<long>(::getpid())));
-    std::filesystem::create_directories(path_);
+    // Made by the first who asks for the data folder (most runs never do).
     Application::SetPersistentDataPath(path_);
     PlayerPrefs::OpenInMemory();
     // The run's log would go with the folder unread: it is not kept, nor its lines formatted.

@@ -61,9 +61,9 @@ bool IsAllowedSequence(const std::vector<GameState>& states, std::string* firstB
 }  // namespace autoplay
 
 // A data folder of its own for the automated player's games when the command names none, so
-// that they stay out of the player's data: made at once, removed with everything in it when it
-// goes. Nothing in it outlives the run, so its preference store is kept in memory and the run
-// writes no log file.
+// that they stay out of the player's data: made when something first asks for the data folder,
+// removed with everything in it when it goes. Nothing in it outlives the run, so its preference
+// store is kept in memory and the run writes no log file.
 class ScratchDataFolder {
 public:
     ScratchDataFolder();
