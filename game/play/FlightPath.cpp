@@ -56,6 +56,8 @@ struct RowScan {
     // contact distance and a margin far above the rounding of a difference.
     float reach = 0;
     int rows = 0;
+    // At or below this height the ball is out of every row's reach (most of every flight).
+    float floor = std::numeric_limits<float>::lowest();
 };
 
 RowScan ScanOf(const FlightBoard& board) {
@@ -65,6 +67,12 @@ RowScan ScanOf(const FlightBoard& board) {
     scan.limit = Sqr(board.contactDistance);
     scan.reach = board.contactDistance + 1e-3f;
     scan.rows = static_cast<int>(board.rowStart.size());
+    if (board.ballSpans.size() == board.rowStart.size()) {
+        float lowest = std::numeric_limits<float>::max();
+        for (const FlightBoard::RowSpan& span : board.ballSpans)
+            lowest = std::min(lowest, span.low);
+        scan.floor = lowest - scan.reach;
+    }
     return scan;
 }
 
@@ -72,6 +80,7 @@ RowScan ScanOf(const FlightBoard& board) {
 void Overlapping(const FlightBoard& board, const RowScan& scan, const Flags& gone, Vector2 pos,
                  Touching& out) {
     out.count = 0;
+    if (pos.y <= scan.floor) return;
     const int rows = scan.rows;
     const int centre = static_cast<int>(RoundHalfAway((scan.y0 - pos.y) / scan.rowStep));
     const int last = std::min({rows - 1, centre + 2, board.lowestBallRow});
