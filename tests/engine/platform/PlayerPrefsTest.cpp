@@ -210,6 +210,22 @@ TEST_F(PlayerPrefsTest, ASaveReturnsBeforeItsCommitAndClosingWaitsForIt) {
     EXPECT_EQ(gold.Int(0), 10);
 }
 
+TEST_F(PlayerPrefsTest, AFlushThatRunsOutOfTimeSaysSoAndTheCommitGoesOn) {
+    {
+        OtherProgram other(File());
+        ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+        PlayerPrefs::SetInt("Gold", 7);
+        EXPECT_FALSE(PlayerPrefs::Flush(std::chrono::milliseconds(50)));
+        EXPECT_TRUE(log_.Contains("still being written", LogType::Error));
+        EXPECT_NE(PlayerPrefs::LastError().find("still being written"), std::string::npos);
+        other.Run("ROLLBACK");
+    }
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::LastError(), "");
+    PlayerPrefs::Open(File());
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 7);
+}
+
 TEST_F(PlayerPrefsTest, AStoreOfANewerLayoutIsRefusedNotReset) {
     struct Case {
         const char* name;

@@ -3,12 +3,14 @@
 #include "game/shell/switching/SwitchManager.h"
 
 #include <fstream>
+#include <thread>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SqliteDatabase.h"
 #include "engine/ui/Image.h"
 #include "game/core/DataCenter.h"
 #include "game/core/EngineProxy.h"
@@ -218,6 +220,24 @@ TEST_F(SwitchManagerTest, UsageEventsAreWrittenWhenTheGameQuits) {
     ASSERT_TRUE(ReadWholeFile(DataDir() / "analytics.jsonl", text));
     EXPECT_NE(text.find(R"("event":"level_start")"), std::string::npos);
     EXPECT_TRUE(Analytics::Pending().empty());
+}
+
+TEST_F(SwitchManagerTest, APauseReturnsOnlyOnceWhatWasSavedIsOnDisk) {
+    // Another program holds the store for a moment, as a busy disk holds up a commit.
+    SqliteDatabase other;
+    ASSERT_TRUE(other.Open(DataDir() / "prefs.sqlite", std::chrono::milliseconds(0)));
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    GameLogic::PersistData().AddGold(40);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.Exec("ROLLBACK");
+    });
+    GetEngine().NotifyApplicationPause(true);
+    EXPECT_TRUE(PlayerPrefs::SavesKept());
+    release.join();
+    SqliteStatement gold(other, "SELECT ival FROM prefs WHERE key = 'Gold'");
+    ASSERT_TRUE(gold.Next());
+    EXPECT_EQ(gold.Int(0), 40);
 }
 
 TEST_F(SwitchManagerTest, SpinnerShowsOnlyAfterALockOfMoreThanASecond) {
