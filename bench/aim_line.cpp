@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"  // Ball.h holds a Ref to a body
 #include "engine/platform/Application.h"
+#include "engine/platform/TempFolder.h"
 #include "game/CompositionRoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
@@ -27,8 +28,7 @@ namespace {
 // A level open at its first shot, the pointer pressed on the play field.
 struct AimingLevel {
     AimingLevel() {
-        Application::SetPersistentDataPath(std::filesystem::temp_directory_path() /
-                                           "roost-bench-aim");
+        Application::SetPersistentDataPath(data.Path());
         RegisterGameContent();
         ok = GameScene::Open(47) && runner.RunUntil(
                                         [] {
@@ -53,6 +53,7 @@ struct AimingLevel {
         runner.RunFrames(1);
     }
 
+    TempFolder data{"roost-bench-aim"};
     HeadlessRunner runner;
     bool ok = false;
     DrawLine* line = nullptr;

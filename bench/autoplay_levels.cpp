@@ -8,16 +8,19 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/TempFolder.h"
 #include "tools/autoplay/RunAutoplay.h"
 
 namespace {
 
 void BM_AutoplayLevel(benchmark::State& state) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "roost-bench-autoplay";
-    std::filesystem::create_directories(data);
-    Application::SetPersistentDataPath(data);
-    PlayerPrefs::Open(data / "prefs.sqlite");
+    const TempFolder data("roost-bench-autoplay");
+    if (!data.Ok()) {
+        state.SkipWithError(data.Error().c_str());
+        return;
+    }
+    Application::SetPersistentDataPath(data.Path());
+    PlayerPrefs::Open(data.Path() / "prefs.sqlite");
 
     autoplay::AutoplayOptions options;
     options.level = static_cast<int>(state.range(0));
@@ -43,7 +46,6 @@ void BM_AutoplayLevel(benchmark::State& state) {
     state.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
     state.counters["won"] = won ? 1 : 0;
     PlayerPrefs::Close();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_AutoplayLevel)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 

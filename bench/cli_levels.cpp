@@ -24,6 +24,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/TempFolder.h"
 #include "tools/autoplay/RunAutoplay.h"
 
 extern char** environ;
@@ -46,10 +47,9 @@ struct Expected {
 const std::map<int, Expected>& ExpectedPlays() {
     static const std::map<int, Expected> plays = [] {
         std::map<int, Expected> out;
-        const fs::path data = fs::temp_directory_path() / "roost-bench-cli-expected";
-        fs::create_directories(data);
-        Application::SetPersistentDataPath(data);
-        PlayerPrefs::Open(data / "prefs.sqlite");
+        const TempFolder data("roost-bench-cli-expected");
+        Application::SetPersistentDataPath(data.Path());
+        PlayerPrefs::Open(data.Path() / "prefs.sqlite");
         for (int level : Levels) {
             HeadlessRunner runner;
             runner.SetDrawing(false);
@@ -62,7 +62,6 @@ const std::map<int, Expected>& ExpectedPlays() {
             if (result) out[level] = {result->simulatedSeconds, autoplay::FormatSummary(*result)};
         }
         PlayerPrefs::Close();
-        fs::remove_all(data);
         return out;
     }();
     return plays;
@@ -110,9 +109,12 @@ double Median(std::vector<double> v) {
 
 void CliLevels(benchmark::State& state, bool keepProgress) {
     const auto& expected = ExpectedPlays();
-    const fs::path scratch = fs::temp_directory_path() / "roost-bench-cli";
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
+    const TempFolder folder("roost-bench-cli");
+    if (!folder.Ok()) {
+        state.SkipWithError(folder.Error().c_str());
+        return;
+    }
+    const fs::path& scratch = folder.Path();
     std::vector<double> ratios;  // each level's game seconds per wall second, every iteration
     double wall = 0;
     for (auto _ : state) {
@@ -145,7 +147,6 @@ void CliLevels(benchmark::State& state, bool keepProgress) {
         wall += iterationWall;
         ratios.push_back(Median(these));
     }
-    fs::remove_all(scratch);
     std::vector<double> gameSeconds;
     for (int level : Levels)
         gameSeconds.push_back(expected.at(level).gameSeconds);

@@ -27,6 +27,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TempFolder.h"
 #include "game/GameBoot.h"
 #include "game/core/Constant.h"
 
@@ -103,8 +104,11 @@ Times StartOnce(const char* self, const fs::path& scratch) {
 const char* selfPath = nullptr;
 
 void FirstLevelFrame(benchmark::State& state, bool cold) {
-    const fs::path scratch = fs::temp_directory_path() / "roost-bench-first-frame";
-    fs::create_directories(scratch);
+    const TempFolder scratch("roost-bench-first-frame");
+    if (!scratch.Ok()) {
+        state.SkipWithError(scratch.Error().c_str());
+        return;
+    }
     double firstFrames = 0;
     for (auto _ : state) {
         if (cold) {
@@ -115,7 +119,7 @@ void FirstLevelFrame(benchmark::State& state, bool cold) {
                 break;
             }
         }
-        const Times times = StartOnce(selfPath, scratch);
+        const Times times = StartOnce(selfPath, scratch.Path());
         if (times.firstLevelFrame < 0) {
             state.SkipWithError("the game did not reach its first level frame");
             break;
@@ -125,7 +129,6 @@ void FirstLevelFrame(benchmark::State& state, bool cold) {
     }
     state.counters["first_frame_s"] =
         benchmark::Counter(firstFrames, benchmark::Counter::kAvgIterations);
-    fs::remove_all(scratch);
 }
 
 void BM_FirstLevelFrameWarm(benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/render/SdlGraphics.h"
 #include "game/CompositionRoot.h"
 #include "game/core/EngineProxy.h"
@@ -33,8 +34,8 @@ namespace {
 
 void BM_LevelFrame(benchmark::State& state) {
     setenv("SDL_RENDER_VSYNC", "0", 1);
-    auto backend =
-        OpenBenchWindow(state, "offscreen", std::filesystem::temp_directory_path() / "roost-bench");
+    const TempFolder data("roost-bench");
+    auto backend = OpenBenchWindow(state, "offscreen", data.Path());
     if (!backend) return;
     SceneManager::Reset();
     Engine engine;

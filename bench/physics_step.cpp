@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TempFolder.h"
 #include "game/CompositionRoot.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
@@ -129,8 +130,8 @@ BENCHMARK(BM_PhysicsStep475BoardMoving)
 void BM_PhysicsStepLevelBoard(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const bool moving = state.range(1) != 0;
-    Application::SetPersistentDataPath(std::filesystem::temp_directory_path() /
-                                       "roost-bench-physics");
+    const TempFolder data("roost-bench-physics");
+    Application::SetPersistentDataPath(data.Path());
     HeadlessRunner runner;
     runner.SetDrawing(false);
     RegisterGameContent();

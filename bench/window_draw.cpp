@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/render/SdlGraphics.h"
 #include "game/CompositionRoot.h"
 #include "game/core/EngineProxy.h"
@@ -31,8 +32,8 @@ namespace {
 enum Scene { Idle = 0, LightShow = 1 };
 
 void BM_WindowDraw(benchmark::State& state) {
-    auto backend =
-        OpenBenchWindow(state, "dummy", std::filesystem::temp_directory_path() / "roost-bench");
+    const TempFolder data("roost-bench");
+    auto backend = OpenBenchWindow(state, "dummy", data.Path());
     if (!backend) return;
     SceneManager::Reset();
     Engine engine;

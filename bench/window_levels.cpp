@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/render/SdlGraphics.h"
 #include "game/GameBoot.h"
 #include "game/core/Constant.h"
@@ -40,10 +41,8 @@ double ResidentMB() {
 }
 
 void BM_WindowLevels(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "roost-bench-levels";
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-    auto backend = OpenBenchWindow(state, "dummy", data);
+    const TempFolder data("roost-bench-levels");
+    auto backend = OpenBenchWindow(state, "dummy", data.Path());
     if (!backend) return;
     SceneManager::Reset();
     Engine engine;

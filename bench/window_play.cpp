@@ -24,6 +24,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SdlGraphics.h"
 #include "game/CompositionRoot.h"
@@ -45,8 +46,8 @@ void BM_WindowPlay(benchmark::State& state) {
     setenv("SDL_RENDER_VSYNC", "0", 1);
     WindowOptions options;
     options.vsync = false;
-    auto backend = OpenBenchWindow(state, "dummy",
-                                   std::filesystem::temp_directory_path() / "roost-bench", options);
+    const TempFolder data("roost-bench");
+    auto backend = OpenBenchWindow(state, "dummy", data.Path(), options);
     if (!backend) return;
     SceneManager::Reset();
     Engine engine;

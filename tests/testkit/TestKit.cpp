@@ -1,8 +1,5 @@
 #include "tests/testkit/TestKit.h"
 
-#include <atomic>
-#include <random>
-
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
@@ -27,17 +24,8 @@ int LogCapture::Count(LogType type) const {
     return n;
 }
 
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("roost-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+TempDir::TempDir() : folder_("roost-test") {
+    if (!folder_.Ok()) ADD_FAILURE() << "no temporary folder for the test: " << folder_.Error();
 }
 
 EngineTest::EngineTest() {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/platform/TempFolder.h"
 
 // Collects every log line while it lives.
 class LogCapture {
@@ -32,15 +33,14 @@ private:
     LogSubscription subscription_;
 };
 
-// A temporary folder, removed at the end.
+// A temporary folder of the test's own, removed at the end; a test fails when none can be made.
 class TempDir {
 public:
     TempDir();
-    ~TempDir();
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_;
 };
 
 // A test with its own engine (headless, 60 frames a second), its own data folder with the
