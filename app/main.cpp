@@ -66,7 +66,7 @@ int RunWindow(const LaunchOptions& o) {
         std::fprintf(stderr,
                      "roost: no window could be opened (%s).\n"
                      "  To run without a window:        ./play.sh --headless\n"
-                     "  To play in a virtual display:   xvfb-run ./play.sh\n",
+                     "  To play in a virtual display:   xvfb-run -a ./play.sh\n",
                      error.c_str());
         return 1;
     }

@@ -77,7 +77,10 @@ protected:
     }
 
     std::unique_ptr<Spawned> StartGame(std::vector<std::string> settings = {}) {
-        std::vector<std::string> argv{ROOST_BINARY, "--data-dir", (dir_.Path() / "data").string()};
+        // No time server: the device's clock at once, whatever this machine's network and
+        // resolver do (an outside server would make each start wait on them).
+        std::vector<std::string> argv{ROOST_BINARY, "--data-dir", (dir_.Path() / "data").string(),
+                                      "--set", "Constant.TimeServer="};
         for (const std::string& s : settings)
             argv.insert(argv.end(), {"--set", s});
         return std::make_unique<Spawned>(

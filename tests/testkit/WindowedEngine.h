@@ -12,6 +12,7 @@
 #include "engine/backend/EngineModules.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 class WindowedEngine {
 public:
@@ -46,8 +47,19 @@ public:
             backend_->RunFrame(*engine_);
         return done();
     }
+    // Runs frames for `seconds` of the engine's own clock: real time, except that a frame
+    // stalled past Time::MaximumDeltaTime on a loaded machine counts only that much, as it does
+    // for everything the frames move. A wait for an animation is then the same on any machine.
+    // (A window in the background runs no frames; then the real time ends the wait.)
     void RunFor(double seconds) {
-        RunUntil([] { return false; }, seconds);
+        const auto giveUp = std::chrono::steady_clock::now() +
+                            std::chrono::duration<double>(seconds) + std::chrono::minutes(2);
+        double ran = 0;
+        while (ran < seconds && std::chrono::steady_clock::now() < giveUp) {
+            const int64_t before = Time::FrameCount();
+            backend_->RunFrame(*engine_);
+            if (Time::FrameCount() != before) ran += Time::UnscaledDeltaTime();
+        }
     }
 
 private:

@@ -33,7 +33,9 @@ namespace {
 class LobbyRoundTripTest : public EngineTest {
 protected:
     LobbyRoundTripTest() {
-        Settings::Override("Constant.TimeServer", "time.server.invalid");
+        // No time server: the device's clock at once, with no name for a resolver to look up
+        // (one that does not answer takes seconds).
+        Settings::Override("Constant.TimeServer", "");
         GameLogic::isLunachGame = false;
         InitData::instance.reset();
         RemoteConfig::Reset();

@@ -22,10 +22,14 @@ using namespace std::chrono;
 
 namespace {
 
+// How long an exchange that is answered may take on a loaded machine: it returns as soon as the
+// answer is in, so the limit only costs time when something is broken.
+constexpr milliseconds Answered = seconds(120);
+
 // A one-shot SNTP server on 127.0.0.1: answers the first request with its replies in order
 // (nothing when there are none) and records what it received. Each reply carries the request's
 // transmit stamp as its originate stamp, as a real server's does; `tamper` then spoils the
-// first reply.
+// first reply. It waits for the request as long as it lives.
 class Responder {
 public:
     using Tamper = void (*)(std::vector<uint8_t>&);
@@ -42,7 +46,7 @@ public:
         socklen_t len = sizeof(addr);
         getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
-        timeval tv{2, 0};
+        timeval tv{static_cast<time_t>(duration_cast<seconds>(Answered).count()), 0};
         setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
         thread_ = std::thread([this, tamper] {
             std::array<uint8_t, 64> buf{};
@@ -65,6 +69,8 @@ public:
         });
     }
     ~Responder() {
+        // A request that never came (the test failed before sending it) ends the wait.
+        shutdown(fd_, SHUT_RDWR);
         if (thread_.joinable()) thread_.join();
         close(fd_);
     }
@@ -121,7 +127,7 @@ TEST_F(TimeDataTest, ExchangeSendsAClientRequestAndReadsTheTransmitStamp) {
     };
     for (const Case& c : cases) {
         Responder server(Reply(c.seconds, c.fraction));
-        auto answer = TimeSync::Exchange(server.Server(), milliseconds(2000));
+        auto answer = TimeSync::Exchange(server.Server(), Answered);
         ASSERT_TRUE(answer.has_value()) << c.seconds;
         EXPECT_EQ(*answer, c.ms);
         const auto& request = server.Request();
@@ -186,7 +192,7 @@ TEST_F(TimeDataTest, RepliesThatAreNotASoundAnswerAreSkippedForTheGoodOne) {
         }
         // Junk first, then the good reply within the time-out: the good one is taken.
         Responder server({Reply(kGood - 86400 * 365, 0), Reply(kGood, 0)}, c.spoil);
-        auto answer = TimeSync::Exchange(server.Server(), milliseconds(1000));
+        auto answer = TimeSync::Exchange(server.Server(), Answered);
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, uint64_t{kGood} * 1000);
     }
@@ -253,7 +259,8 @@ TEST_F(TimeDataTest, BackgroundSyncKeepsFramesRunningAndSetsTheClockOnTheMainLoo
     TaskHandle sync = host->StartTask(clock.SyncTimeInBackground());
     EXPECT_EQ(clock.baseTime, 0u);
     // Headless frames take no real time; give the worker real time between them.
-    for (int i = 0; i < 1000 && sync.IsRunning(); ++i) {
+    for (const auto until = steady_clock::now() + Answered;
+         sync.IsRunning() && steady_clock::now() < until;) {
         Runner().RunFrames(1);
         std::this_thread::sleep_for(milliseconds(2));
     }

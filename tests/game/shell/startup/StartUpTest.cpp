@@ -33,10 +33,24 @@
 
 namespace {
 
+// Frames of an empty scene take no time; start-up waits for the clock's answer in real time, up
+// to the 5 s it may take and long beyond on a loaded machine (the limit only costs time when
+// something is broken).
+bool RunUntilInRealTime(HeadlessRunner& runner, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        runner.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
 class StartUpTest : public EngineTest {
 protected:
     StartUpTest() {
-        Settings::Override("Constant.TimeServer", "time.server.invalid");
+        // No time server: the device's clock at once, with no name for a resolver to look up
+        // (one that does not answer takes seconds).
+        Settings::Override("Constant.TimeServer", "");
         RegisterGameContent();  // start-up runs what the composition root registered
         GameLogic::isLunachGame = false;
         InitData::instance.reset();
@@ -72,13 +86,7 @@ TEST_F(StartUpTest, MakesTheServicesThenTheFourObjectsInOrder) {
     }(&resumed));
 
     GameLunach::Initialize();
-    // The clock is asked on a worker thread in real time: give it real time between frames.
-    ASSERT_TRUE(Runner().RunUntil(
-        [] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return !GameObject::Find("GameLunach");
-        },
-        20));
+    ASSERT_TRUE(RunUntilInRealTime(Runner(), [] { return !GameObject::Find("GameLunach"); }));
     Runner().RunFrames(1);
     EXPECT_TRUE(resumed);
     EXPECT_TRUE(GameLogic::isLunachGame);
@@ -165,16 +173,6 @@ TEST_F(GameBootTest, OpensTheLobbyAndStartsUpInIt) {
     ASSERT_TRUE(music->clip());
     EXPECT_EQ(music->clip()->Path(), "LobbyMusic");
     EXPECT_TRUE(music->isPlaying());
-}
-
-// Frames of an empty scene take no time; start-up waits for the clock's answer in real time.
-bool RunUntilInRealTime(HeadlessRunner& runner, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        runner.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
 }
 
 TEST_F(GameBootTest, ALevelAskedForOpensStraightFromAnEmptyScreenWithALife) {
