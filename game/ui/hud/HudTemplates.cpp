@@ -143,8 +143,14 @@ void BuildScorePanel(GameObject& canvas) {
     bar->fillRect = fill->GetComponent<RectTransform>();
 
     change->progressSld = bar;
-    for (int i = 0; i < 3; ++i)
-        change->starList.push_back(Marker(*barObject, i));
+    // The markers are made from the top threshold down, so a lower one draws over a higher: where
+    // two thresholds lie close together (most levels' last two), the star already won shows
+    // over the one still to win instead of under it.
+    GameObject* markers[3];
+    for (int i = 2; i >= 0; --i)
+        markers[i] = Marker(*barObject, i);
+    for (GameObject* marker : markers)
+        change->starList.push_back(marker);
 }
 
 // ---- Pages ----

@@ -16,6 +16,7 @@
 #include "game/ui/hud/GamePopup.h"
 #include "game/ui/hud/GameUI.h"
 #include "game/ui/hud/HudTemplates.h"
+#include "game/ui/hud/ScoreChange.h"
 #include "tests/game/ui/hud/HudFixture.h"
 
 namespace hudfix {
@@ -61,6 +62,20 @@ TEST_F(HudTemplateTest, CountersShowTheLevelAsItGoes) {
     // The goal strip names the level's goal each time it comes up.
     EngineProxy::ShowUI(Constant::TargetStrip);
     EXPECT_EQ(TextOf(Below(Below(root, Constant::TargetStrip), "Count")), "×3");
+}
+
+TEST_F(HudTemplateTest, AStarWonDrawsOverTheNextWhenTheirThresholdsLieClose) {
+    StartLevel({300, 590, 600}, 3);
+    GameObject& root = MakeHud();
+    const auto* change = Below(root, Hud::NameScore).GetComponent<ScoreChange>();
+    ASSERT_EQ(change->starList.size(), 3u);
+    // In threshold order, and each drawn over the ones after it.
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(change->starList[i]->Name(), "Star" + std::to_string(i + 1));
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_GT(change->starList[i - 1]->transform().SiblingIndex(),
+                  change->starList[i]->transform().SiblingIndex());
+    }
 }
 
 TEST_F(HudTemplateTest, EveryWordOfTheLevelSpeaksThePickedLanguage) {
