@@ -58,6 +58,13 @@ TEST_F(PlayerPrefsTest, KeepsTypedValuesAcrossReopen) {
     // A value asked for as another kind reads as the default.
     EXPECT_EQ(PlayerPrefs::GetInt("LevelStar", -1), -1);
     EXPECT_EQ(PlayerPrefs::GetString("Missing", "none"), "none");
+    // Deleting everything reaches the disk like any other change.
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("Gold"));
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    PlayerPrefs::Open(File());
+    EXPECT_FALSE(PlayerPrefs::HasKey("Gold"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("LevelStar"));
 }
 
 TEST_F(PlayerPrefsTest, KilledProcessLosesOnlyUnsavedChanges) {
