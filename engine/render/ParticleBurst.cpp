@@ -49,6 +49,9 @@ void ParticleBurst::OnEnable() {
 }
 
 void ParticleBurst::Play() {
+    // Sparks are pictures only: when no frame is drawn nobody sees them (they never draw from
+    // the game's random numbers, so leaving them out changes nothing else).
+    if (const Graphics* graphics = Graphics::Installed(); graphics && !graphics->Draws()) return;
     const Vector3 origin = transform().Position();
     for (int i = 0; i < count; ++i) {
         const float angle = (direction + (random_.Value() - 0.5f) * spread) * Mathf::Deg2Rad;

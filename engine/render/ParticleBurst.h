@@ -38,7 +38,8 @@ public:
     // Picture of one particle (asset path); a soft round dot when empty.
     std::string sprite;
 
-    // Throws out a new burst; the particles still flying go on.
+    // Throws out a new burst; the particles still flying go on. Nothing while frames are not
+    // drawn (headless runs without drawing).
     void Play();
     // Loads the particles' picture now instead of at their first drawn frame (a burst that
     // starts a show should not wait for a picture to be decoded).
