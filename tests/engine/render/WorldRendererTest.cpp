@@ -252,6 +252,13 @@ TEST_F(WorldRendererTest, ParticleBurstFliesFallsFadesAndEnds) {
     o->SetActive(false);
     o->SetActive(true);
     EXPECT_EQ(burst->ParticleCount(), 10);
+
+    // Without drawing nobody sees sparks: none are thrown.
+    burst->Clear();
+    Runner().SetDrawing(false);
+    burst->Play();
+    EXPECT_FALSE(burst->IsAlive());
+    Runner().SetDrawing(true);
 }
 
 TEST_F(WorldRendererTest, ASeededBurstThrowsTheSameSparksWithAnyStandardLibrary) {
