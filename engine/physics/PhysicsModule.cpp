@@ -547,9 +547,11 @@ void PhysicsModule::BeforePhysicsStep(float dt) {
 
 void PhysicsModule::PhysicsStep(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
-    // Contacts are updated at the start of a step; a pass without time reports the overlaps
-    // this step made now, so each notice belongs to the step that caused it.
-    world_->Step(0, kVelocityIterations, kPositionIterations);
+    // Contacts are updated at the start of a step; updating them once more now reports the
+    // overlaps this step made, so each notice belongs to the step that caused it. That is all a
+    // step without time does (the step has just found the new pairs and cleared the forces),
+    // without its timers, which read the clock a few times each.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).Collide();
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->body_) continue;
         if (rb->static_) {
