@@ -4,13 +4,12 @@
 // series climbs in pitch from one ball of a group to the next.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/testkit/TestKit.h"
 #include "tests/tools/content/ContentFiles.h"
 #include "tools/sound/SoundBank.h"
 #include "tools/sound/Wav.h"
@@ -120,16 +119,14 @@ TEST(Sounds, EverySoundTypeHasAPlayableClip) {
 TEST(Sounds, TheWebPagesOggEffectsKeepTheirLengthAndShape) {
     // The page ships the effects as Ogg Vorbis: each keeps every sample's place (the combo
     // series must not drift against the bursts) and stays close to the WAV.
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("roost-ogg-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
+    const TempDir scratch;
     uintmax_t oggBytes = 0, wavBytes = 0;
     for (const char* name : {"ButtonClick", "ShootBall", "BallFuse", "Complite", "NiceEffect",
                              "BallCombo/1", "BallCombo/12", "BabySmile/2"}) {
         SCOPED_TRACE(name);
         wav::Audio original;
         ASSERT_TRUE(LoadSound(std::string("Sounds/") + name, original));
-        const std::string file = (scratch / "effect.ogg").string();
+        const std::string file = (scratch.Path() / "effect.ogg").string();
         ASSERT_TRUE(wav::WriteVorbis(file, original, kOggQuality));
         wav::Audio ogg;
         std::string error;
@@ -146,7 +143,6 @@ TEST(Sounds, TheWebPagesOggEffectsKeepTheirLengthAndShape) {
     }
     // What makes the download small (a short click is mostly the Ogg stream's headers).
     EXPECT_LT(4 * oggBytes, wavBytes);
-    std::filesystem::remove_all(scratch);
 }
 
 TEST(Sounds, BallComboRisesWithEveryVariant) {
