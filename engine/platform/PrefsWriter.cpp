@@ -1,5 +1,6 @@
 #include "engine/platform/PrefsWriter.h"
 
+#include <system_error>
 #include <utility>
 
 PrefsWriter::PrefsWriter(Commit commit, std::function<void()> written)
@@ -20,6 +21,15 @@ bool PrefsWriter::Ask(PrefChanges changes, bool inPlace) {
         queued_.insert_or_assign(key, std::move(value));
     if (queued_.empty()) return false;
     asked_ = true;
+    if (!inPlace && !thread_.joinable()) {
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had (a process at its limit): the save waits for the disk here
+            // rather than being lost.
+            inPlace = true;
+        }
+    }
     if (inPlace) {
         idle_.wait(lock, [this] { return !writing_; });
         if (!asked_) return true;  // the writer took it meanwhile and has committed it
@@ -30,7 +40,6 @@ bool PrefsWriter::Ask(PrefChanges changes, bool inPlace) {
         Settle(std::move(batch), std::move(error));
         return true;
     }
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     lock.unlock();
     wake_.notify_one();
     return true;
