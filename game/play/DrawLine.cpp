@@ -68,6 +68,9 @@ Color DrawLine::GetShootBallColor() const {
 
 void DrawLine::HidePoints() {
     placed_ = 0;
+    // Hidden they stay until shown again: most frames of a level ask for nothing more.
+    if (!mayShow_) return;
+    mayShow_ = false;
     for (const Ref<GameObject>& dot : pointers) {
         if (SpriteRenderer* s = Sprite(dot.Get())) s->SetEnabled(false);
     }
@@ -121,6 +124,7 @@ void DrawLine::GeneratePositionsPoints() {
         if (SpriteRenderer* s = Sprite(dot)) {
             s->SetEnabled(true);
             s->color = color;
+            mayShow_ = true;
         }
         LinePoint* point = dot->GetComponent<LinePoint>();
         if (point) {
@@ -217,7 +221,8 @@ void LinePoint::Awake() {
 }
 
 void LinePoint::Update() {
-    auto* sprite = GetComponent<SpriteRenderer>();
+    if (!sprite_) sprite_ = GetComponent<SpriteRenderer>();
+    SpriteRenderer* sprite = sprite_;
     // A hidden dot has nowhere to be: it is placed afresh when the line shows again. (Flowing
     // unseen, the fifteen dots cost more each frame than anything else the aim line does.)
     if (sprite && !sprite->Enabled()) return;

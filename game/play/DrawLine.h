@@ -16,6 +16,7 @@
 
 class GameObject;
 class ObjectTemplate;
+class SpriteRenderer;
 
 class DrawLine : public Component {
 public:
@@ -57,6 +58,8 @@ private:
     FlightGrids grids_;
     // Dots standing on the current waypoints (none whenever they are hidden).
     int placed_ = 0;
+    // Some dot may be showing (a new dot shows): hiding them all again is then needed.
+    bool mayShow_ = true;
 };
 
 class LinePoint : public Component {
@@ -67,6 +70,9 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    SpriteRenderer* sprite_ = nullptr;
 };
 
 // Registers the dot template "Prefabs/AimDot".
