@@ -32,6 +32,7 @@ std::vector<Dummy*> Dummy::GetSquaresAround(int radius) const {
     std::vector<Dummy*> around;
     const LevelRuntime* runtime = Owner();
     if (!runtime) return around;
+    around.reserve(6);  // one ring: every level builds 475 slots' neighbours this way
     auto add = [&around](Dummy* d) {
         if (d && std::find(around.begin(), around.end(), d) == around.end()) around.push_back(d);
     };
@@ -55,8 +56,6 @@ std::vector<Dummy*> Dummy::GetSquaresAround(int radius) const {
 }
 
 void Dummy::ConnectNearBalls() {
-    nearDummys.clear();
-    for (Dummy* d : GetSquaresAround(1)) {
-        if (d != this) nearDummys.push_back(d);
-    }
+    nearDummys = GetSquaresAround(1);
+    std::erase(nearDummys, this);
 }
