@@ -89,9 +89,9 @@ protected:
     }
 
     // Starts the game on the display, waits for its window and gives it the keyboard; then
-    // presses `keys` (xdotool names), each of which switches full screen, waits until the game
-    // has switched that many times and closes it as a desktop would. The window's size as it
-    // opened.
+    // presses `keys` (xdotool names, one after the other), each of which switches full screen,
+    // the next only once the game has logged the switch of the one before, and closes it as a
+    // desktop would. The window's size as it opened.
     std::string Play(const std::string& keys) {
         const std::string entered = "The window went full screen";
         const std::string left = "The window left full screen";
@@ -103,13 +103,19 @@ protected:
         const std::string size = X("xdotool getwindowgeometry --shell " + window +
                                    " | grep -E 'WIDTH|HEIGHT' | paste -sd,");
         X("xdotool windowfocus --sync " + window);
-        if (!keys.empty()) X("xdotool key --delay 300 " + keys);
-        const size_t switches = keys.empty() ? 0 : std::count(keys.begin(), keys.end(), ' ') + 1;
-        EXPECT_TRUE(WaitUntil([&] {
-            return Count(entered) + Count(left) >= switchesBefore + switches;
-        })) << "the game did not switch full screen for "
-            << keys << "\n"
-            << Log();
+        std::istringstream pressed(keys);
+        size_t switches = 0;
+        for (std::string key; pressed >> key;) {
+            X("xdotool key " + key);
+            ++switches;
+            if (!WaitUntil(
+                    [&] { return Count(entered) + Count(left) >= switchesBefore + switches; })) {
+                ADD_FAILURE() << "the game did not switch full screen for " << key << " of " << keys
+                              << "\n"
+                              << Log();
+                break;
+            }
+        }
         game->Stop(SIGTERM);
         return size;
     }
