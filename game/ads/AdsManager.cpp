@@ -12,6 +12,7 @@
 #include "game/core/ConfigData.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
+#include "game/shell/state/PersistData.h"
 #include "game/shell/switching/MusicHold.h"
 
 namespace {
@@ -138,6 +139,10 @@ Task AdsManager::PlayerOpenGame() {
     if (waited) {
         co_await WaitUntil(
             [] { return SceneManager::ActiveScene().Name() == Constant::SceneLobby; });
+        // Without a life the lobby opened to offer lives for the level asked for: that dialog
+        // is the player's answer, and the gold offer is not stacked on it (closing the top
+        // dialog hides the mask, and the one under it with it).
+        if (GameLogic::PersistData().Life() < 1) co_return;
     }
     if (GameLogic::GetGoldRewardLastTime() > 0) {
         if (!waited) ShowInterstitial();

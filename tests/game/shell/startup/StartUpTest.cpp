@@ -210,6 +210,9 @@ TEST_F(GameBootTest, ALevelAskedForWithoutALifeOpensTheLobbyAndOffersLives) {
     }));
     EXPECT_THAT(scenes, ::testing::ElementsAre(Constant::SceneLobby));
     EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 4);
+    // The free gold is due, but its offer is not stacked on the lives dialog.
+    Runner().RunSeconds(6);
+    EXPECT_THAT(dialogs, ::testing::ElementsAre(DialogType::RewardLife));
 }
 
 TEST_F(GameBootTest, RefusesALevelTheGameDoesNotHave) {
