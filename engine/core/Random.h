@@ -6,13 +6,17 @@
 // that draws for looks (an idle blink, a sound variant) cannot shift it.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 class RandomStream {
 public:
-    explicit RandomStream(uint64_t seed = 5489u) : gen_(seed) {}
+    explicit RandomStream(uint64_t seed = 5489u) : seed_(seed) {}
 
-    void Seed(uint64_t seed) { gen_.seed(seed); }
+    void Seed(uint64_t seed) {
+        seed_ = seed;
+        gen_.reset();
+    }
     // An integer from min (inclusive) to max (exclusive); min when the range is empty.
     int Range(int min, int maxExclusive);
     // A float from min to max, both inclusive.
@@ -22,10 +26,18 @@ public:
     // A nearly normally distributed float (within 2 * sqrt(3) deviations of the mean).
     float Normal(float mean, float deviation);
     // 64 raw bits.
-    uint64_t Bits() { return gen_(); }
+    uint64_t Bits() { return Gen()(); }
 
 private:
-    std::mt19937_64 gen_;
+    // The generator is seeded at its first draw: seeding fills 312 words, and many streams (a
+    // burst of sparks each) are never drawn from.
+    std::mt19937_64& Gen() {
+        if (!gen_) gen_.emplace(seed_);
+        return *gen_;
+    }
+
+    uint64_t seed_;
+    std::optional<std::mt19937_64> gen_;
 };
 
 class Random {
