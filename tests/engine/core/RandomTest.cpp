@@ -22,6 +22,12 @@ TEST(RandomStreamTest, ASeedGivesTheSameNumbersWithAnyStandardLibrary) {
     EXPECT_EQ(a.Range(5, 5), 5);
     EXPECT_EQ(a.Range(2.f, 1.f), 2.f);
     EXPECT_EQ(a.Bits(), b.Bits());
+    // Seeding again starts the numbers over, whether the stream was drawn from or not.
+    RandomStream c(7), d(3);
+    c.Seed(3);
+    EXPECT_EQ(c.Bits(), d.Bits());
+    c.Seed(7);
+    EXPECT_EQ(c.Range(0, 100), 75);
 }
 
 }  // namespace
