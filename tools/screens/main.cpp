@@ -23,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/TempFolder.h"
 #include "game/CompositionRoot.h"
 #include "game/core/Constant.h"
 #include "game/core/EngineProxy.h"
@@ -80,10 +81,13 @@ int main(int argc, char** argv) {
     if (level < 1) return Usage();
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    // Screenshots never touch the player's own progress.
-    const auto data = std::filesystem::temp_directory_path() / "roost-screens";
-    std::filesystem::remove_all(data, ec);
-    Application::SetPersistentDataPath(data);
+    // Screenshots never touch the player's own progress, nor another run's beside this one.
+    const TempFolder data("roost-screens");
+    if (!data.Ok()) {
+        std::fprintf(stderr, "roost_screens: %s\n", data.Error().c_str());
+        return 1;
+    }
+    Application::SetPersistentDataPath(data.Path());
 
     WindowOptions window;
     window.vsync = false;
