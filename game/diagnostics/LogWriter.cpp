@@ -76,9 +76,12 @@ std::string LogWriter::FormatLine(LogType type, Clock::time_point time, std::str
 
 void LogWriter::Awake() {
     Open();
-    // Start-up logged before this object existed; those lines belong to the run as well.
+    // Start-up logged before this object existed; those lines belong to the run as well. They
+    // are taken before the cache's lock: a line logged on another thread holds the log's lock
+    // while it waits for the cache's, and the other order could leave both waiting for ever.
+    const std::vector<Debug::EarlyLine> early = Debug::TakeEarlyLines();
     std::lock_guard lock(cacheMutex);
-    for (const Debug::EarlyLine& line : Debug::TakeEarlyLines())
+    for (const Debug::EarlyLine& line : early)
         logCache += FormatLine(line.type, line.time, line.message);
 }
 
