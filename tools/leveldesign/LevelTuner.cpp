@@ -138,6 +138,17 @@ std::array<int32_t, 3> StarsForPeople(std::vector<int> people, std::vector<int> 
     stars[0] = std::max(10, std::min(stars[0], stars[1] - 10));
     stars[1] = std::max(stars[1], stars[0] + 10);
     stars[2] = std::max(stars[2], stars[1] + 10);
+    return SpreadStars(stars);
+}
+
+std::array<int32_t, 3> SpreadStars(std::array<int32_t, 3> stars) {
+    // Below 30 there is no room for two gaps of 10 over a first star of 10.
+    stars[2] = std::max(stars[2], 30);
+    // In whole numbers: 15 % of 600 is 90 exactly, not a hair above it.
+    const int32_t gap = std::max(10, (stars[2] * StarGapPercent + 999) / 1000 * 10);
+    auto down10 = [](int32_t v) { return v / 10 * 10; };
+    stars[1] = std::max(10 + gap, down10(std::min(stars[1], stars[2] - gap)));
+    stars[0] = std::max(10, down10(std::min(stars[0], stars[1] - gap)));
     return stars;
 }
 

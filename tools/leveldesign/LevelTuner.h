@@ -42,7 +42,18 @@ double TargetWinRate(int level);
 // half, three for about the person's best third, brought down toward the expert's middle score
 // (but not below the person's) where the expert scores less, since it wins in few shots and so
 // clears fewer groups: good play earns three stars.
+// Spread out by `SpreadStars`.
 std::array<int32_t, 3> StarsForPeople(std::vector<int> people, std::vector<int> expert);
+
+// The least gap between two neighbouring star thresholds, as a share of the third: the score
+// bar is 280 units across and a lit star 40, so markers closer than 15 % of the bar overlap, and
+// a second star a few points under the third means nothing to a player.
+constexpr int StarGapPercent = 15;
+// Star thresholds a player can tell apart: the third stays (it is the level's challenge, the
+// bar's scale and the base of the gold reward), the second comes down to at least the gap below
+// it and the first to the gap below the second; the two lower ones multiples of 10, the first at
+// least 10 (a third under 30, too small for the gaps, is raised to 30).
+std::array<int32_t, 3> SpreadStars(std::array<int32_t, 3> stars);
 
 // The most balls a level should need at its place on the curve: a board that asks for more is
 // badly built (pets walled off, say) and is drawn again.

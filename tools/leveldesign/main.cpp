@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/headless/HeadlessRunner.h"
@@ -30,12 +31,14 @@ constexpr int kRedraws = 4;
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_leveldesign [--seed S] [--from N] [--to N] [--out DIR]\n"
-                 "                         [--keep-boards] [--measure] [--sketch]\n"
+                 "                         [--keep-boards] [--measure] [--sketch] [--stars-only]\n"
                  "  designs levels N (1 to 110 by default; 1 to 10 keep their hand-made boards),\n"
                  "  sets their budgets and stars for people, and writes DIR/<n>.json\n"
                  "  --keep-boards  retune the boards in DIR instead of drawing new ones\n"
                  "  --measure      only play the levels in DIR and print how they play\n"
-                 "  --sketch       write the first board drawn for each level, unplayed\n");
+                 "  --sketch       write the first board drawn for each level, unplayed\n"
+                 "  --stars-only   spread the star thresholds of the levels in DIR apart as the\n"
+                 "                 tuner does, unplayed; everything else in the files stays\n");
     return 2;
 }
 
@@ -45,11 +48,49 @@ bool ReadInt(const char* text, long lo, long hi, long& value) {
     return end != text && *end == '\0' && value >= lo && value <= hi;
 }
 
+// Reads level `level` of `dir`; says why on stderr when it cannot.
+std::optional<leveldesign::DesignedLevel> ReadLevel(const std::filesystem::path& dir, long level) {
+    const std::filesystem::path file = dir / (std::to_string(level) + ".json");
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    leveldesign::DesignedLevel designed =
+        leveldesign::FromJson(static_cast<int>(level), text, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "level %ld: %s: %s\n", level, file.c_str(), error.c_str());
+        return std::nullopt;
+    }
+    return designed;
+}
+
+// The stars of levels `from` to `to` in `dir` spread apart as a retune would leave them; prints
+// each level whose thresholds moved.
+int SpreadStarsOf(const std::filesystem::path& dir, long from, long to) {
+    int failed = 0, changed = 0;
+    for (long level = from; level <= to; ++level) {
+        auto designed = ReadLevel(dir, level);
+        if (!designed) {
+            ++failed;
+            continue;
+        }
+        const auto before = designed->starScore;
+        designed->starScore = leveldesign::SpreadStars(before);
+        if (designed->starScore == before) continue;
+        std::ofstream(dir / (std::to_string(level) + ".json")) << leveldesign::ToJson(*designed);
+        ++changed;
+        std::printf("level %ld stars %d/%d/%d -> %d/%d/%d\n", level, before[0], before[1],
+                    before[2], designed->starScore[0], designed->starScore[1],
+                    designed->starScore[2]);
+    }
+    std::printf("%d of %ld levels changed\n", changed, to - from + 1);
+    return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     long seed = 2026, from = 1, to = 110;
-    bool keepBoards = false, measureOnly = false, sketch = false;
+    bool keepBoards = false, measureOnly = false, sketch = false, starsOnly = false;
     std::filesystem::path out = "assets/Level";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -66,6 +107,8 @@ int main(int argc, char** argv) {
             measureOnly = true;
         } else if (arg == "--sketch") {
             sketch = true;
+        } else if (arg == "--stars-only") {
+            starsOnly = true;
         } else if (arg == "--out" && hasValue) {
             out = argv[++i];
         } else {
@@ -93,6 +136,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (starsOnly) return SpreadStarsOf(out, from, to);
+
     // The robot's games stay out of any player's progress.
     const auto scratch = std::filesystem::temp_directory_path() /
                          ("roost-leveldesign-" + std::to_string(static_cast<long>(::getpid())));
@@ -110,16 +155,12 @@ int main(int argc, char** argv) {
             int boards = 0;
             leveldesign::PeopleReport people;
             if (level <= leveldesign::LastHandMadeLevel || keepBoards || measureOnly) {
-                std::ifstream in(file);
-                const std::string text((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-                std::string error;
-                designed = leveldesign::FromJson(static_cast<int>(level), text, error);
-                if (!error.empty()) {
-                    std::fprintf(stderr, "level %ld: %s: %s\n", level, file.c_str(), error.c_str());
+                auto read = ReadLevel(out, level);
+                if (!read) {
                     ++failed;
                     continue;
                 }
+                designed = *read;
             } else {
                 // A board that plays far off the curve for people (or far too easily) is drawn
                 // again from the next seed of the level; the redraws follow from the seed, so

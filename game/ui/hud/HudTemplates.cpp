@@ -143,9 +143,9 @@ void BuildScorePanel(GameObject& canvas) {
     bar->fillRect = fill->GetComponent<RectTransform>();
 
     change->progressSld = bar;
-    // The markers are made from the top threshold down, so a lower one draws over a higher: where
-    // two thresholds lie close together (most levels' last two), the star already won shows
-    // over the one still to win instead of under it.
+    // The markers are made from the top threshold down, so a lower one draws over a higher: should
+    // two thresholds lie close together (the tuner keeps them apart, a hand-edited level may
+    // not), the star already won shows over the one still to win instead of under it.
     GameObject* markers[3];
     for (int i = 2; i >= 0; --i)
         markers[i] = Marker(*barObject, i);

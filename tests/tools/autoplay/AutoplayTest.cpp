@@ -139,7 +139,7 @@ TEST_F(AutoplayTest, ThePersonModelPlaysByTheLineWithAHumanHand) {
 // The golden run: `roost --headless --autoplay --level 1 --seed 7` prints this line. It changes
 // only when level 1, the automated player or the rules of play change; then it is set anew.
 TEST_F(AutoplayTest, TheGoldenRunOfLevelOne) {
-    EXPECT_EQ(FormatSummary(Play(1, 7)), "level 1 won score 586 stars 1 shots 4 pets 3/3");
+    EXPECT_EQ(FormatSummary(Play(1, 7)), "level 1 won score 586 stars 2 shots 4 pets 3/3");
 }
 
 TEST(SummaryTest, ALostLevelStoresNoStars) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/assets/AssetStore.h"
+#include "game/core/Constant.h"
 #include "game/core/GameAssetTypes.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
@@ -211,6 +212,7 @@ TEST(LevelDesignerStarsTest, ThreeStarsRewardThePersonsBestThirdWithinTheExperts
          }) {
         const auto stars = StarsForPeople(people, c.expert);
         EXPECT_EQ(stars[2], c.three) << c.why;
+        EXPECT_EQ(SpreadStars(stars), stars) << c.why;
         EXPECT_LT(stars[0], stars[1]) << c.why;
         EXPECT_LT(stars[1], stars[2]) << c.why;
         // Every win earns a star, the expert's too.
@@ -220,6 +222,46 @@ TEST(LevelDesignerStarsTest, ThreeStarsRewardThePersonsBestThirdWithinTheExperts
     // Scores too close to tell apart still give three ascending thresholds.
     const auto flat = StarsForPeople({30, 30, 30}, {30});
     EXPECT_TRUE(flat[0] > 0 && flat[0] < flat[1] && flat[1] < flat[2]);
+}
+
+TEST(LevelDesignerStarsTest, SpreadStarsKeepTheThirdAndPutTheOthersClearlyBelow) {
+    struct Case {
+        std::array<int32_t, 3> tuned, spread;
+    };
+    for (const Case& c : {
+             Case{{420, 590, 600}, {420, 510, 600}},        // the second comes down 15 % of 600
+             Case{{1140, 1490, 1500}, {1040, 1270, 1500}},  // and the first below it
+             Case{{420, 630, 640}, {420, 540, 640}},        // 15 % of 640 is rounded up to 100
+             Case{{360, 530, 640}, {360, 530, 640}},        // already apart
+             Case{{120, 180, 200}, {120, 170, 200}},
+             Case{{10, 20, 30}, {10, 20, 30}},  // the smallest that has room
+             Case{{10, 15, 20}, {10, 20, 30}},  // no room: the third goes up
+             Case{{0, 0, 0}, {10, 20, 30}},
+         }) {
+        EXPECT_EQ(SpreadStars(c.tuned), c.spread)
+            << c.tuned[0] << "/" << c.tuned[1] << "/" << c.tuned[2];
+    }
+    // Whatever the third, thresholds crowded under it come out apart, in tens, the third kept.
+    for (int32_t three = 30; three <= 6000; three += 10) {
+        const auto s = SpreadStars({three - 20, three - 10, three});
+        ASSERT_EQ(s[2], three);
+        ASSERT_GE((s[2] - s[1]) * 100, StarGapPercent * three) << three;
+        ASSERT_GE((s[1] - s[0]) * 100, StarGapPercent * three) << three;
+        ASSERT_GE(s[0], 10) << three;
+        ASSERT_TRUE(s[0] % 10 == 0 && s[1] % 10 == 0) << three;
+    }
+}
+
+// The committed levels keep their star markers apart on the score bar.
+TEST_F(LevelDesignerTest, EveryAuthoredLevelsStarsLieApart) {
+    for (int n = 1; n <= Constant::MaxLevel; ++n) {
+        auto level = AssetStore::Instance().Load<LevelData>("Level/" + std::to_string(n));
+        ASSERT_TRUE(level) << n;
+        ASSERT_EQ(level->starScore.size(), 3u) << n;
+        const std::array<int32_t, 3> stars{level->starScore[0], level->starScore[1],
+                                           level->starScore[2]};
+        EXPECT_EQ(SpreadStars(stars), stars) << "level " << n;
+    }
 }
 
 }  // namespace
