@@ -49,6 +49,7 @@ HitCache::Seen Record(const Node& node) {
     HitCache::Seen s;
     const Transform& t = node.object->transform();
     s.transform = &t;
+    s.stamp = t.Stamp();
     s.position = t.LocalPosition();
     s.rotation = t.LocalRotation();
     s.scale = t.LocalScale();
@@ -68,8 +69,9 @@ HitCache::Seen Record(const Node& node) {
 
 bool Same(const HitCache::Seen& s) {
     const Transform& t = *s.transform;
-    if (t.LocalPosition() != s.position || t.LocalRotation() != s.rotation ||
-        t.LocalScale() != s.scale)
+    // Not set since: the placement is the one recorded.
+    if (t.Stamp() != s.stamp && (t.LocalPosition() != s.position ||
+                                 t.LocalRotation() != s.rotation || t.LocalScale() != s.scale))
         return false;
     if (const RectTransform* r = s.rect) {
         if (r->anchorMin != s.anchorMin || r->anchorMax != s.anchorMax || r->pivot != s.pivot ||

@@ -82,6 +82,7 @@ public:
     // A walk that records what the hits depend on.
     struct Seen {
         const Transform* transform = nullptr;
+        uint64_t stamp = 0;
         Vector3 position;
         float rotation = 0;
         Vector3 scale;
