@@ -396,7 +396,9 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
         if (c.fixture_ || c.staticBody_) Release(c);
         return;
     }
-    const Transform& t = c.transform();
+    // Through the object: the component's own transform() is a call, and this runs for every
+    // collider before every step.
+    const Transform& t = c.gameObject().transform();
     if (c.carrierDirty_ || c.attachedParent_ != t.Parent()) {
         c.carrierDirty_ = false;
         c.attachedParent_ = t.Parent();
@@ -414,7 +416,7 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
                 static_cast<size_t>(carrier->moduleIndex_) < impl_->bodyPoses.size()
             ? &impl_->bodyPoses[static_cast<size_t>(carrier->moduleIndex_)]
             : nullptr;
-    const bool underBody = bodyPose && t.Parent() == &carrier->transform();
+    const bool underBody = bodyPose && t.Parent() == &carrier->gameObject().transform();
     const auto refilter = [&c] {
         if (c.gameObject().Layer() != c.layer_) {
             c.layer_ = c.gameObject().Layer();
