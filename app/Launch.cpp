@@ -19,6 +19,7 @@
 #include "game/diagnostics/DebugOverlaySwitch.h"
 #include "game/diagnostics/LogWriter.h"
 #include "game/shell/language/LanguageData.h"
+#include "services/games/GamesServices.h"
 #include "services/settings/Settings.h"
 
 namespace {
@@ -101,6 +102,11 @@ int FinishLaunch(int rc) {
         rc = 3;
     }
     PlayerPrefs::Close();
+    // The scores reported are on disk before the run ends too; the store closes with its client
+    // here rather than after main.
+    if (auto games = std::dynamic_pointer_cast<GamesServices>(Social::ActiveShared()))
+        games->Flush();
+    Social::Activate(nullptr);
     LogWriter::WriteUntakenEarlyLines();
     return rc;
 }

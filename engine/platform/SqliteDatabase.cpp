@@ -86,6 +86,32 @@ bool SqliteDatabase::SetUserVersion(int64_t version) {
     return Exec("PRAGMA user_version = " + std::to_string(version));
 }
 
+bool SqliteDatabase::CopyFrom(SqliteDatabase& source) {
+    if (!db_ || !source.db_) {
+        SetFault(SqliteFault::Other, "the store is not open");
+        return false;
+    }
+    sqlite3_backup* copy = sqlite3_backup_init(db_, "main", source.db_, "main");
+    if (!copy) {
+        Note(sqlite3_errcode(db_));
+        return false;
+    }
+    const int stepped = sqlite3_backup_step(copy, -1);
+    const int rc = sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE) {
+        // The source's fault (busy, damaged) says more than the copy's own.
+        lastFault_ = ClassifySqliteResult(stepped);
+        lastError_ = sqlite3_errstr(stepped);
+        return false;
+    }
+    Note(rc);
+    return rc == SQLITE_OK;
+}
+
+int64_t SqliteDatabase::Changes() const {
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
 std::optional<fs::path> SqliteDatabase::MoveAside(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return std::nullopt;

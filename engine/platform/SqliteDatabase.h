@@ -51,6 +51,11 @@ public:
     // The schema version kept in the file (PRAGMA user_version); nothing on failure.
     std::optional<int64_t> UserVersion();
     bool SetUserVersion(int64_t version);
+    // Replaces this database's contents with a copy of `source`'s (a file read into memory in
+    // one go); false, with the fault, on failure.
+    bool CopyFrom(SqliteDatabase& source);
+    // Rows the last statement run inserted, changed or deleted.
+    int64_t Changes() const;
 
     SqliteFault LastFault() const { return lastFault_; }
     const std::string& LastError() const { return lastError_; }

@@ -101,6 +101,9 @@ GamesServicesOptions& GamesServices::Options() {
 const LocalUser& GamesServices::localUser() const {
     return backend_->localUser;
 }
+bool GamesServices::Flush(std::chrono::milliseconds limit) {
+    return backend_->store.Flush(limit);
+}
 int GamesServices::LeaderboardUIShown() const {
     return backend_->uiShown;
 }

@@ -4,6 +4,7 @@
 // latency, and the failures a real service shows (a refused sign-in, no network, a board id it
 // does not host) can be played out, so the game's loading stages and time-outs really happen.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +53,10 @@ public:
     void ReportScore(int64_t score, std::string boardId,
                      std::function<void(bool)> callback) override;
     void ShowLeaderboardUI() override;
+
+    // Waits up to `limit` until the store has committed every change (the application's end):
+    // false, with an error line, when the limit came first.
+    bool Flush(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
     // Times the leaderboard screen was asked for.
     int LeaderboardUIShown() const;

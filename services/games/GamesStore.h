@@ -5,6 +5,12 @@
 // It also holds the device's side of the service: the score reports made while the service was
 // out of reach, kept until they can be sent, across restarts as a real service keeps them.
 // Every statement is prepared; no outside text is ever spliced into SQL.
+//
+// The store is read into memory when it opens, and answers from there: a change is made in
+// memory first, so it reads back at once, and is committed to the file by a writer thread, so a
+// level's end never waits for the disk. Changes made while a commit runs go out together with
+// the next one; a commit that fails keeps its changes for the next change or Flush, with an
+// error line. Closing the store waits until everything is committed.
 
 #include <chrono>
 #include <cstdint>
@@ -64,11 +70,19 @@ public:
     int SendKept();
     int KeptCount();
 
-private:
-    bool OpenAt(const std::filesystem::path& file);
-    bool Seed();
-    bool Exec(const char* sql);
+    // Waits up to `limit` until every change so far is committed: true when it is. On a time-out
+    // (an error line) the commit goes on in the background.
+    bool Flush(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // True when every change so far is committed and, where the host writes the data folder
+    // back, written back.
+    bool SavesKept();
 
-    std::unique_ptr<SqliteDatabase> db_;
+private:
+    struct Saving;
+    bool OpenAt(const std::filesystem::path& file);
+    void Close();
+
+    std::unique_ptr<SqliteDatabase> db_;  // the copy in memory every call reads and changes
+    std::shared_ptr<Saving> saving_;      // the file, and the writer that commits to it
     std::filesystem::path file_;
 };

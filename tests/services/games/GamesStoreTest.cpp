@@ -1,5 +1,8 @@
 // The games store keeps every copy it sets aside and leaves a store another program holds alone.
+// Its changes read back at once and reach the file on the writer's thread, in the order made.
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "engine/platform/SqliteDatabase.h"
 #include "services/games/GamesStore.h"
@@ -16,6 +19,15 @@ protected:
             copies += e.path().filename().string().starts_with("games.sqlite.damaged-");
         return copies;
     }
+    // What the file itself holds, read by a connection of its own: one number of a query.
+    std::optional<int64_t> InFile(const char* sql) const {
+        SqliteDatabase file;
+        if (!file.Open(File(), std::chrono::seconds(5))) return std::nullopt;
+        SqliteStatement s(file, sql);
+        if (!s.Next()) return std::nullopt;
+        return s.Int(0);
+    }
+    static constexpr const char* kBoard = "CgkIu9Sn2bUTEAIQAQ";
 };
 
 TEST_F(GamesStoreTest, ALockedStoreIsLeftAloneWithItsScores) {
@@ -68,6 +80,47 @@ TEST_F(GamesStoreTest, KeptReportsAreSentWithTheTimeTheyWereMadeAndOnlyTheBestOf
     EXPECT_EQ(store.ScoreOf(board, "me")->value, 15);
     EXPECT_EQ(store.ScoreOf(board, "me")->date, 200);
     EXPECT_EQ(store.SendKept(), 0);
+}
+
+TEST_F(GamesStoreTest, ChangesReadBackAtOnceAndAreInTheFileOnceFlushed) {
+    GamesStore store;
+    ASSERT_TRUE(store.Open(File()));
+    ASSERT_TRUE(store.LocalPlayer("Ada"));
+    ASSERT_TRUE(store.Report(kBoard, "me", 40, 1));
+    ASSERT_TRUE(store.Report(kBoard, "me", 30, 2));  // lower: the best stays
+    EXPECT_EQ(store.ScoreOf(kBoard, "me")->value, 40);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.SavesKept());
+    EXPECT_EQ(InFile("SELECT value FROM scores WHERE board = 'level' AND player = 'me'"), 40);
+    EXPECT_EQ(InFile("SELECT updated FROM scores WHERE board = 'level' AND player = 'me'"), 1);
+    EXPECT_EQ(InFile("SELECT COUNT(*) FROM players WHERE local = 1 AND name = 'Ada'"), 1);
+}
+
+TEST_F(GamesStoreTest, ChangesMadeWhileTheFileIsLockedWaitInTheirOrderUntilItIsFree) {
+    GamesStore store;
+    store.lockWait = std::chrono::milliseconds(300);
+    ASSERT_TRUE(store.Open(File()));
+    SqliteDatabase other;
+    ASSERT_TRUE(other.Open(File(), std::chrono::milliseconds(0)));
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+
+    // Kept, then sent and forgotten while the keeping waits for the lock: made again in another
+    // order, the file would keep the report.
+    ASSERT_TRUE(store.Keep(kBoard, "me", 12, 100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the writer is at the lock
+    EXPECT_EQ(store.SendKept(), 1);
+    EXPECT_EQ(store.KeptCount(), 0);
+    EXPECT_EQ(store.ScoreOf(kBoard, "me")->value, 12);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.SavesKept());
+    EXPECT_TRUE(log_.Contains("saving failed", LogType::Error));
+
+    other.Exec("ROLLBACK");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.SavesKept());
+    EXPECT_TRUE(log_.Contains("pending scores are saved"));
+    EXPECT_EQ(InFile("SELECT value FROM scores WHERE board = 'level' AND player = 'me'"), 12);
+    EXPECT_EQ(InFile("SELECT COUNT(*) FROM kept_reports"), 0);
 }
 
 }  // namespace
