@@ -109,12 +109,20 @@ async function compare(helper, png, earlier) {
   }, png, earlier);
 }
 
-const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
+// Puppeteer's own limits (30 s to start the browser, to load a page, for a screenshot) are the
+// test's patience too.
+const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+  timeout: patience * 1000, protocolTimeout: patience * 1000 });
+function patient(tab) {
+  tab.setDefaultTimeout(patience * 1000);
+  tab.setDefaultNavigationTimeout(patience * 1000);
+  return tab;
+}
 let step = 0;
 let previous = null;
 try {
-  const helper = await browser.newPage();
-  const page = await browser.newPage();
+  const helper = patient(await browser.newPage());
+  const page = patient(await browser.newPage());
   await page.emulate(phone);
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   const warnings = new Set();
@@ -263,7 +271,7 @@ try {
   }
 
   // The same page on a desktop browser, played by mouse: press, drag to aim, let go.
-  const desk = await browser.newPage();
+  const desk = patient(await browser.newPage());
   await desk.setViewport({ width: 960, height: 800 });
   desk.on("pageerror", (e) => problems.push(`desktop page error: ${e.message}`));
   await desk.goto(url, { waitUntil: "load" });
