@@ -3,7 +3,9 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <vector>
 
+#include "engine/platform/DataFolderSync.h"
 #include "engine/platform/SqliteDatabase.h"
 #include "services/games/GamesStore.h"
 #include "tests/testkit/TestKit.h"
@@ -121,6 +123,24 @@ TEST_F(GamesStoreTest, ChangesMadeWhileTheFileIsLockedWaitInTheirOrderUntilItIsF
     EXPECT_TRUE(log_.Contains("pending scores are saved"));
     EXPECT_EQ(InFile("SELECT value FROM scores WHERE board = 'level' AND player = 'me'"), 12);
     EXPECT_EQ(InFile("SELECT COUNT(*) FROM kept_reports"), 0);
+}
+
+TEST_F(GamesStoreTest, WhereTheHostWritesTheFolderBackAReportIsCommittedAtOnceAndNamed) {
+    std::vector<std::vector<std::string>> writeBacks;
+    struct HostLeaves {
+        ~HostLeaves() { DataFolderSync::Install({}); }
+    } hostLeaves;
+    DataFolderSync::Install(
+        [&](const std::vector<std::string>& changed) { writeBacks.push_back(changed); });
+    GamesStore store;
+    ASSERT_TRUE(store.Open(File()));
+    ASSERT_TRUE(store.Report(kBoard, "me", 9, 1));
+    EXPECT_EQ(InFile("SELECT value FROM scores WHERE board = 'level' AND player = 'me'"), 9);
+    ASSERT_EQ(writeBacks.size(), 1u);
+    EXPECT_EQ(writeBacks[0], std::vector<std::string>{File().string()});
+    EXPECT_FALSE(store.SavesKept());
+    DataFolderSync::Completed(true, {});
+    EXPECT_TRUE(store.SavesKept());
 }
 
 }  // namespace
