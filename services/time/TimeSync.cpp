@@ -10,8 +10,13 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Debug.h"
 #include "services/settings/Settings.h"
@@ -56,6 +61,53 @@ uint32_t BigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
+// The first IPv4 address of `host` (the socket is IPv4); `flags` AI_NUMERICHOST asks for none
+// of the resolver.
+std::optional<sockaddr_in> Lookup(const std::string& host, const std::string& port, int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_protocol = IPPROTO_UDP;
+    hints.ai_flags = flags;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) return std::nullopt;
+    sockaddr_in address{};
+    std::memcpy(&address, found->ai_addr, sizeof(address));
+    freeaddrinfo(found);
+    return address;
+}
+
+// Looks `host` up by `deadline`. The system's lookup has no time limit of its own, and a
+// resolver that does not answer would hold start-up, which waits on the clock, far beyond the
+// exchange's limit: the lookup runs on a thread of its own, and one that runs out of time ends
+// there unheard. An address given as digits needs no resolver and no thread.
+std::optional<sockaddr_in> Resolve(const std::string& host, const std::string& port,
+                                   std::chrono::steady_clock::time_point deadline) {
+    if (auto numeric = Lookup(host, port, AI_NUMERICHOST)) return numeric;
+    struct Pending {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::optional<sockaddr_in> address;
+    };
+    auto pending = std::make_shared<Pending>();
+    try {
+        std::thread([pending, host, port] {
+            std::optional<sockaddr_in> address = Lookup(host, port, 0);
+            std::lock_guard lock(pending->mutex);
+            pending->address = address;
+            pending->finished = true;
+            pending->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return Lookup(host, port, 0);  // no thread to be had: the lookup waits as it always did
+    }
+    std::unique_lock lock(pending->mutex);
+    if (!pending->done.wait_until(lock, deadline, [&] { return pending->finished; }))
+        return std::nullopt;
+    return pending->address;
+}
+
 }  // namespace
 
 uint64_t TimeSync::ReadTransmitTime(const uint8_t* stamp8) {
@@ -80,18 +132,11 @@ std::optional<uint64_t> TimeSync::Exchange(const std::string& server,
     std::string host, port;
     if (!SplitServer(server, host, port)) return std::nullopt;
 
-    // The socket is IPv4, so only IPv4 addresses are asked for.
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    hints.ai_protocol = IPPROTO_UDP;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
-        return std::nullopt;
-    }
-    sockaddr_in address{};
-    std::memcpy(&address, found->ai_addr, sizeof(address));
-    freeaddrinfo(found);
+    // The whole exchange, the name's lookup included, keeps to the time it was given.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::optional<sockaddr_in> found = Resolve(host, port, deadline);
+    if (!found) return std::nullopt;
+    sockaddr_in address = *found;
 
     SocketGuard sock{socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)};
     if (sock.fd < 0) return std::nullopt;
@@ -120,7 +165,6 @@ std::optional<uint64_t> TimeSync::Exchange(const std::string& server,
     if (send(sock.fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
         return std::nullopt;
     }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::array<uint8_t, 512> reply{};
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -17,6 +17,7 @@ public:
     static constexpr uint64_t GameEra = (2208988800ULL + 1556496000ULL) * 1000;
 
     // The exchange alone: nullopt on any failure (lookup, socket, time-out, no good reply).
+    // The time-out covers the name's lookup too.
     // Datagrams that are not a sound reply to our request are skipped while the time-out runs.
     // Logs nothing, so it may run on a worker thread.
     static std::optional<uint64_t> Exchange(const std::string& server,
