@@ -85,7 +85,7 @@ public:
         if (writer_) {
             // Nothing asked for is dropped: the writer finishes, however long the disk takes.
             Save();
-            writer_->WaitIdle();
+            writer_->Drain(std::nullopt, [this] { Save(); });
             Report();
             writer_.reset();
         }
@@ -143,7 +143,7 @@ public:
     bool Flush(std::chrono::milliseconds limit) {
         const bool accepted = Save();
         if (!writer_) return accepted;
-        if (!writer_->WaitIdle(std::chrono::steady_clock::now() + limit)) {
+        if (!writer_->Drain(std::chrono::steady_clock::now() + limit, [this] { Save(); })) {
             const double seconds = std::chrono::duration<double>(limit).count();
             problem_ = fmt::format("{}: still being written after {} s", file_.string(), seconds);
             Debug::LogError(

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -83,6 +84,24 @@ public:
     void WaitIdle() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return !asked_ && !writing_; });
+    }
+
+    // Waits for the commit under way, then asks once more through `askAgain` (the store's own
+    // save, which also tells its host) for what that commit left waiting if it failed, and waits
+    // for that too: what was asked for before is not left behind by a commit that happened to be
+    // running. False when `deadline` came first; without one, waits as long as it takes.
+    template <typename AskAgain>
+    bool Drain(std::optional<std::chrono::steady_clock::time_point> deadline, AskAgain&& askAgain) {
+        const auto idle = [&] {
+            if (!deadline) {
+                WaitIdle();
+                return true;
+            }
+            return WaitIdle(*deadline);
+        };
+        if (!idle()) return false;
+        askAgain();
+        return idle();
     }
 
     struct Status {

@@ -231,14 +231,7 @@ struct GamesStore::Saving {
     // Waits for the commit that runs, asks again for what a failure left waiting, and waits for
     // that too; false when `deadline` came first (without one, waits as long as it takes).
     bool Drain(std::optional<std::chrono::steady_clock::time_point> deadline) {
-        auto idle = [&] {
-            if (deadline) return writer->WaitIdle(*deadline);
-            writer->WaitIdle();
-            return true;
-        };
-        if (!idle()) return false;
-        Hand({});
-        if (!idle()) return false;
+        if (!writer->Drain(deadline, [this] { Hand({}); })) return false;
         ReportCommits();
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <vector>
 
 namespace {
@@ -118,6 +119,21 @@ TEST_F(PrefsWriterTest, ACommitInPlaceWaitsForTheWriterAndKeepsTheOrder) {
     const std::vector<PrefChanges> batches = disk_.Batches();
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[1], Changes({{"Gold", 2}}));
+}
+
+TEST_F(PrefsWriterTest, ADrainAsksAgainForWhatAFailedCommitUnderWayLeftWaiting) {
+    writer_.Ask(Changes({{"Gold", 1}}), false);
+    disk_.AwaitCommits(1);
+    // Nothing new is pending when the store closes, but the commit under way is about to fail.
+    auto drained = std::async(std::launch::async, [&] {
+        return writer_.Drain(std::nullopt, [&] { writer_.Ask({}, false); });
+    });
+    disk_.Let(1, true);
+    disk_.AwaitCommits(2);
+    disk_.Let(1);
+    EXPECT_TRUE(drained.get());
+    EXPECT_EQ(disk_.Batches()[1], Changes({{"Gold", 1}}));
+    EXPECT_TRUE(writer_.Look().kept);
 }
 
 TEST_F(PrefsWriterTest, AWaitGivesUpAtItsDeadlineAndTheCommitGoesOn) {
