@@ -5,6 +5,7 @@
 #include "app/Launch.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,16 +45,29 @@ bool ApplyOptions(const LaunchOptions& o, std::string& error) {
     return true;
 }
 
-// The game cannot start without its data; say where it was looked for, so that a broken or
-// moved installation is obvious.
+// The game cannot start without its data; say where it was looked for and what makes it: a
+// build folder that has not made it yet is built again, a broken or moved installation is
+// installed again.
 bool GameDataFound() {
     if (!AssetStore::Instance().Locate("Display").empty()) return true;
-    const std::string looked =
-        AssetFolders::Describe(AssetFolders::Candidates(AssetFolders::ExecutablePath()));
-    std::fprintf(stderr,
-                 "roost: the game's data was not found. Looked in:\n%s"
-                 "Reinstall Roost, or start it from the build tree it was built in.\n",
-                 looked.c_str());
+    const std::filesystem::path self = AssetFolders::ExecutablePath();
+    const std::string looked = AssetFolders::Describe(AssetFolders::Candidates(self));
+    const std::string command = StartCommand();
+    std::string remedy;
+    if (!AssetFolders::InBuildTree(self)) {
+        remedy = "This installation of Roost is incomplete: reinstall it.\n";
+    } else if (!std::filesystem::is_directory(AssetFolders::SourceDirectory() / "assets")) {
+        remedy = "The source tree it was built from is not at " +
+                 AssetFolders::SourceDirectory().string() + " any more: build it again.\n";
+    } else if (command.ends_with("play.sh")) {
+        remedy = "Its pictures and sounds have not been built yet: " + command +
+                 " builds them and starts the game.\n";
+    } else {
+        remedy = "Its pictures and sounds have not been built yet: cmake --build " +
+                 AssetFolders::BuildDirectory().string() + " builds them.\n";
+    }
+    std::fprintf(stderr, "roost: the game's data was not found. Looked in:\n%s%s", looked.c_str(),
+                 remedy.c_str());
     return false;
 }
 
@@ -91,6 +105,19 @@ std::optional<int> PrepareLaunch(int argc, char** argv, LaunchOptions& options) 
     }
     Debug::SetConsoleLevel(LogType::Warning);
     return std::nullopt;
+}
+
+std::string StartCommand() {
+    namespace fs = std::filesystem;
+    const fs::path self = AssetFolders::ExecutablePath();
+    if (!AssetFolders::InBuildTree(self)) return "roost";
+    const fs::path source = AssetFolders::SourceDirectory();
+    // ./play.sh builds and starts <source>/build/roost; another build folder is its own.
+    if (AssetFolders::BuildDirectory() != (source / "build").lexically_normal())
+        return self.string();
+    std::error_code ec;
+    if (fs::equivalent(fs::current_path(ec), source, ec)) return "./play.sh";
+    return (source / "play.sh").string();
 }
 
 int FinishLaunch(int rc) {

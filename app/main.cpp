@@ -63,11 +63,12 @@ int RunWindow(const LaunchOptions& o) {
     std::string error;
     auto backend = OpenWindowBackend(window, error);
     if (!backend) {
+        const std::string command = StartCommand();
         std::fprintf(stderr,
                      "roost: no window could be opened (%s).\n"
-                     "  To run without a window:        ./play.sh --headless\n"
-                     "  To play in a virtual display:   xvfb-run -a ./play.sh\n",
-                     error.c_str());
+                     "  To run without a window:        %s --headless\n"
+                     "  To play in a virtual display:   xvfb-run -a %s\n",
+                     error.c_str(), command.c_str(), command.c_str());
         return 1;
     }
     SceneManager::Reset();

@@ -84,6 +84,9 @@ foreach(score IN LISTS music_scores)
 endforeach()
 
 add_custom_target(roost_content ALL DEPENDS ${content_outputs})
+# The game cannot start without its pictures and sounds: building the program (./play.sh builds
+# only it) makes them too.
+add_dependencies(roost roost_content)
 
 # A contact sheet of every picture, for looking the art over: cmake --build B --target
 # roost_contact_sheet, then open B/contact-sheet.png.

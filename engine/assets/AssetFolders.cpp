@@ -26,6 +26,35 @@ std::vector<AssetLayout> Candidates(const fs::path& executable) {
     return layouts;
 }
 
+fs::path BuildDirectory() {
+#ifdef ROOST_BUILD_DIR
+    return fs::path(ROOST_BUILD_DIR).lexically_normal();
+#else
+    return {};
+#endif
+}
+
+fs::path SourceDirectory() {
+#ifdef ROOST_SOURCE_DIR
+    return fs::path(ROOST_SOURCE_DIR).lexically_normal();
+#else
+    return {};
+#endif
+}
+
+bool InBuildTree(const fs::path& executable) {
+    const fs::path build = BuildDirectory();
+    if (build.empty() || executable.empty()) return false;
+    // Symbolic links on the way (a build folder reached through one) do not make it elsewhere.
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(executable, ec);
+    if (ec) exe = executable.lexically_normal();
+    fs::path root = fs::weakly_canonical(build, ec);
+    if (ec) root = build;
+    const fs::path rel = exe.parent_path().lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 std::optional<AssetLayout> Choose(const std::vector<AssetLayout>& candidates) {
     for (const AssetLayout& layout : candidates) {
         bool all = !layout.roots.empty();

@@ -23,6 +23,15 @@ std::filesystem::path ExecutablePath();
 // installed data folder relative to it, then the build tree it was built in.
 std::vector<AssetLayout> Candidates(const std::filesystem::path& executable);
 
+// True when `executable` lies in the build folder this program was built in (where a build or
+// ./play.sh put it), false for an installed or copied program.
+bool InBuildTree(const std::filesystem::path& executable);
+
+// The build folder and the source tree this program was built from; empty where the build did
+// not say (the web page).
+std::filesystem::path BuildDirectory();
+std::filesystem::path SourceDirectory();
+
 // The first layout whose folders all exist; nothing when none does.
 std::optional<AssetLayout> Choose(const std::vector<AssetLayout>& candidates);
 

@@ -57,3 +57,23 @@ TEST(AssetFoldersTest, TheMessageNamesEveryFolderLookedIn) {
 TEST(AssetFoldersTest, TheRunningProgramIsFound) {
     EXPECT_EQ(AssetFolders::ExecutablePath().filename(), "roost_engine_tests");
 }
+
+TEST(AssetFoldersTest, AProgramInItsBuildFolderIsToldFromAnInstalledOne) {
+    const fs::path build = AssetFolders::BuildDirectory();
+    ASSERT_FALSE(build.empty());
+    struct Case {
+        fs::path executable;
+        bool inBuildTree;
+    } cases[] = {
+        {build / "roost", true},
+        {build / "tests" / "roost_app_tests", true},
+        {build / ".." / fs::path(build).filename() / "roost", true},
+        {fs::path(build.string() + "-asan") / "roost", false},  // a sibling is another build
+        {build.parent_path() / "roost", false},
+        {"/usr/bin/roost", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AssetFolders::InBuildTree(c.executable), c.inBuildTree) << c.executable;
+    EXPECT_TRUE(AssetFolders::InBuildTree(AssetFolders::ExecutablePath()));
+}
