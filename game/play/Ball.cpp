@@ -314,7 +314,7 @@ Task Ball::SettleAfterContact() {
     for (const Ref<Ball>& contact : stopContacts_) {
         Ball* b = contact.Get();
         if (!b || !b->gameObject().CompareTag(Constant::TagFixedBall)) continue;
-        const float d = Vector2::Distance(b->transform().Position().XY(), here);
+        const float d = Vector2::Distance(b->RestPosition().XY(), here);
         if (!nearest || d < nearestDistance - 1e-5f) {
             nearest = b;
             nearestDistance = d;
@@ -324,7 +324,7 @@ Task Ball::SettleAfterContact() {
     LevelRuntime* level = Level();
     if (nearest && nearest->ballType == ItemTypes::Devour) {
         snapping_ = false;
-        co_await BeDevour(nearest->transform().Position());
+        co_await BeDevour(nearest->RestPosition());
     } else if (nearest && nearest->square) {
         co_await SnapInto(nearest->square->GetSquaresAround(1));
     } else if (level) {

@@ -94,6 +94,10 @@ public:
 
     // Starts the hit wave at this ball and spreads it to the touching balls near the impact.
     void StartPlayHitWave(Vector3 hitPoint, BallSet& waveBall);
+    // Where the ball rests in its slot, also while a hit wave moves its picture: its collider
+    // stays there, so a shot meets the ball where the aim line shows it (not where the wave has
+    // it this instant and no longer has it when the shot arrives).
+    Vector3 RestPosition() const;
 
     // --- Engine callbacks ---
 
@@ -155,6 +159,9 @@ private:
     Task FlyToTarget();
     // Frame task: pushes the ball away from the impact and back.
     Task PlayHitWave(Vector3 hitPoint);
+    // Puts the collider back on the rest position while the wave moves the ball (the collider's
+    // offset undoes the wave's).
+    void KeepColliderAtRest();
     // Frame task: flies the power effect from the ball to the object named "Pet".
     Task PowerToPet();
     // The pet figure's flight along the rescue curves; shared by FlyToTarget and PowerToPet.

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/Constant.h"
 #include "game/core/DisplayData.h"
@@ -128,6 +129,19 @@ void Ball::StartPlayHitWave(Vector3 hitPoint, BallSet& waveBall) {
     }
 }
 
+Vector3 Ball::RestPosition() const {
+    if (!waving_) return transform().Position();
+    const Transform* parent = transform().Parent();
+    return parent ? parent->TransformPoint(waveRest_) : waveRest_;
+}
+
+void Ball::KeepColliderAtRest() {
+    CircleCollider2D* collider = Collider();
+    if (!collider) return;
+    collider->SetOffset(waving_ ? transform().InverseTransformPoint(RestPosition()).XY()
+                                : Vector2::Zero());
+}
+
 Task Ball::PlayHitWave(Vector3 hitPoint) {
     // The ball springs back to where it rests in its slot, not to wherever an earlier wave had
     // pushed it: a new wave takes over from the one under way, and a ball on its way out is
@@ -135,14 +149,20 @@ Task Ball::PlayHitWave(Vector3 hitPoint) {
     if (!waving_) waveRest_ = transform().LocalPosition();
     waving_ = true;
     const unsigned wave = ++waveCount_;
-    auto superseded = [this, wave] {
-        return wave != waveCount_ || gameObject().CompareTag(Constant::TagInvalid);
+    // A ball on its way out falls or bursts where it is seen, its collider with it.
+    auto leaving = [this] {
+        if (!gameObject().CompareTag(Constant::TagInvalid)) return false;
+        waving_ = false;
+        KeepColliderAtRest();
+        return true;
     };
+    auto superseded = [this, wave, &leaving] { return wave != waveCount_ || leaving(); };
     const Vector3 startPosition = waveRest_;
     const Vector3 here = transform().Position();
     const float d = Vector3::Distance(here, hitPoint);
     if (d <= 0) {
         waving_ = false;
+        KeepColliderAtRest();
         co_return;
     }
     const Vector3 away = (here - hitPoint) / d;
@@ -156,6 +176,7 @@ Task Ball::PlayHitWave(Vector3 hitPoint) {
     do {
         progress = static_cast<float>(Time::GameTime() - startTime) * speed;
         transform().SetLocalPosition(Vector3::Lerp(from, pushed, Mathf::Clamp01(progress)));
+        KeepColliderAtRest();
         co_await WaitForEndOfFrame();
         if (superseded()) co_return;
     } while (progress < 1);
@@ -167,10 +188,12 @@ Task Ball::PlayHitWave(Vector3 hitPoint) {
         progress = static_cast<float>(Time::GameTime() - startTime) * speed;
         transform().SetLocalPosition(
             Vector3::Lerp(turning, startPosition, Mathf::Clamp01(progress)));
+        KeepColliderAtRest();
         co_await WaitForEndOfFrame();
         if (superseded()) co_return;
     } while (progress < 1);
 
     transform().SetLocalPosition(startPosition);
     waving_ = false;
+    KeepColliderAtRest();
 }

@@ -222,7 +222,7 @@ void FlightBoard::FillFromBalls(const LevelRuntime& runtime) {
         s.occupied = ball != nullptr;
         if (!ball) continue;
         lowestBallRow = row;
-        s.ball = ball->transform().Position().XY();
+        s.ball = ball->RestPosition().XY();
         if (row >= 0) {
             RowSpan& span = ballSpans[static_cast<size_t>(row)];
             span.low = std::min(span.low, s.ball.y);

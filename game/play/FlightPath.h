@@ -24,7 +24,7 @@ struct FlightSlot {
     int row = 0;
     int col = 0;
     Vector2 pos;   // where a ball settles in the slot
-    Vector2 ball;  // where the ball in it stands now (its collider), when occupied
+    Vector2 ball;  // where the ball in it rests (its collider), when occupied
     bool occupied = false;
     ItemColor color = ItemColor::NONE;
     ItemTypes type = ItemTypes::Simple;

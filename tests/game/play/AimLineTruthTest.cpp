@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/input/Input.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "game/core/Dummy.h"
 #include "game/play/DrawLine.h"
 #include "game/play/FlightPath.h"
@@ -32,20 +33,47 @@ std::string Describe(const Landing& l) {
 
 class AimLineTruthTest : public BoardTest {
 protected:
-    // Loads the board afresh, holds the pointer at `degrees` from straight up (positive to the
-    // left), reads where the line ends, lets go and follows the fired ball to where it ends.
+    // Loads the board afresh and compares the line and the shot at `degrees` from straight up.
     void Compare(const std::shared_ptr<LevelData>& level, float degrees, const std::string& what) {
         StartLevel(level);
         ASSERT_TRUE(RunUntilState(GameState::Playing, 20)) << what;
-        Ref<Ball> ball = Runtime().ShootBall();
-        ASSERT_TRUE(ball);
+        CompareNow(degrees, what);
+    }
+
+    // The moment the launcher is ready again: a shot has just landed, and the balls around it
+    // are still springing back.
+    bool ReadyAgain() {
+        const Ball* ball = Runtime().ShootBall().Get();
+        return State() == GameState::Playing && ball && ball->IsActiveAndEnabled();
+    }
+
+    // Presses at `degrees` from the loaded ball (positive to the left).
+    void Press(float degrees) {
         const float rad = degrees * Mathf::Deg2Rad;
-        const Vector3 from = ball->transform().Position();
+        const Vector3 from = Runtime().ShootBall()->transform().Position();
         const Vector3 aim = from + Vector3(-std::sin(rad), std::cos(rad), 0) * 5;
         const Vector3 screen = Camera::main()->WorldToScreenPoint(aim);
         Input::QueueMouseMove({screen.x, screen.y});
         Input::QueueMouseButton(0, true);
         Runner().RunFrames(1);
+    }
+
+    // Fires at `degrees` and waits for the launcher to be ready again.
+    void Shoot(float degrees, const std::string& what) {
+        Press(degrees);
+        Input::QueueMouseButton(0, false);
+        Runner().RunFrames(1);
+        ASSERT_EQ(State(), GameState::Blocked) << what;
+        ASSERT_TRUE(Runner().RunUntil([&] { return ReadyAgain(); }, 20))
+            << what << " state " << static_cast<int>(State());
+    }
+
+    // Holds the pointer at `degrees`, reads where the line ends, lets go and follows the fired
+    // ball to where it ends.
+    void CompareNow(float degrees, const std::string& what) {
+        Ref<Ball> ball = Runtime().ShootBall();
+        ASSERT_TRUE(ball);
+        Press(degrees);
 
         const DrawLine* line = GameObject::Find("DrawLine")->GetComponent<DrawLine>();
         const FlightPath& path = line->Path();
@@ -84,6 +112,24 @@ protected:
     std::shared_ptr<LevelData> Authored(int number) {
         auto level = AssetStore::Instance().Load<LevelData>("Level/" + std::to_string(number));
         EXPECT_TRUE(level) << number;
+        return level;
+    }
+
+    // The board of an authored level in rows of two colours, with red dealt first: no shot of
+    // the first two clears anything, so each leaves a wave behind it. Pets stay pets (the level
+    // goes on), soap bubbles and black holes stay what they are.
+    std::shared_ptr<LevelData> InStripes(const std::shared_ptr<LevelData>& authored) {
+        auto level = std::make_shared<LevelData>(*authored);
+        level->fixedColor = {ItemColor::RED, ItemColor::RED, ItemColor::RED};
+        for (int row = 0; row < LevelData::MaxRow; ++row) {
+            for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
+                const int v = level->GetMapData(row, col);
+                if (v < 0 || v == kDevour || v == kDestory) continue;
+                const bool pet = v >= kRedPet && v < kRedPet + 6;
+                const int stripe = row % 2 == 0 ? kYellow : kGreen;
+                level->SetMapData(col, row, pet ? stripe + kRedPet : stripe);
+            }
+        }
         return level;
     }
 
@@ -144,6 +190,41 @@ TEST_F(AimLineTruthTest, AKeptGridIsBuiltAgainWhenTheBoardMoves) {
     Runtime().MapRegion().SetTop(top);
     EXPECT_NEAR(FlightBoard::FromLevel(Runtime(), grids).slots.front().pos.y,
                 moved.slots.front().pos.y + 0.84f, 1e-4f);
+}
+
+// Aimed the moment the launcher is ready after a shot that cleared nothing, while the balls
+// around its landing still spring back: the line shows where the ball goes, straight, off a wall,
+// past black holes and through soap bubbles. The balls' colliders wait on their slots for the
+// wave to bring the pictures back, so the ball meets them where the line does.
+TEST_F(AimLineTruthTest, TheLineIsTrueTheMomentTheLauncherIsReadyAfterAShot) {
+    int waved = 0;
+    for (int number : {47, 88}) {
+        const auto level = InStripes(Authored(number));
+        for (float degrees = -59.5f; degrees <= 59.5f; degrees += 0.5f) {
+            const std::string what =
+                fmt::format("level {} at {} degrees after a shot", number, degrees);
+            StartLevel(level);
+            ASSERT_TRUE(RunUntilState(GameState::Playing, 20)) << what;
+            // The first shot lands a little beside where the second goes, so that the second
+            // meets balls still on their way back.
+            Shoot(degrees > 0 ? degrees - 4 : degrees + 4, what);
+            bool moving = false;
+            for (GameObject* o : GameObject::FindGameObjectsWithTag(Constant::TagFixedBall)) {
+                const Ball* b = o->GetComponent<Ball>();
+                const Vector2 rest = b->RestPosition().XY();
+                const Vector2 seen = b->transform().Position().XY();
+                if (Vector2::Distance(rest, seen) < 0.02f) continue;
+                moving = true;
+                // Just inside the collider's rim on the side the picture has left.
+                const Vector2 rim = rest + (rest - seen).Normalized() * (Dummy::R - 0.01f);
+                EXPECT_TRUE(o->GetComponent<CircleCollider2D>()->OverlapPoint(rim)) << what;
+            }
+            waved += moving;
+            CompareNow(degrees, what);
+        }
+    }
+    // The check means something only if the board is mostly still springing back when aimed at.
+    EXPECT_GE(waved, compared / 2);
 }
 
 // Boards made for one kind of shot each.
