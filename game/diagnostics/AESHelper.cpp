@@ -1,12 +1,10 @@
 #include "game/diagnostics/AESHelper.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
 #include <openssl/evp.h>
 #endif
 
 #include <memory>
-#include <mutex>
 
 #include "engine/core/Debug.h"
 #include "game/core/Constant.h"
@@ -46,66 +44,20 @@ std::optional<std::vector<uint8_t>> Run(bool, const Key&, std::span<const uint8_
     return std::nullopt;
 }
 #else
-#define ROOST_STRINGIFY_(x) #x
-#define ROOST_STRINGIFY(x) ROOST_STRINGIFY_(x)
-// The crypto library these headers belong to, as the dynamic linker knows it.
-constexpr const char* CryptoLibrary = "libcrypto.so." ROOST_STRINGIFY(OPENSSL_SHLIB_VERSION);
-
-// OpenSSL's cipher calls, taken from the system's shared library the first time a report is
-// encrypted. Most runs send none, and loading and relocating the library costs every process
-// about 2 ms at start-up; it stays the system's own, so its security updates still reach the
-// game without a rebuild.
-struct Crypto {
-    decltype(&EVP_CIPHER_CTX_new) newContext = nullptr;
-    decltype(&EVP_CIPHER_CTX_free) freeContext = nullptr;
-    decltype(&EVP_aes_256_cbc) aes256cbc = nullptr;
-    decltype(&EVP_CipherInit_ex) init = nullptr;
-    decltype(&EVP_CipherUpdate) update = nullptr;
-    decltype(&EVP_CipherFinal_ex) final = nullptr;
-};
-
-// Null (said once in the log) when the library or one of its calls cannot be found.
-const Crypto* LoadCrypto() {
-    static std::once_flag once;
-    static Crypto crypto;
-    static bool loaded = false;
-    std::call_once(once, [] {
-        void* library = dlopen(CryptoLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            Debug::LogError("Usage reports cannot be encrypted: {0}", dlerror());
-            return;
-        }
-        const auto take = [library](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-            return call != nullptr;
-        };
-        loaded =
-            take(crypto.newContext, "EVP_CIPHER_CTX_new") &&
-            take(crypto.freeContext, "EVP_CIPHER_CTX_free") &&
-            take(crypto.aes256cbc, "EVP_aes_256_cbc") && take(crypto.init, "EVP_CipherInit_ex") &&
-            take(crypto.update, "EVP_CipherUpdate") && take(crypto.final, "EVP_CipherFinal_ex");
-        if (!loaded)
-            Debug::LogError("Usage reports cannot be encrypted: {0} lacks a cipher call",
-                            CryptoLibrary);
-    });
-    return loaded ? &crypto : nullptr;
-}
-
 // One pass of the cipher over `in`; nothing when OpenSSL refuses (a wrong padding on decrypting).
 std::optional<std::vector<uint8_t>> Run(bool encrypt, const Key& k, std::span<const uint8_t> in) {
-    const Crypto* c = LoadCrypto();
-    if (!c) return std::nullopt;
     using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-    CipherContext ctx(c->newContext(), c->freeContext);
+    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (!ctx) return std::nullopt;
     const auto* key = reinterpret_cast<const unsigned char*>(k.key.data());
     const auto* iv = reinterpret_cast<const unsigned char*>(k.iv.data());
-    if (c->init(ctx.get(), c->aes256cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1)
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1)
         return std::nullopt;
     std::vector<uint8_t> out(in.size() + EVP_MAX_BLOCK_LENGTH);
     int written = 0, last = 0;
-    if (c->update(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) != 1 ||
-        c->final(ctx.get(), out.data() + written, &last) != 1) {
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(),
+                         static_cast<int>(in.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         return std::nullopt;
     }
     out.resize(static_cast<size_t>(written + last));
