@@ -55,8 +55,8 @@ std::optional<std::vector<uint8_t>> Run(bool encrypt, const Key& k, std::span<co
         return std::nullopt;
     std::vector<uint8_t> out(in.size() + EVP_MAX_BLOCK_LENGTH);
     int written = 0, last = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(),
-                         static_cast<int>(in.size())) != 1 ||
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) !=
+            1 ||
         EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         return std::nullopt;
     }
