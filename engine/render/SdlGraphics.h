@@ -1,14 +1,15 @@
 #pragma once
 // Graphics on an SDL renderer: pictures as SDL textures, text with SDL_ttf. Latin text uses
 // DejaVu Sans and Chinese, Japanese and Korean text a Noto Sans CJK face, chosen per run so a
-// line that mixes scripts draws whole. Rendered texts are kept as textures while they are in use,
-// so a label that stays on screen costs one texture copy a frame.
+// line that mixes scripts draws whole (SdlFontSet.h). Rendered texts are kept as textures while
+// they are in use (SdlTextCache.h). A frame is recorded as a list of commands and drawn into the
+// window where it changed (SdlFramePainter.h).
 
 #include <memory>
 #include <string>
 
-#include "engine/render/CopyCache.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SdlFramePainter.h"
 
 struct SDL_Renderer;
 
@@ -58,13 +59,7 @@ public:
     std::shared_ptr<Texture> DecodePng(const std::string& path, const std::string& bytes) override;
 
     // What drawing the last shown frame took (for the benchmarks' frame-by-frame traces).
-    struct FrameWork {
-        double drawMs = 0;           // all of ShowFrame
-        int64_t damagedPixels = 0;   // the area drawn again
-        size_t commands = 0;         // in the frame's list
-        bool backgroundLit = false;  // the background picture was lit for a new light
-        CopyCache::Work copies;
-    };
+    using FrameWork = SdlFramePainter::FrameWork;
     const FrameWork& LastFrameWork() const;
 
     // Text textures currently kept (for tests of the cache).
