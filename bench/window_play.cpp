@@ -111,9 +111,11 @@ void BM_WindowPlay(benchmark::State& state) {
     state.counters["show_p99_ms"] = Percentile(lit, 0.99);
     state.counters["show_max_ms"] = Percentile(lit, 1);
 }
-// 40 s of play: level 3 holds a few "Nice" shots for the automated player.
+// 40 s of play: level 3 holds a few "Nice" shots for the automated player; level 84 is the one
+// measured beside the genre peer (black holes, change balls and a board that moves).
 BENCHMARK(BM_WindowPlay)
     ->Arg(3)
+    ->Arg(84)
     ->Iterations(60 * 40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
