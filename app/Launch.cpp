@@ -4,6 +4,8 @@
 
 #include "app/Launch.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,7 +16,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PrivateFolder.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/diagnostics/DebugOverlaySwitch.h"
@@ -76,6 +80,9 @@ bool GameDataFound() {
 std::optional<int> PrepareLaunch(int argc, char** argv, LaunchOptions& options) {
     // The run's log file opens during start-up; it takes what was logged before it.
     Debug::KeepEarlyLines();
+    // The data folder holds the device id, the logs and the progress: the player's alone. Files
+    // the game makes are readable by their owner only.
+    umask(077);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = LaunchOptions::Parse(args, error);
@@ -118,6 +125,29 @@ std::string StartCommand() {
     std::error_code ec;
     if (fs::equivalent(fs::current_path(ec), source, ec)) return "./play.sh";
     return (source / "play.sh").string();
+}
+
+std::optional<std::string> ClaimDataFolder() {
+    const std::filesystem::path folder = Application::PersistentDataPath();
+    const DataFolderLock::Result claim = DataFolderLock::Take(folder);
+    switch (claim.claim) {
+        case DataFolderLock::Claim::Owned:
+            // Folders and files of earlier versions were readable by every user of the machine.
+            PrivateFolder::Restrict(folder);
+            return std::nullopt;
+        case DataFolderLock::Claim::InUse:
+            return "the game is already running with the data folder " + folder.string() +
+                   (claim.holder.empty() ? std::string() : " (" + claim.holder + ")") +
+                   "; this copy leaves it alone. Play on there, or give this copy a folder of "
+                   "its own with --data-dir.";
+        case DataFolderLock::Claim::Unavailable:
+            // A folder that cannot hold the lock cannot hold the progress either: the store says
+            // so when it opens, and the run goes on as it would.
+            Debug::LogWarning("The data folder {0} cannot be claimed for this run: {1}",
+                              folder.string(), claim.error);
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 int FinishLaunch(int rc) {

@@ -17,6 +17,11 @@ std::optional<int> PrepareLaunch(int argc, char** argv, LaunchOptions& options);
 // for another build folder, "roost" for an installed copy. For messages that suggest a command.
 std::string StartCommand();
 
+// Claims the data folder for this run before anything in it is read or written (one copy of the
+// game per folder). When another copy owns it: the message that says so, and this run must leave
+// the folder alone.
+std::optional<std::string> ClaimDataFolder();
+
 // Stores the progress and the log's early lines at the end of a run; returns the run's exit code
 // (3 when a run that went well could not keep its progress).
 int FinishLaunch(int rc);

@@ -19,6 +19,7 @@
 #include "game/GameBoot.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
+#include "game/scenes/FolderInUseScene.h"
 #include "game/shell/startup/LaunchOptions.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/autoplay/RunAutoplay.h"
@@ -84,12 +85,37 @@ int RunWindow(const LaunchOptions& o) {
     return rc;
 }
 
+// A second copy on a folder another copy owns: the window says so until it is closed, and
+// nothing of the folder is read or written (not even the window's remembered shape).
+int RunFolderInUse(const LaunchOptions& o) {
+    WindowOptions window;
+    window.fullscreen = o.fullscreen;
+    std::string error;
+    auto backend = OpenWindowBackend(window, error);
+    if (!backend) return 4;
+    SceneManager::Reset();
+    Engine engine;
+    backend->Install(engine);
+    FolderInUseScene::Show(Application::PersistentDataPath().string());
+    std::optional<int> frames = o.frames;
+    if (!o.screenshot.empty() && !frames) frames = 30;
+    backend->Run(engine, frames, o.screenshot);
+    return 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     LaunchOptions options;
     if (auto rc = PrepareLaunch(argc, argv, options)) return *rc;
     Application::QuitOnSignals();
+    const bool scratchRun = options.headless && options.autoplay && options.dataDir.empty();
+    if (!scratchRun) {
+        if (auto inUse = ClaimDataFolder()) {
+            std::fprintf(stderr, "roost: %s\n", inUse->c_str());
+            return options.headless ? 4 : RunFolderInUse(options);
+        }
+    }
     if (options.headless && options.autoplay) {
         // The robot's games stay out of the player's data unless a data folder is named; the
         // scratch folder lasts until the run has ended.

@@ -103,6 +103,7 @@ public:
     Spawned& operator=(const Spawned&) = delete;
 
     bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    pid_t Pid() const { return pid_; }
     // Sends `signal` and waits for the end.
     void Stop(int signal = SIGTERM) {
         if (pid_ <= 0) return;

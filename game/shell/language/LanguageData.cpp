@@ -122,6 +122,16 @@ const char* LanguageTypeName(LanguageType type) {
             return "NextGoldDescription";
         case LanguageType::LevelMissingDescription:
             return "LevelMissingDescription";
+        case LanguageType::FolderInUseTitleDescription:
+            return "FolderInUseTitleDescription";
+        case LanguageType::FolderInUseDescription:
+            return "FolderInUseDescription";
+        case LanguageType::SaveFailedDescription:
+            return "SaveFailedDescription";
+        case LanguageType::SaveLostDescription:
+            return "SaveLostDescription";
+        case LanguageType::SaveRestoredDescription:
+            return "SaveRestoredDescription";
     }
     return "Unknown";
 }
@@ -201,10 +211,15 @@ const char* LanguageData::FileNameFor(SystemLanguage language) {
 }
 
 std::string LanguageData::ChosenLanguage() const {
-    if (const KnownLanguage* launch = FindLanguage(launchCode_)) return launch->code;
+    if (FindLanguage(launchCode_)) return LaunchOrDeviceLanguage();
     if (const KnownLanguage* chosen = FindLanguage(GameLogic::PersistData().LanguageCode())) {
         return chosen->code;
     }
+    return LaunchOrDeviceLanguage();
+}
+
+std::string LanguageData::LaunchOrDeviceLanguage() const {
+    if (const KnownLanguage* launch = FindLanguage(launchCode_)) return launch->code;
     return CodeFor(Application::GetSystemLanguage());
 }
 

@@ -45,6 +45,8 @@ public:
     const std::string& LanguageCode() const { return languageCode_; }
     // The language start-up loads: --language, else the player's choice, else the device's.
     std::string ChosenLanguage() const;
+    // --language, else the device's: the choice without the player's stored one.
+    std::string LaunchOrDeviceLanguage() const;
 
     // Loads the chosen language; run once by start-up.
     Task LoadLanguageData();

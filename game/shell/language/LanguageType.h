@@ -51,31 +51,63 @@ enum class LanguageType : int32_t {
     OkDescription = 50,              // a button that only closes a dialog
     LifeRefillDescription = 51,      // before the time until the lives are full again
     NextGoldDescription = 52,        // before the time until the free gold is ready again
+    // What the game says when it cannot keep the progress.
+    FolderInUseTitleDescription = 70,  // title of the screen of a second copy on one data folder
+    FolderInUseDescription = 71,       // "{0}" is the data folder
+    SaveFailedDescription = 72,    // the progress waits in memory for the disk; "{0}" is the reason
+    SaveLostDescription = 73,      // the store could not be opened: kept until the game ends
+    SaveRestoredDescription = 74,  // the waiting progress has been saved after all
 };
 
 // Every key a file may hold, in value order.
 inline constexpr LanguageType kLanguageKeys[] = {
-    LanguageType::RewardGoldDescription,     LanguageType::VideoPlayDescription,
-    LanguageType::GoldPlayDescription,       LanguageType::CanNotPlayDescription,
-    LanguageType::ShowTargetDescription,     LanguageType::ReliveGameDescription,
-    LanguageType::VideoAddBallDescription,   LanguageType::LevelLimitDescription,
-    LanguageType::NetworkBreakDescription,   LanguageType::GoldNotEnoughDescription,
-    LanguageType::NotLoginDescription,       LanguageType::RankRewardDescription,
-    LanguageType::AlreadyRewardDescription,  LanguageType::LoadErrorDescription,
-    LanguageType::DevelopmentDescription,    LanguageType::NotifyGoldRewardDescription,
-    LanguageType::NotifyLifeFullDescription, LanguageType::CallPlayerBackDescription,
-    LanguageType::ShareGameDescription,      LanguageType::LevelTitleDescription,
-    LanguageType::LevelNumberDescription,    LanguageType::SuccessTitleDescription,
-    LanguageType::FailureTitleDescription,   LanguageType::PetsWaitingDescription,
-    LanguageType::NiceWordDescription,       LanguageType::PerfactWordDescription,
-    LanguageType::ScoreDescription,          LanguageType::RankingTitleDescription,
-    LanguageType::LevelMissingDescription,   LanguageType::PlayDescription,
-    LanguageType::SettingsTitleDescription,  LanguageType::MusicDescription,
-    LanguageType::SoundDescription,          LanguageType::ReduceFlashingDescription,
-    LanguageType::LanguageDescription,       LanguageType::ShareDescription,
-    LanguageType::RateDescription,           LanguageType::NoLifeTitleDescription,
-    LanguageType::FreeGoldTitleDescription,  LanguageType::OkDescription,
-    LanguageType::LifeRefillDescription,     LanguageType::NextGoldDescription,
+    LanguageType::RewardGoldDescription,
+    LanguageType::VideoPlayDescription,
+    LanguageType::GoldPlayDescription,
+    LanguageType::CanNotPlayDescription,
+    LanguageType::ShowTargetDescription,
+    LanguageType::ReliveGameDescription,
+    LanguageType::VideoAddBallDescription,
+    LanguageType::LevelLimitDescription,
+    LanguageType::NetworkBreakDescription,
+    LanguageType::GoldNotEnoughDescription,
+    LanguageType::NotLoginDescription,
+    LanguageType::RankRewardDescription,
+    LanguageType::AlreadyRewardDescription,
+    LanguageType::LoadErrorDescription,
+    LanguageType::DevelopmentDescription,
+    LanguageType::NotifyGoldRewardDescription,
+    LanguageType::NotifyLifeFullDescription,
+    LanguageType::CallPlayerBackDescription,
+    LanguageType::ShareGameDescription,
+    LanguageType::LevelTitleDescription,
+    LanguageType::LevelNumberDescription,
+    LanguageType::SuccessTitleDescription,
+    LanguageType::FailureTitleDescription,
+    LanguageType::PetsWaitingDescription,
+    LanguageType::NiceWordDescription,
+    LanguageType::PerfactWordDescription,
+    LanguageType::ScoreDescription,
+    LanguageType::RankingTitleDescription,
+    LanguageType::LevelMissingDescription,
+    LanguageType::PlayDescription,
+    LanguageType::SettingsTitleDescription,
+    LanguageType::MusicDescription,
+    LanguageType::SoundDescription,
+    LanguageType::ReduceFlashingDescription,
+    LanguageType::LanguageDescription,
+    LanguageType::ShareDescription,
+    LanguageType::RateDescription,
+    LanguageType::NoLifeTitleDescription,
+    LanguageType::FreeGoldTitleDescription,
+    LanguageType::OkDescription,
+    LanguageType::LifeRefillDescription,
+    LanguageType::NextGoldDescription,
+    LanguageType::FolderInUseTitleDescription,
+    LanguageType::FolderInUseDescription,
+    LanguageType::SaveFailedDescription,
+    LanguageType::SaveLostDescription,
+    LanguageType::SaveRestoredDescription,
 };
 
 // The member's name ("NotLoginDescription"); "Unknown" for a value outside the list.
