@@ -1,6 +1,6 @@
 // The web page played in headless Chromium as a phone would: the lobby appears, a level is
 // started by a tap, a touch drag aims and fires a ball that lands, and after a reload the lobby
-// shows the progress of the first visit. Each step's screenshot is written to OUT_DIR; a step
+// shows the progress of the first visit; a second tab waits while the first one plays. Each step's screenshot is written to OUT_DIR; a step
 // whose screenshot is empty, or the same as the step before, fails the test. Every wait is on
 // the game's own state (roost_web_status) or the page's, with a long limit: a loaded machine
 // makes the test slower, never red.
@@ -270,11 +270,22 @@ try {
     throw new Error(`the full-screen button did not work: ${JSON.stringify(await page.evaluate(fullScreen))}`);
   }
 
-  // The same page on a desktop browser, played by mouse: press, drag to aim, let go.
+  // The same page on a desktop browser, played by mouse: press, drag to aim, let go. Opened
+  // while the phone's tab still plays, it says that the game is open there and waits; it starts
+  // once that tab is closed.
   const desk = patient(await browser.newPage());
   await desk.setViewport({ width: 960, height: 800 });
   desk.on("pageerror", (e) => problems.push(`desktop page error: ${e.message}`));
   await desk.goto(url, { waitUntil: "load" });
+  try {
+    await desk.waitForFunction(
+      () => document.getElementById("message")?.textContent.includes("already open in another tab"),
+      { timeout: patience * 1000 });
+  } catch {
+    throw new Error("a second tab did not say that the game is open in another one");
+  }
+  if (await status(desk)) throw new Error("a second tab started the game beside the first");
+  await page.close();
   await waitFor(desk, "the lobby on the desktop", (s) => s.scene === "Lobby" && settled(s));
   const deskReady = await startLevel(desk,
     async (fx, fy) => desk.mouse.click(...await canvasPoint(fx, fy, desk)));
