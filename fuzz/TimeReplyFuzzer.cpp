@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (reply[0] >> 6) == 3 || std::memcmp(reply + 24, request, 8) != 0) {
             __builtin_trap();
         }
-        uint64_t previous = 0;
-        std::memcpy(&previous, request, 8);
-        TimeSync::IsPlausible(*answer, TimeSync::DeviceTime(), previous);
-        TimeSync::IsPlausible(*answer, previous, std::nullopt);
+        int64_t carried = 0;
+        std::memcpy(&carried, request, 8);
+        TimeSync::Judge(*answer, TimeSync::DeviceTime(), carried);
+        TimeSync::Judge(*answer, static_cast<uint64_t>(carried), std::nullopt);
     }
     return 0;
 }

@@ -49,7 +49,8 @@ bool RankingData::IsLoaded() {
 }
 
 bool RankingData::IsRewardToday() {
-    return GameLogic::TimeData().IsSameDay(PlayerPrefs::GetInt(PersistData::RankRewardTimeKey, 0));
+    ::TimeData& clock = GameLogic::TimeData();
+    return clock.IsSameDay(clock.StoredMoment(PersistData::RankRewardTimeKey, 0));
 }
 
 void RankingData::LoadScoreData() {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -26,10 +27,6 @@ namespace {
 constexpr size_t kPacketSize = 48;
 constexpr size_t kOriginateOffset = 24;
 constexpr size_t kTransmitOffset = 40;
-constexpr uint64_t kDayMs = 86400ULL * 1000;
-// How far a believable answer may lie from the last synchronisation (a player may stay away
-// for years) or, without one, from a clock the player set wrong.
-constexpr uint64_t kYearsMs = 5 * 366 * kDayMs;
 // Seconds from 1900-01-01 (the time stamps' era) to 1970-01-01 (the device clock's epoch).
 constexpr int64_t kSeconds1900To1970 = 2208988800LL;
 
@@ -201,15 +198,16 @@ std::optional<uint64_t> TimeSync::ReadReply(const uint8_t* data, size_t size,
     return ReadTransmitTime(transmit);
 }
 
-bool TimeSync::IsPlausible(uint64_t answer, uint64_t device, std::optional<uint64_t> previous) {
-    auto near = [](uint64_t a, uint64_t b, uint64_t before, uint64_t after) {
-        return a + before >= b && a <= b + after;
-    };
-    if (answer < GameEra) return false;
-    if (near(answer, device, kDayMs, kDayMs)) return true;
-    // Time never runs back, and a player may stay away for years.
-    if (previous) return near(answer, *previous, kDayMs, kYearsMs);
-    return near(answer, device, kYearsMs, kYearsMs);
+TimeSync::Verdict TimeSync::Judge(uint64_t answer, uint64_t device,
+                                  std::optional<int64_t> unconfirmed) {
+    if (answer < GameEra) return {};
+    // Wide: a distance carried in the store may be anything.
+    const __int128 off = static_cast<__int128>(answer) - static_cast<__int128>(device);
+    auto within = [](__int128 v, int64_t limit) { return v >= -limit && v <= limit; };
+    if (within(off, TrustedSkewMs)) return {true, std::nullopt};
+    if (unconfirmed && within(off - *unconfirmed, ConfirmSkewMs)) return {true, std::nullopt};
+    // An answer is at most 2^32 s after 1900, so the distance fits.
+    return {false, static_cast<int64_t>(off)};
 }
 
 uint64_t TimeSync::DeviceTime() {
@@ -221,26 +219,45 @@ uint64_t TimeSync::DeviceTime() {
 
 std::optional<uint64_t> TimeSync::BelievedAnswer(const std::optional<uint64_t>& answer,
                                                  const std::string& server,
-                                                 std::optional<uint64_t> previous) {
+                                                 std::optional<int64_t>& unconfirmed) {
     if (!answer) {
         // Running on the device clock is the designed fallback (offline, or a blocked port): a
-        // line in the log, not a warning on the console of every run.
+        // line in the log, not a warning on the console of every run. What was to be confirmed
+        // waits for the next exchange that answers.
         Debug::Log("Can not get net time From {0}", server);
         return std::nullopt;
     }
-    if (!IsPlausible(*answer, DeviceTime(), previous)) {
+    const uint64_t device = DeviceTime();
+    const std::optional<int64_t> carried = unconfirmed;
+    const Verdict verdict = Judge(*answer, device, carried);
+    unconfirmed = verdict.unconfirmed;
+    if (*answer < GameEra) {
         Debug::LogWarning(
-            "Net time {0} ms from {1} is far from both the device clock and the "
-            "last synchronised time; the device clock is used",
+            "Net time {0} ms from {1} lies before the game's first day; the device clock is used",
             *answer, server);
         return std::nullopt;
+    }
+    const double days =
+        (static_cast<double>(*answer) - static_cast<double>(device)) / TrustedSkewMs;
+    if (!verdict.believed) {
+        Debug::LogWarning(
+            "Net time from {0} is {1:.1f} days off the device clock; it is taken only when the "
+            "next exchange says the same, and the device clock is used meanwhile",
+            server, days);
+        return std::nullopt;
+    }
+    if (carried && std::abs(days) > 1) {
+        Debug::Log(
+            "Net time from {0} is {1:.1f} days off the device clock, as the exchange "
+            "before said: the device clock is taken to be wrong",
+            server, days);
     }
     return answer;
 }
 
-uint64_t TimeSync::TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server,
-                              std::optional<uint64_t> previous) {
-    return BelievedAnswer(answer, server, previous).value_or(DeviceTime());
+uint64_t TimeSync::TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server) {
+    std::optional<int64_t> unconfirmed;
+    return BelievedAnswer(answer, server, unconfirmed).value_or(DeviceTime());
 }
 
 std::string TimeSync::Server() {

@@ -28,19 +28,30 @@ public:
     // stamp that is not our request's.
     static std::optional<uint64_t> ReadReply(const uint8_t* data, size_t size,
                                              const uint8_t* request8);
-    // True when an answer can be believed: before the game's first day it never can; near the
-    // device clock it always can; otherwise it must be near the previous synchronised time,
-    // so that a good server still corrects a clock the player set wrong. Without a previous
-    // time, an answer within five years of the device clock passes.
-    static bool IsPlausible(uint64_t answer, uint64_t device, std::optional<uint64_t> previous);
-    // What the clock makes of an exchange's answer: the answer when it is plausible, or
-    // the warning and the device clock. Main loop only (it logs).
-    static uint64_t TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server,
-                               std::optional<uint64_t> previous = std::nullopt);
-    // The answer TakeAnswer would take, or nothing when it falls back to the device clock.
+    // How far an answer may lie from the device clock and be taken at once.
+    static constexpr int64_t TrustedSkewMs = 86400LL * 1000;
+    // How near a second answer far from the device clock must come to the first one's distance
+    // to confirm it.
+    static constexpr int64_t ConfirmSkewMs = 10LL * 60 * 1000;
+
+    // What the clock makes of an answer. One before the game's first day is never taken; one
+    // within a day of the device clock always is. One further off is taken only when the
+    // exchange before it was off by the same distance (a device clock set wrong, which a good
+    // server says each time), not on one odd reply; until then `unconfirmed` carries its
+    // distance (answer minus device) to the next exchange.
+    struct Verdict {
+        bool believed = false;
+        std::optional<int64_t> unconfirmed;
+    };
+    static Verdict Judge(uint64_t answer, uint64_t device, std::optional<int64_t> unconfirmed);
+    // The answer the clock takes, or nothing when it falls back to the device clock, with the
+    // log line that says why; `unconfirmed` is the distance carried from the exchange before and
+    // becomes the one to carry to the next. Main loop only (it logs).
     static std::optional<uint64_t> BelievedAnswer(const std::optional<uint64_t>& answer,
                                                   const std::string& server,
-                                                  std::optional<uint64_t> previous);
+                                                  std::optional<int64_t>& unconfirmed);
+    // BelievedAnswer with nothing carried, or the device clock.
+    static uint64_t TakeAnswer(const std::optional<uint64_t>& answer, const std::string& server);
 
     // Milliseconds of a transmit time stamp: 32-bit seconds and 32-bit fraction, big-endian.
     static uint64_t ReadTransmitTime(const uint8_t* stamp8);

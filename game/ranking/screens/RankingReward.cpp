@@ -49,7 +49,7 @@ std::string RankingReward::CountdownText(int nowSeconds) {
 
 void RankingReward::ShowLastTime() {
     ::TimeData& clock = GameLogic::TimeData();
-    const bool taken = clock.IsSameDay(PlayerPrefs::GetInt(PersistData::RankRewardTimeKey, 0));
+    const bool taken = clock.IsSameDay(clock.StoredMoment(PersistData::RankRewardTimeKey, 0));
     if (auto* button = GetComponent<Button>()) button->SetInteractable(!taken);
     if (rewardGold) rewardGold->SetActive(!taken);
     if (!delayTime) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameLogic.h"
 #include "services/time/TimeSync.h"
@@ -32,25 +33,32 @@ DateTime TimeData::DeviceNow() const {
 }
 
 namespace {
-// The last network time the clock believed (milliseconds since 1900, as text: it needs more
-// than 32 bits). It vouches for a server's answer when the device clock is set wrong.
-constexpr const char* kLastSyncKey = "LastSyncTime";
+// The distance (answer minus device, in milliseconds, as text) of the last answer that was too
+// far from the device clock to be taken on its own: the next exchange may confirm it.
+constexpr const char* kUnconfirmedKey = "UnconfirmedTimeOffset";
 
-std::optional<uint64_t> LastSync() {
-    const std::string text = PlayerPrefs::GetString(kLastSyncKey);
-    uint64_t value = 0;
+std::optional<int64_t> Unconfirmed() {
+    const std::string text = PlayerPrefs::GetString(kUnconfirmedKey);
+    int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
-// The answer when it can be believed, remembered for the next launch; else the device clock.
+// The answer when it can be believed; else the device clock. What is left to confirm is kept
+// for the next launch's exchange.
 uint64_t Believe(const std::optional<uint64_t>& answer, const std::string& server) {
-    if (auto believed = TimeSync::BelievedAnswer(answer, server, LastSync())) {
-        PlayerPrefs::SetString(kLastSyncKey, std::to_string(*believed));
-        return *believed;
+    std::optional<int64_t> unconfirmed = Unconfirmed();
+    const std::optional<int64_t> before = unconfirmed;
+    const std::optional<uint64_t> believed = TimeSync::BelievedAnswer(answer, server, unconfirmed);
+    if (unconfirmed != before) {
+        if (unconfirmed) {
+            PlayerPrefs::SetString(kUnconfirmedKey, std::to_string(*unconfirmed));
+        } else {
+            PlayerPrefs::DeleteKey(kUnconfirmedKey);
+        }
     }
-    return TimeSync::DeviceTime();
+    return believed.value_or(TimeSync::DeviceTime());
 }
 }  // namespace
 
@@ -62,6 +70,7 @@ void TimeData::SyncTime() {
 void TimeData::SyncTime(uint64_t networkMilliseconds) {
     baseTime = networkMilliseconds;
     syncTime = DeviceNow();
+    jumpLogged_ = false;
 }
 
 namespace {
@@ -123,6 +132,24 @@ int TimeData::ToTimeSeconds(DateTime time) {
 
 DateTime TimeData::ToDateTime(int timeSecond) {
     return Epoch() + seconds(timeSecond);
+}
+
+int TimeData::StoredMoment(std::string_view key, int absent) {
+    const int now = GetCurrentSeconds();
+    const int stamp = PlayerPrefs::GetInt(key, absent);
+    if (stamp <= now) return stamp;
+    // The clock has gone back since the stamp was written (a server or a device clock that was
+    // wrong then, or is now): the moment is taken as now, and kept so, so that the wait it
+    // starts is one interval at most instead of the distance the clock jumped.
+    if (!jumpLogged_) {
+        jumpLogged_ = true;
+        Debug::LogWarning(
+            "The clock reads {0} s before the stored {1}: it has gone back; stored moments later "
+            "than now are taken as now",
+            int64_t{stamp} - now, key);
+    }
+    PlayerPrefs::SetInt(key, now);
+    return now;
 }
 
 bool TimeData::IsSameDay(int timeSeconds) const {

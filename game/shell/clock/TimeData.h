@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Task.h"
 
@@ -25,8 +26,9 @@ public:
     DateTime syncTime;
 
     // Asks the time server and waits for the answer (up to 5 s; the device clock if none, or if
-    // the answer cannot be believed). A believed answer is kept in the preference store as
-    // "LastSyncTime", to vouch for the next launch's answer when the device clock is set wrong.
+    // the answer cannot be believed). An answer more than a day off the device clock is believed
+    // only when the exchange before said the same: its distance waits in the preference store
+    // ("UnconfirmedTimeOffset") for the next launch's exchange.
     void SyncTime();
     // Takes a network time that was measured just now.
     void SyncTime(uint64_t networkMilliseconds);
@@ -36,6 +38,11 @@ public:
 
     DateTime GetCurrentTime() const;
     int GetCurrentSeconds() const;
+    // A moment stored under `key` (game seconds; `absent` when there is none), never later than
+    // now: a stamp from a clock that has gone back since is taken as now and stored so, with
+    // one warning for each synchronisation. Every timed wait reads its stamp here, so a wrong clock
+    // never costs more than one interval.
+    int StoredMoment(std::string_view key, int absent);
     // True when the stamp lies on today's date of the clock; days change at 00:00 UTC.
     bool IsSameDay(int timeSeconds) const;
 
@@ -52,4 +59,5 @@ public:
 private:
     DateTime DeviceNow() const;
     DeviceClock deviceClock_;
+    bool jumpLogged_ = false;
 };

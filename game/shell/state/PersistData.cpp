@@ -218,7 +218,7 @@ void PersistData::SaveStarData() {
 int GameLogic::GetFillLifeLastTime() {
     const int64_t now = GameLogic::TimeData().GetCurrentSeconds();
     const int64_t stamp =
-        PlayerPrefs::GetInt(::PersistData::FillLifeTimeKey, static_cast<int>(now));
+        GameLogic::TimeData().StoredMoment(::PersistData::FillLifeTimeKey, static_cast<int>(now));
     const int64_t left = stamp + GameLogic::ConfigData().FillLifeInteval() - now;
     return static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
 }

@@ -42,7 +42,7 @@ int AverageRank() {
 
 int GameLogic::GetGoldRewardLastTime() {
     // Worked out wide: a stored time or a clock at the ends of its range must not wrap the wait.
-    const int64_t left = int64_t{PlayerPrefs::GetInt(::PersistData::RewardGoldTimeKey, 0)} +
+    const int64_t left = int64_t{TimeData().StoredMoment(::PersistData::RewardGoldTimeKey, 0)} +
                          ConfigData().GoldRewardInterval() - TimeData().GetCurrentSeconds();
     return static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
 }

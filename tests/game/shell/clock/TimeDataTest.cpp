@@ -105,9 +105,13 @@ std::vector<uint8_t> Reply(uint32_t seconds, uint32_t fraction, size_t size = 48
 class TimeDataTest : public EngineTest {
 protected:
     ~TimeDataTest() override { Settings::ResetForTests(); }
-    // A synchronisation of the day before, so an answer of 2024-01-01 is believed whatever this
+    // The exchange before said 2024-01-01 too, so that answer is believed whatever this
     // machine's clock says.
-    static void VouchFor2024() { PlayerPrefs::SetString("LastSyncTime", "3912969600000"); }
+    static void Confirm2024() {
+        PlayerPrefs::SetString(
+            "UnconfirmedTimeOffset",
+            std::to_string(int64_t{3913056000000} - static_cast<int64_t>(TimeSync::DeviceTime())));
+    }
 };
 
 DateTime At(int y, unsigned mo, unsigned d, int h, int mi, int s, int ms = 0) {
@@ -198,34 +202,92 @@ TEST_F(TimeDataTest, RepliesThatAreNotASoundAnswerAreSkippedForTheGoodOne) {
     }
 }
 
-TEST_F(TimeDataTest, AnAnswerFarFromTheDeviceNeedsThePreviousSyncToVouchForIt) {
-    constexpr uint64_t kDay = 86400000;
+TEST_F(TimeDataTest, AnAnswerFarFromTheDeviceIsTakenOnlyWhenTheNextExchangeConfirmsIt) {
+    constexpr int64_t kDay = 86400000;
+    constexpr int64_t kYear = 365 * kDay;
     const uint64_t device = (uint64_t{3913056000u} + 86400 * 365 * 2) * 1000;  // 2026
     struct Case {
         const char* what;
-        uint64_t answer;
-        std::optional<uint64_t> previous;
-        bool plausible;
+        int64_t off;  // answer minus device
+        std::optional<int64_t> carried;
+        bool believed;
+        std::optional<int64_t> carries;
     };
     const Case cases[] = {
-        {"near the device", device + 30000, std::nullopt, true},
-        {"1900", 5000, std::nullopt, false},
-        {"before the game's first day", TimeSync::GameEra - 1000, std::nullopt, false},
-        {"2036 with a previous sync", 4294967000000ULL, device - 3 * kDay, false},
-        {"2036 on a first launch", 4294967295000ULL, std::nullopt, false},
-        {"device set years ahead, first launch", device - 4 * 365 * kDay, std::nullopt, true},
-        {"device set a year ahead, good server", device - 365 * kDay, device - 370 * kDay, true},
-        {"device set wrong, first launch", device - 365 * kDay, std::nullopt, true},
-        {"time ran back past the last sync", device - 20 * kDay, device - 10 * kDay, false},
+        {"near the device", 30000, std::nullopt, true, std::nullopt},
+        {"a day off", kDay, std::nullopt, true, std::nullopt},
+        {"near the device, clearing what was to confirm", -5000, 4 * kYear, true, std::nullopt},
+        {"4 years ahead, the first time", 4 * kYear, std::nullopt, false, 4 * kYear},
+        {"4 years ahead, said again", 4 * kYear + 90000, 4 * kYear, true, std::nullopt},
+        {"3 years ahead after 4 years ahead", 3 * kYear, 4 * kYear, false, 3 * kYear},
+        {"device set a year ahead, good server, first", -kYear, std::nullopt, false, -kYear},
+        {"device set a year ahead, good server, again", -kYear - 1000, -kYear, true, std::nullopt},
+        {"eleven minutes from what was said", kDay * 2 + 11 * 60000, kDay * 2, false,
+         kDay * 2 + 11 * 60000},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TimeSync::IsPlausible(c.answer, device, c.previous), c.plausible) << c.what;
+    for (const Case& c : cases) {
+        const TimeSync::Verdict v = TimeSync::Judge(
+            static_cast<uint64_t>(static_cast<int64_t>(device) + c.off), device, c.carried);
+        EXPECT_EQ(v.believed, c.believed) << c.what;
+        EXPECT_EQ(v.unconfirmed, c.carries) << c.what;
+    }
+    // Before the game's first day nothing is ever taken, nor carried.
+    for (uint64_t answer : {uint64_t{5000}, TimeSync::GameEra - 1000}) {
+        const TimeSync::Verdict v = TimeSync::Judge(answer, TimeSync::GameEra + 1000, std::nullopt);
+        EXPECT_FALSE(v.believed);
+        EXPECT_FALSE(v.unconfirmed);
+    }
+}
+
+// The server that answers years ahead: the first answer waits for the next one, and
+// until it comes the device clock runs the game.
+TEST_F(TimeDataTest, AServerYearsAheadIsBelievedOnlyWhenItSaysSoTwice) {
+    constexpr uint64_t kYear = 365ULL * 86400 * 1000;
+    auto exchange = [&](uint64_t answerMs) {
+        Responder server(Reply(static_cast<uint32_t>(answerMs / 1000), 0));
+        Settings::Override("Constant.TimeServer", server.Server());
+        TimeData clock;
+        clock.SyncTime();
+        return clock.baseTime;
+    };
+    auto nearDevice = [](uint64_t ms) {
+        return std::llabs(static_cast<int64_t>(ms - TimeSync::DeviceTime())) < 60000;
+    };
+    EXPECT_TRUE(nearDevice(exchange(TimeSync::DeviceTime() + 4 * kYear)));
+    EXPECT_TRUE(log_.Contains("days off the device clock", LogType::Warning));
+    EXPECT_TRUE(PlayerPrefs::HasKey("UnconfirmedTimeOffset"));
+    const uint64_t ahead = exchange(TimeSync::DeviceTime() + 4 * kYear);
+    EXPECT_FALSE(nearDevice(ahead)) << "said twice, it is believed";
+    EXPECT_FALSE(PlayerPrefs::HasKey("UnconfirmedTimeOffset"));
+    // A good answer, then one 3 years ahead: that one is not taken on its own either.
+    EXPECT_TRUE(nearDevice(exchange(TimeSync::DeviceTime())));
+    EXPECT_TRUE(nearDevice(exchange(TimeSync::DeviceTime() + 3 * kYear)));
+    // A server that cannot be reached confirms nothing and forgets nothing.
+    Settings::Override("Constant.TimeServer", "127.0.0.1:http");
+    TimeData offline;
+    offline.SyncTime();
+    EXPECT_TRUE(PlayerPrefs::HasKey("UnconfirmedTimeOffset"));
+}
+
+// A reply shorter than a whole packet has no transmit stamp: what the buffer holds past its end
+// (here the stamp of a datagram skipped before it) must not become the clock's time.
+TEST_F(TimeDataTest, AShortReplyIsNeverReadPastItsEnd) {
+    const uint64_t stale = TimeSync::DeviceTime() + 6ULL * 3600 * 1000;  // believable at once
+    std::vector<uint8_t> skipped = Reply(static_cast<uint32_t>(stale / 1000), 0);
+    std::vector<uint8_t> shortReply = Reply(static_cast<uint32_t>(stale / 1000), 0, 40);
+    // The first is someone else's (its originate stamp is spoilt), the second ours but short.
+    Responder server({skipped, shortReply}, [](std::vector<uint8_t>& r) { r[24] ^= 0x5A; });
+    Settings::Override("Constant.TimeServer", server.Server());
+    TimeData clock;
+    clock.SyncTime();
+    EXPECT_LT(std::llabs(static_cast<int64_t>(clock.baseTime - TimeSync::DeviceTime())), 60000)
+        << "the clock took a time read past the end of a 40-byte reply";
 }
 
 TEST_F(TimeDataTest, SyncTimeAsksTheConfiguredServer) {
     Responder server(Reply(3913056000u, 0));
     Settings::Override("Constant.TimeServer", server.Server());
-    VouchFor2024();
+    Confirm2024();
     TimeData clock;
     DateTime device = At(2000, 1, 1, 0, 0, 0);  // the device is far off; the network wins
     clock.SetDeviceClock([&] { return device; });
@@ -235,7 +297,7 @@ TEST_F(TimeDataTest, SyncTimeAsksTheConfiguredServer) {
     device += milliseconds(61500);
     EXPECT_EQ(clock.GetCurrentTime(), At(2024, 1, 1, 0, 1, 1, 500));
     EXPECT_FALSE(log_.Contains("Can not get net time"));
-    EXPECT_EQ(PlayerPrefs::GetString("LastSyncTime"), "3913056000000");
+    EXPECT_FALSE(PlayerPrefs::HasKey("UnconfirmedTimeOffset"));
 }
 
 TEST_F(TimeDataTest, AnImplausibleAnswerLeavesTheDeviceClockInCharge) {
@@ -245,14 +307,14 @@ TEST_F(TimeDataTest, AnImplausibleAnswerLeavesTheDeviceClockInCharge) {
     const uint64_t before = TimeSync::DeviceTime();
     clock.SyncTime();
     EXPECT_GE(clock.baseTime, before);
-    EXPECT_TRUE(log_.Contains("is far from both the device clock", LogType::Warning));
-    EXPECT_FALSE(PlayerPrefs::HasKey("LastSyncTime"));
+    EXPECT_TRUE(log_.Contains("lies before the game's first day", LogType::Warning));
+    EXPECT_FALSE(PlayerPrefs::HasKey("UnconfirmedTimeOffset"));
 }
 
 TEST_F(TimeDataTest, BackgroundSyncKeepsFramesRunningAndSetsTheClockOnTheMainLoop) {
     Responder server(Reply(3913056000u, 0));
     Settings::Override("Constant.TimeServer", server.Server());
-    VouchFor2024();
+    Confirm2024();
     TimeData clock;
     struct Host : Component {};
     auto* host = GameObject::Create("Clock")->AddComponent<Host>();

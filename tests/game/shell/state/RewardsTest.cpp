@@ -128,4 +128,80 @@ TEST_F(RewardsTest, StartingALevelClosesTheDialogAndSwitchesToTheGame) {
     EXPECT_THAT(seen, ::testing::ElementsAre("close", "Game"));
 }
 
+// A wrong clock from outside (a bad server that was believed, a device clock set ahead or back)
+// never costs the player more than one wait: whatever the clock did, each timed wait is at most
+// its own interval once the clock is right again, and the jump is said once.
+TEST_F(RewardsTest, AClockThatJumpsCostsAtMostOneWait) {
+    using namespace std::chrono;
+    const DateTime truth = DateTime(sys_days(year(2026) / 3 / 10)) + hours(14);
+    struct Case {
+        const char* what;
+        seconds wrong;  // how far the clock was off while the stamps were written
+    };
+    const Case cases[] = {
+        {"a server four years ahead", seconds(4 * 365 * 86400)},
+        {"a device clock a day and a half ahead", seconds(36 * 3600)},
+        {"a device clock two hours ahead", seconds(2 * 3600)},
+        {"a device clock a year behind", -seconds(365 * 86400)},
+    };
+    const int lifeInterval = GameLogic::ConfigData().FillLifeInteval();
+    const int goldInterval = GameLogic::ConfigData().GoldRewardInterval();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DateTime device = truth + c.wrong;
+        GameLogic::TimeData().SetDeviceClock([&device] { return device; });
+        auto syncAt = [](DateTime t) {
+            GameLogic::TimeData().SyncTime(
+                static_cast<uint64_t>((t - TimeData::NetworkEra()).count()));
+        };
+        syncAt(device);
+        PersistData& data = GameLogic::PersistData();
+        data.FillLife();
+        ASSERT_TRUE(data.SpendLife(1));
+        GameLogic::RewardGold();
+        Rank(1);
+        GameLogic::RankingReward();
+        ASSERT_TRUE(data.SpendLife(1));
+
+        // The clock is right again (the next launch's good answer, or the player's fix).
+        device = truth;
+        syncAt(device);
+        log_.Clear();
+        const int lifeLeft = GameLogic::GetFillLifeLastTime();
+        const int goldLeft = GameLogic::GetGoldRewardLastTime();
+        const bool rankTaken = GameLogic::RankingService()->IsRewardToday();
+        EXPECT_LE(lifeLeft, lifeInterval);
+        EXPECT_LE(goldLeft, goldInterval);
+        if (c.wrong > seconds(0)) {
+            // Stamps from the future are taken as now, and said once, however often read.
+            EXPECT_EQ(lifeLeft, lifeInterval);
+            EXPECT_EQ(goldLeft, goldInterval);
+            EXPECT_TRUE(rankTaken);
+            GameLogic::GetFillLifeLastTime();
+            GameLogic::GetGoldRewardLastTime();
+            EXPECT_EQ(log_.Count(LogType::Warning), 1);
+            EXPECT_EQ(PlayerPrefs::GetInt(PersistData::FillLifeTimeKey),
+                      GameLogic::TimeData().GetCurrentSeconds());
+        } else {
+            // A clock that was behind left old stamps: everything is due at once.
+            EXPECT_LE(lifeLeft, 0);
+            EXPECT_LE(goldLeft, 0);
+            EXPECT_FALSE(rankTaken);
+        }
+        // One interval later, the lives refill and the free gold is there again; the ranking
+        // reward comes back with the next day.
+        GameObject* timers = GameObject::Create("timers");
+        timers->AddComponent<LogicManager>();
+        device += seconds(lifeInterval + 1);
+        Runner().RunSeconds(1.1);
+        EXPECT_EQ(data.Life(), PersistData::MaxLifeNum);
+        EXPECT_LE(GameLogic::GetGoldRewardLastTime(), 0);
+        device += hours(24);
+        EXPECT_FALSE(GameLogic::RankingService()->IsRewardToday());
+        GameObject::Destroy(timers);
+        Runner().RunFrames(1);
+    }
+    GameLogic::TimeData().SetDeviceClock(nullptr);
+}
+
 }  // namespace

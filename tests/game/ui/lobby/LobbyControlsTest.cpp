@@ -203,7 +203,7 @@ TEST_F(LobbyControlsTest, TheFreeGoldClockShowsTheWaitAndLocksTheButton) {
     GameLogic::TimeData().SyncTime(TimeSync::DeviceTime());
     const int now = GameLogic::TimeData().GetCurrentSeconds();
     const int interval = GameLogic::ConfigData().GoldRewardInterval();
-    PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, now + 3725 - interval);
+    PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, now + 1325 - interval);
     EngineProxy::OpenDialog(DialogType::RewardGold);
     GameObject* dialog = OpenedDialog();
     ASSERT_NE(dialog, nullptr);
@@ -213,7 +213,7 @@ TEST_F(LobbyControlsTest, TheFreeGoldClockShowsTheWaitAndLocksTheButton) {
     EXPECT_FALSE(video.GetComponent<Button>()->interactable());
     EXPECT_FALSE(clock->rewardGold->ActiveSelf());
     EXPECT_TRUE(clock->delayTime->ActiveSelf());
-    EXPECT_EQ(clock->delayTime->GetComponent<Text>()->text, "62:05");
+    EXPECT_EQ(clock->delayTime->GetComponent<Text>()->text, "22:05");
 
     // Due now: the next refresh, within about a second, opens it.
     PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, now - interval);
