@@ -135,8 +135,10 @@ DateTime TimeData::ToDateTime(int timeSecond) {
 }
 
 int TimeData::StoredMoment(std::string_view key, int absent) {
-    const int now = GetCurrentSeconds();
     const int stamp = PlayerPrefs::GetInt(key, absent);
+    // Before the first synchronisation the clock reads 1900: nothing can be said of the stamp.
+    if (baseTime == 0) return stamp;
+    const int now = GetCurrentSeconds();
     if (stamp <= now) return stamp;
     // The clock has gone back since the stamp was written (a server or a device clock that was
     // wrong then, or is now): the moment is taken as now, and kept so, so that the wait it

@@ -41,7 +41,7 @@ public:
     // A moment stored under `key` (game seconds; `absent` when there is none), never later than
     // now: a stamp from a clock that has gone back since is taken as now and stored so, with
     // one warning for each synchronisation. Every timed wait reads its stamp here, so a wrong clock
-    // never costs more than one interval.
+    // never costs more than one interval. A clock not synchronised yet leaves the stamp as it is.
     int StoredMoment(std::string_view key, int absent);
     // True when the stamp lies on today's date of the clock; days change at 00:00 UTC.
     bool IsSameDay(int timeSeconds) const;

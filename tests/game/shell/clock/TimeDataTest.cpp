@@ -330,6 +330,20 @@ TEST_F(TimeDataTest, BackgroundSyncKeepsFramesRunningAndSetsTheClockOnTheMainLoo
     EXPECT_EQ(clock.baseTime, 3913056000000u);
 }
 
+// The page synchronises in the background: until then the clock reads 1900, and every stamp would
+// look as if it lay in the future.
+TEST_F(TimeDataTest, AClockNotSynchronisedYetLeavesStoredMomentsAlone) {
+    TimeData clock;
+    PlayerPrefs::SetInt("FillLifeTime", 250000000);
+    EXPECT_EQ(clock.StoredMoment("FillLifeTime", 0), 250000000);
+    EXPECT_EQ(PlayerPrefs::GetInt("FillLifeTime"), 250000000);
+    EXPECT_EQ(log_.Count(LogType::Warning), 0);
+    clock.SyncTime(TimeSync::GameEra + 1000ULL * 200000000);
+    EXPECT_EQ(clock.StoredMoment("FillLifeTime", 0), 200000000);
+    EXPECT_EQ(PlayerPrefs::GetInt("FillLifeTime"), 200000000);
+    EXPECT_TRUE(log_.Contains("has gone back", LogType::Warning));
+}
+
 TEST_F(TimeDataTest, GameSecondsRoundHalfToEvenAndHoldTheCap) {
     struct Case {
         DateTime time;
