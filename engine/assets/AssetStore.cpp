@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/assets/AssetFolders.h"
 #include "engine/core/Debug.h"
@@ -11,18 +13,42 @@
 
 namespace fs = std::filesystem;
 
-bool ReadWholeFile(const fs::path& file, std::string& out) {
+size_t MaxBytesFor(const fs::path& file) {
+    const std::string ext = file.extension().string();
+    return ext == ".json" || ext == ".txt" ? MaxRecordBytes : MaxMediaBytes;
+}
+
+namespace {
+std::string Size(size_t bytes) {
+    return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MB"
+                               : std::to_string(bytes >> 10) + " KB";
+}
+}  // namespace
+
+bool ReadWholeFile(const fs::path& file, std::string& out, size_t limit, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
     std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return fail(std::strerror(errno));
     std::string data;
     char buffer[1 << 16];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    // Counted as it is read: the size a folder lists may change, or mean nothing (a pipe).
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        if (data.size() + n > limit) {
+            std::fclose(f);
+            return fail("the file is larger than the " + Size(limit) +
+                        " a file of its kind may be");
+        }
         data.append(buffer, n);
-    bool ok = !std::ferror(f);
+    }
+    const bool ok = !std::ferror(f);
     std::fclose(f);
-    if (ok) out = std::move(data);
-    return ok;
+    if (!ok) return fail("a read failed");
+    out = std::move(data);
+    return true;
 }
 
 AssetStore& AssetStore::Instance() {
@@ -105,9 +131,9 @@ std::shared_ptr<Asset> AssetStore::Load(std::string_view path) {
         Debug::LogError("Asset \"{0}\" not found in the asset folders", path);
         return nullptr;
     }
-    std::string bytes;
-    if (!ReadWholeFile(file, bytes)) {
-        Debug::LogError("Asset \"{0}\" could not be read from {1}", path, file.string());
+    std::string bytes, why;
+    if (!ReadWholeFile(file, bytes, MaxBytesFor(file), &why)) {
+        Debug::LogError("Asset \"{0}\" could not be read from {1}: {2}", path, file.string(), why);
         return nullptr;
     }
     return Decode(std::string(path), file, std::move(bytes));
@@ -148,10 +174,10 @@ std::shared_ptr<AssetRequest> AssetStore::LoadAsync(std::string_view path) {
             // nothing.
             const bool readNow = deliverEveryFrame_;
 #endif
-            Job job{request, file, {}, false};
+            Job job{request, file, {}, false, {}};
             if (readNow) {
                 // Read at once, delivered with the next frame as the worker's reads are.
-                job.readOk = ReadWholeFile(job.file, job.bytes);
+                job.readOk = ReadWholeFile(job.file, job.bytes, MaxBytesFor(job.file), &job.error);
                 request->progress_ = 0.5f;
             }
             std::lock_guard lock(mutex_);
@@ -182,7 +208,7 @@ void AssetStore::WorkerLoop() {
         toRead_.pop_front();
         ++reading_;
         lock.unlock();
-        job.readOk = ReadWholeFile(job.file, job.bytes);
+        job.readOk = ReadWholeFile(job.file, job.bytes, MaxBytesFor(job.file), &job.error);
         job.request->progress_ = 0.5f;
         lock.lock();
         --reading_;
@@ -213,7 +239,8 @@ void AssetStore::Deliver() {
         if (job.readOk) {
             r.asset_ = Decode(r.path_, job.file, std::move(job.bytes));
         } else {
-            Debug::LogError("Asset \"{0}\" could not be read from {1}", r.path_, job.file.string());
+            Debug::LogError("Asset \"{0}\" could not be read from {1}: {2}", r.path_,
+                            job.file.string(), job.error);
         }
         r.progress_ = 1;
         r.done_ = true;

@@ -108,6 +108,7 @@ private:
         std::filesystem::path file;
         std::string bytes;
         bool readOk = false;
+        std::string error;  // why the read failed
     };
 
     std::shared_ptr<Asset> Decode(const std::string& path, const std::filesystem::path& file,
@@ -135,8 +136,18 @@ private:
     std::thread worker_;
 };
 
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out);
+// The most bytes a reader takes of a file whole: data records and texts are a few KB (a level
+// about 2 KB, the settings 7 KB), pictures and sounds at most about a megabyte (the music). A
+// file far larger is a broken or hostile one, not worth the memory it would take.
+inline constexpr size_t MaxRecordBytes = 1u << 20;
+inline constexpr size_t MaxMediaBytes = 64u << 20;
+// The limit for a file by its kind: records and texts (.json, .txt), or anything else.
+size_t MaxBytesFor(const std::filesystem::path& file);
+
+// Reads a whole file of at most `limit` bytes; false when it cannot be read or is larger, with
+// the reason in `error` when one is given.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out,
+                   size_t limit = MaxRecordBytes, std::string* error = nullptr);
 
 #include "engine/core/Task.h"
 

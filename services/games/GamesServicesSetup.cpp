@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/Debug.h"
 #include "services/settings/Settings.h"
 
 GamesServicesOptions GamesServicesOptionsFromSettings() {
@@ -26,7 +27,13 @@ GamesServicesOptions GamesServicesOptionsFromSettings() {
         Settings::GetNumber("GamesServices.UsersLatency", o.usersLatency, 0, kMaxLatency);
     o.reportLatency =
         Settings::GetNumber("GamesServices.ReportLatency", o.reportLatency, 0, kMaxLatency);
-    o.failure = ParseGamesFailure(Settings::Get("GamesServices.Failure"));
+    const std::string failure = Settings::Get("GamesServices.Failure");
+    o.failure = ParseGamesFailure(failure);
+    if (!failure.empty() && failure != "none" && o.failure == GamesFailure::None) {
+        Debug::LogWarning(
+            "GamesServices.Failure \"{0}\" is not none, not-signed-in or no-network; taken as none",
+            failure);
+    }
     return o;
 }
 

@@ -42,9 +42,10 @@ std::string ToText(const nlohmann::json& v) {
 }
 
 void ReadFile(const fs::path& file, State& st) {
-    std::string bytes;
-    if (!ReadWholeFile(file, bytes)) {
-        Debug::LogError("Settings file {0} cannot be read", file.string());
+    std::string bytes, why;
+    if (!ReadWholeFile(file, bytes, MaxRecordBytes, &why)) {
+        Debug::LogError("Settings file {0} cannot be read ({1}); built-in defaults are used",
+                        file.string(), why);
         return;
     }
     nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);

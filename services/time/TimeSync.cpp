@@ -261,5 +261,18 @@ uint64_t TimeSync::TakeAnswer(const std::optional<uint64_t>& answer, const std::
 }
 
 std::string TimeSync::Server() {
-    return Settings::Get("Constant.TimeServer");
+    const std::string server = Settings::Get("Constant.TimeServer");
+    std::string host, port;
+    if (!SplitServer(server, host, port)) {
+        // Said once for each value: the clock asks for it at every synchronisation.
+        static std::string said;
+        if (said != server) {
+            said = server;
+            Debug::LogWarning(
+                "Constant.TimeServer \"{0}\" is not a host or host:port with a port from 1 to "
+                "65535; the device clock is used",
+                server);
+        }
+    }
+    return server;
 }

@@ -86,6 +86,27 @@ TEST_F(AssetStoreTest, FrameTaskCanAwaitALoad) {
     EXPECT_EQ(got, 1);
 }
 
+// A record or text far beyond any the game ships is refused before it is read whole: an 80 MB
+// level file would take hundreds of megabytes once parsed.
+TEST_F(AssetStoreTest, AFileLargerThanItsKindMayBeIsRefusedNamingTheFile) {
+    const std::string padding(MaxRecordBytes, ' ');
+    Write(second_, "Level/8.json", R"({"type":"NumberRecord","value":8})" + padding);
+    Write(second_, "Language/ko.txt", "a=b\r\n" + padding);
+    for (const char* path : {"Level/8", "Language/ko"}) {
+        SCOPED_TRACE(path);
+        log_.Clear();
+        EXPECT_EQ(LoadAndWait(path)->GetAsset(), nullptr);
+        EXPECT_EQ(AssetStore::Instance().Load(path), nullptr);
+        EXPECT_TRUE(log_.Contains(path, LogType::Error));
+        EXPECT_TRUE(log_.Contains(second_.Path().string(), LogType::Error)) << "the file is named";
+        EXPECT_TRUE(log_.Contains("larger than the 1 MB", LogType::Error));
+    }
+    // Just within the limit still loads.
+    Write(second_, "Level/9.json",
+          R"({"type":"NumberRecord","value":9})" + padding.substr(0, MaxRecordBytes - 40));
+    ASSERT_NE(AssetStore::Instance().Load<NumberRecord>("Level/9"), nullptr);
+}
+
 struct BadAsset;
 void PrintTo(const BadAsset& c, std::ostream* os);
 struct BadAsset {

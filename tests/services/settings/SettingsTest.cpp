@@ -1,7 +1,11 @@
 // Settings come from the settings file, with overrides from the command line and tests.
 #include <fstream>
 
+#include <functional>
+
+#include "services/games/GamesServicesSetup.h"
 #include "services/settings/Settings.h"
+#include "services/time/TimeSync.h"
 #include "tests/testkit/TestKit.h"
 
 namespace {
@@ -82,6 +86,46 @@ TEST_F(SettingsTest, ASecretFlagThatIsNotTrueOrFalseIsAnErrorNotACrash) {
         EXPECT_TRUE(Settings::IsSecret(text[2] == 'K' ? "K" : ""));
         EXPECT_TRUE(log_.Contains(file_, LogType::Error));
         EXPECT_TRUE(log_.Contains("\"secret\"", LogType::Error));
+    }
+}
+
+TEST_F(SettingsTest, AnOversizedFileIsNotReadAndIsNamed) {
+    WriteFile(R"({"Constant.TimeServer": ")" + std::string(2u << 20, 'x') + R"("})");
+    EXPECT_EQ(Settings::Get("Constant.TimeServer"), "");
+    EXPECT_TRUE(
+        log_.Contains(file_ + " cannot be read (the file is larger than the 1 MB", LogType::Error));
+}
+
+// Settings whose readers take a word or an address: a bad value warns with the key and what is
+// used instead, as a bad number or switch does.
+TEST_F(SettingsTest, BadWordsAndAddressesWarnLikeBadNumbers) {
+    struct Case {
+        const char* key;
+        const char* value;
+        std::function<void()> read;
+        const char* warning;  // empty: no warning
+    };
+    const Case cases[] = {
+        {"GamesServices.Failure", "explode", [] { GamesServicesOptionsFromSettings(); },
+         "GamesServices.Failure \"explode\" is not none, not-signed-in or no-network"},
+        {"GamesServices.Failure", "no-network", [] { GamesServicesOptionsFromSettings(); }, ""},
+        {"Constant.TimeServer", "127.0.0.1:99999", [] { TimeSync::Server(); },
+         "Constant.TimeServer \"127.0.0.1:99999\" is not a host or host:port"},
+        {"Constant.TimeServer", "time.example:", [] { TimeSync::Server(); },
+         "Constant.TimeServer \"time.example:\""},
+        {"Constant.TimeServer", "127.0.0.1:123", [] { TimeSync::Server(); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        log_.Clear();
+        std::string error;
+        ASSERT_TRUE(Settings::ApplyOverrides({std::string(c.key) + "=" + c.value}, error));
+        c.read();
+        if (*c.warning) {
+            EXPECT_TRUE(log_.Contains(c.warning, LogType::Warning));
+        } else {
+            EXPECT_EQ(log_.Count(LogType::Warning), 0);
+        }
     }
 }
 
