@@ -24,11 +24,14 @@ public:
     static constexpr const char* NameTopBorder = "TopBorder";
 
     // The usage report: the settings that hold the collector's address ("host" or "host:port"),
-    // the key and the vector, the switch that allows sending, and the collector's port.
+    // the legacy datagram's key and vector, the switch that allows sending, the datagram's format
+    // ("sealed" or "legacy"), the collector's public key, and the collector's port.
     static constexpr const char* DataServer = "Constant.DataServer";
     static constexpr const char* AESKey = "Constant.AESKey";
     static constexpr const char* AESIV = "Constant.AESIV";
     static constexpr const char* UsageReports = "UsageReports";
+    static constexpr const char* UsageReportsFormat = "UsageReports.Format";
+    static constexpr const char* ReportPublicKey = "Constant.ReportPublicKey";
     static constexpr int DataPort = 8601;
 
     static constexpr const char* SceneLobby = "Lobby";

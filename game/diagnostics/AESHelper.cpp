@@ -34,13 +34,8 @@ std::optional<Key> LoadKey(std::string& error) {
 }
 
 #ifdef __EMSCRIPTEN__
-// The web page has no OpenSSL: no report is encrypted (and so none is sent), said once.
+// The web page has no OpenSSL: no report is encrypted (UserReport says so once).
 std::optional<std::vector<uint8_t>> Run(bool, const Key&, std::span<const uint8_t>) {
-    static bool said = false;
-    if (!said) {
-        said = true;
-        Debug::LogWarning("Usage reports are not available in the browser (no cipher)");
-    }
     return std::nullopt;
 }
 #else

@@ -1,7 +1,8 @@
 #pragma once
-// The usage report's cipher: AES-256 in CBC mode with PKCS #7 padding (OpenSSL's EVP), keyed by
-// the settings Constant.AESKey (32 UTF-8 bytes) and Constant.AESIV (16). The same key and
-// vector serve every datagram. Neither is ever written to the log.
+// The legacy usage report's cipher (UsageReports.Format=legacy): AES-256 in CBC mode with PKCS #7
+// padding (OpenSSL's EVP), keyed by the settings Constant.AESKey (32 UTF-8 bytes) and
+// Constant.AESIV (16). The same key and vector serve every datagram: no integrity, no freshness
+// (ReportSeal has both). Neither is ever written to the log.
 
 #include <cstdint>
 #include <optional>

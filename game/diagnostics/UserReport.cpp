@@ -5,8 +5,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "game/core/Constant.h"
 #include "game/diagnostics/AESHelper.h"
 #include "game/diagnostics/ReportData.h"
+#include "game/diagnostics/ReportSeal.h"
 #include "services/settings/Settings.h"
 
 namespace {
@@ -84,13 +87,62 @@ bool UserReport::SendData(const std::string& data) {
     std::string error;
     if (!to) {
         error = "the address is not host or host:port";
-    } else if (auto bytes = AESHelper::Encrypt(data)) {
+    } else if (auto bytes = Datagram(data, error)) {
         if (SendDatagram(*to, *bytes, error)) return true;
-    } else {
-        error = "the report could not be encrypted";
     }
     Debug::LogWarning("Can not send data to {0},{1}", host, error);
     return false;
+}
+
+std::optional<std::vector<uint8_t>> UserReport::Datagram(const std::string& data,
+                                                         std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The web page has no cipher, so it sends nothing; said once.
+    static bool said = false;
+    if (!said) {
+        said = true;
+        Debug::LogWarning("Usage reports are not available in the browser (no cipher)");
+    }
+    (void)data;
+    error = "no cipher in the browser";
+    return std::nullopt;
+#else
+    const std::string format = Settings::Get(Constant::UsageReportsFormat);
+    if (format == "legacy") {
+        auto bytes = AESHelper::Encrypt(data);
+        if (!bytes) error = "the report could not be encrypted";
+        return bytes;
+    }
+    if (!format.empty() && format != "sealed") {
+        error =
+            fmt::format("the setting {} must be sealed or legacy", Constant::UsageReportsFormat);
+        return std::nullopt;
+    }
+    const std::string keyText = Settings::Get(Constant::ReportPublicKey);
+    if (keyText.empty()) {
+        error = fmt::format("no collector public key is set ({}; report-collector prints it)",
+                            Constant::ReportPublicKey);
+        return std::nullopt;
+    }
+    const auto key = ReportSeal::FromBase64(keyText);
+    if (!key) {
+        error = fmt::format("the setting {} is not a public key (44 characters of base64)",
+                            Constant::ReportPublicKey);
+        return std::nullopt;
+    }
+    // One run number per process and a sequence within it: with the time, what the collector
+    // needs to refuse a datagram it has had before.
+    static const uint64_t run = ReportSeal::NewRun();
+    static std::atomic<uint64_t> sequence{0};
+    ReportSeal::Content content;
+    content.run = run;
+    content.sequence = ++sequence;
+    content.sentAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    content.text = data;
+    return ReportSeal::Seal(*key, content, error);
+#endif
 }
 
 std::optional<UserReport::Destination> UserReport::ParseDestination(std::string_view text) {

@@ -1,5 +1,5 @@
-// The usage report's text, its cipher and the sender's failures. What arrives at a collector is
-// checked end to end in the collector's tests.
+// The usage report's text, its ciphers and the sender's failures. What arrives at a collector, and
+// what it refuses, is checked end to end in the collector's tests.
 #include "game/diagnostics/UserReport.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "game/diagnostics/AESHelper.h"
 #include "game/diagnostics/GameReports.h"
+#include "game/diagnostics/ReportSeal.h"
 #include "services/settings/Settings.h"
 #include "tests/testkit/TestKit.h"
 
@@ -20,6 +21,10 @@ using ::testing::HasSubstr;
 
 class UserReportTest : public EngineTest {
 protected:
+    UserReportTest() {
+        Settings::Override("Constant.ReportPublicKey",
+                           ReportSeal::ToBase64(ReportSeal::NewKeyPair().value().publicKey));
+    }
     ~UserReportTest() override { Settings::ResetForTests(); }
     static std::string Hex(const std::vector<uint8_t>& bytes) {
         std::string out;
@@ -75,7 +80,8 @@ TEST_F(UserReportTest, TheCipherIsAes256CbcWithPkcs7AndDecryptsBack) {
     }
 }
 
-TEST_F(UserReportTest, AKeyOrVectorOfTheWrongLengthSendsNothingAndLogsNoSecret) {
+TEST_F(UserReportTest, ALegacyKeyOrVectorOfTheWrongLengthSendsNothingAndLogsNoSecret) {
+    Settings::Override("UsageReports.Format", "legacy");
     struct Case {
         const char* key;
         const char* iv;
@@ -97,6 +103,31 @@ TEST_F(UserReportTest, AKeyOrVectorOfTheWrongLengthSendsNothingAndLogsNoSecret) 
         EXPECT_TRUE(log_.Contains(c.named, LogType::Error));
         EXPECT_TRUE(log_.Contains("Can not send data to 127.0.0.1,", LogType::Warning));
         ExpectNoSecretInTheLog();
+    }
+}
+
+TEST_F(UserReportTest, WithoutAUsablePublicKeyOrFormatNothingIsSentAndTheWarningSaysWhy) {
+    struct Case {
+        const char* format;
+        std::string key;
+        const char* reason;
+    };
+    const std::string good = Settings::Get("Constant.ReportPublicKey");
+    for (const Case& c :
+         {Case{"sealed", "", "no collector public key is set (Constant.ReportPublicKey"},
+          Case{"sealed", good.substr(1),
+               "the setting Constant.ReportPublicKey is not a public key"},
+          Case{"", "not base64 at all, but forty-four chars long", "the setting Constant.Rep"},
+          // A point of small order, whose agreement with any key is all zeros.
+          Case{"sealed", std::string(43, 'A') + "=", "the collector's public key is not usable"},
+          Case{"Sealed", good, "the setting UsageReports.Format must be sealed or legacy"}}) {
+        SCOPED_TRACE(c.reason);
+        log_.Clear();
+        Settings::Override("UsageReports.Format", c.format);
+        Settings::Override("Constant.ReportPublicKey", c.key);
+        EXPECT_FALSE(UserReport::SendData("text"));
+        EXPECT_TRUE(log_.Contains(std::string("Can not send data to 127.0.0.1,") + c.reason,
+                                  LogType::Warning));
     }
 }
 
