@@ -15,8 +15,43 @@ set(ROOST_ICON_SOURCE "${CMAKE_SOURCE_DIR}/assets-src/art/Icon.svg")
 
 install(TARGETS roost RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(TARGETS roost_window_module LIBRARY DESTINATION "${ROOST_INSTALL_MODULEDIR}")
-install(DIRECTORY "${ROOST_SOURCE_ASSETS}/" DESTINATION "${ROOST_INSTALL_DATADIR}")
+install(DIRECTORY "${ROOST_SOURCE_ASSETS}/" DESTINATION "${ROOST_INSTALL_DATADIR}"
+        PATTERN "Settings.json" EXCLUDE)
 install(DIRECTORY "${ROOST_GENERATED_ASSETS}/" DESTINATION "${ROOST_INSTALL_DATADIR}")
+
+# The installed settings carry no secret: every value marked secret (the legacy usage report's
+# key and vector) is left empty, to be given with --set where a legacy collector needs it. The
+# sealed report needs only the collector's public key, which a package names when it is built.
+set(ROOST_REPORT_PUBLIC_KEY "" CACHE STRING
+  "Public key of the usage-report collector an installed game sends to (44 characters of base64)")
+set(settings_source "${CMAKE_SOURCE_DIR}/assets/Settings.json")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${settings_source}")
+file(READ "${settings_source}" settings_json)
+include(cmake/SettingsSecrets.cmake)
+roost_settings_secrets("${settings_json}" secret_keys)
+foreach(key ${secret_keys})
+  string(JSON settings_json SET "${settings_json}" "${key}" value "\"\"")
+endforeach()
+if(ROOST_REPORT_PUBLIC_KEY)
+  if(NOT ROOST_REPORT_PUBLIC_KEY MATCHES "^[A-Za-z0-9+/]+=$")
+    message(FATAL_ERROR "ROOST_REPORT_PUBLIC_KEY is not a public key as report-collector prints it")
+  endif()
+  string(LENGTH "${ROOST_REPORT_PUBLIC_KEY}" key_length)
+  if(NOT key_length EQUAL 44)
+    message(FATAL_ERROR "ROOST_REPORT_PUBLIC_KEY has ${key_length} characters, not 44")
+  endif()
+  string(JSON settings_json SET "${settings_json}" Constant.ReportPublicKey value
+         "\"${ROOST_REPORT_PUBLIC_KEY}\"")
+endif()
+set(installed_settings "${CMAKE_BINARY_DIR}/install/Settings.json")
+set(installed_before "")
+if(EXISTS "${installed_settings}")
+  file(READ "${installed_settings}" installed_before)
+endif()
+if(NOT installed_before STREQUAL settings_json)
+  file(WRITE "${installed_settings}" "${settings_json}")
+endif()
+install(FILES "${installed_settings}" DESTINATION "${ROOST_INSTALL_DATADIR}")
 
 install(FILES "${CMAKE_SOURCE_DIR}/desktop/${ROOST_APP_ID}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

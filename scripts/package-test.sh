@@ -23,6 +23,9 @@ for f in usr/bin/roost usr/lib/roost/roost-window.so usr/share/roost/Display.jso
   [ -e "$root/$f" ] || { echo "error: the package lacks /$f" >&2; exit 1; }
 done
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.roostgame.Roost.metainfo.xml"
+# The installed settings carry no secret: the sealed usage report needs only a public key.
+cmake -DSOURCE=assets/Settings.json -DINSTALLED="$root/usr/share/roost/Settings.json" \
+  -P cmake/CheckNoSecrets.cmake
 
 # The installed copy must read its own data, not the build tree's.
 out=$("$root/usr/bin/roost" --headless --level 1 --frames 120 --data-dir "$scratch/data")
