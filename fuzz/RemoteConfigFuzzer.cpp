@@ -25,5 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const auto& [engine, weight] : config.AdsWeight())
         if (weight < 0) __builtin_trap();
+    for (BoosterType type : kBoosterTypes) {
+        if (config.BoosterPrice(type) < 0 || config.BoosterLimit(type) < 0) __builtin_trap();
+    }
+    if (config.BoosterLimit(BoosterType::FiveMoreBalls) > 1) __builtin_trap();
     return 0;
 }

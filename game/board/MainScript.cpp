@@ -95,6 +95,9 @@ Task MainScript::StartSuccess() {
     // The rescue total counts pets rescued; a level won without any adds nothing.
     const int rescued = runtime->Target() ? runtime->Target()->CurrentCount() : 0;
     if (rescued > 0) persist.AddRescueBats(rescued);
+    // Which boosters the win took stays with the level (none for a win without).
+    const int boosters = runtime->BoosterMask();
+    persist.SetLevelBoosters(level, boosters);
     // A won level is kept at once, not with the next gold credit or pause.
     PlayerPrefs::Save();
     co_await WaitForEndOfFrame();
@@ -114,7 +117,7 @@ Task MainScript::StartSuccess() {
         if (!busy) break;
     }
     EngineProxy::ShowUI(Constant::SuccessPage);
-    Analytics::LevelComplete(level);
+    Analytics::LevelComplete(level, BoosterMaskNames(boosters));
 }
 
 Task MainScript::StartFailure() {
@@ -126,7 +129,7 @@ Task MainScript::StartFailure() {
         player.SetIsLengthenLife(true);
         EngineProxy::ShowUI(Constant::ReliveStrip);
     } else {
-        Analytics::LevelFail(CurrentLevel());
+        Analytics::LevelFail(CurrentLevel(), BoosterMaskNames(runtime->BoosterMask()));
         EngineProxy::ShowUI(Constant::FailurePage);
     }
 }

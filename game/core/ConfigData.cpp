@@ -12,7 +12,12 @@ ConfigData::ConfigData()
       goldPlayValue(100),
       fillLifeInteval(7200),
       adsWeight{{AdsEngineType::VideoAds, 100}, {AdsEngineType::SlotAds, 100}},
-      goldRewardInterval(3600) {}
+      goldRewardInterval(3600),
+      // Indexed by BoosterType: the rainbow pearl, the blast ball, five more balls.
+      boosterPrice{40, 80, 120},
+      // Five more balls comes once per level whatever is served.
+      boosterLimit{3, 2, 1},
+      boosterConfirmPrice(100) {}
 
 void ConfigData::SetData(const std::map<std::string, int>& rf) {
     // A served value outside its range would break a rule of the game (a negative price pays
@@ -41,6 +46,18 @@ void ConfigData::SetData(const std::map<std::string, int>& rf) {
     take("VideoAdsWeight", adsWeight[AdsEngineType::VideoAds], 0, 1000000);
     take("SlotAdsWeight", adsWeight[AdsEngineType::SlotAds], 0, 1000000);
     take("GoldRewardInterval", goldRewardInterval, 60, kWeek);
+    // A booster's keys are its name with "Price" and "Limit" ("BlastBallPrice").
+    constexpr int kMaxPrice = 1000000;
+    for (BoosterType type : kBoosterTypes) {
+        take((std::string(BoosterTypeName(type)) + "Price").c_str(), boosterPrice[Index(type)], 0,
+             kMaxPrice);
+    }
+    for (BoosterType type : kBoosterTypes) {
+        const int most = type == BoosterType::FiveMoreBalls ? 1 : 99;
+        take((std::string(BoosterTypeName(type)) + "Limit").c_str(), boosterLimit[Index(type)], 0,
+             most);
+    }
+    take("BoosterConfirmPrice", boosterConfirmPrice, 0, kMaxPrice);
     Debug::Log(std::string(63, '-'));
 }
 

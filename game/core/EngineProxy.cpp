@@ -24,10 +24,11 @@ const char* DialogTypeName(DialogType type) {
 }
 
 const char* SoundTypeName(SoundType type) {
-    static constexpr std::array<const char*, 18> names{
-        "Invalid",    "ButtonClick", "DialogAlert", "ReadyBall",  "ShootBall",     "BallChange",
-        "BallDevour", "BallBreak",   "BabySmile",   "BallCombo",  "BallFuse",      "Complite",
-        "Failure",    "GameOver",    "GameFailure", "NiceEffect", "PerfactEffect", "FallDestory"};
+    static constexpr std::array<const char*, 20> names{
+        "Invalid",    "ButtonClick",   "DialogAlert", "ReadyBall", "ShootBall",
+        "BallChange", "BallDevour",    "BallBreak",   "BabySmile", "BallCombo",
+        "BallFuse",   "Complite",      "Failure",     "GameOver",  "GameFailure",
+        "NiceEffect", "PerfactEffect", "FallDestory", "BallBlast", "BoosterUse"};
     return NameIn(names, static_cast<int32_t>(type));
 }
 

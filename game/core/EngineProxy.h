@@ -39,6 +39,8 @@ enum class SoundType : int32_t {
     NiceEffect = 15,
     PerfactEffect = 16,
     FallDestory = 17,
+    BallBlast = 18,   // a blast ball goes off
+    BoosterUse = 19,  // a booster is put to use
 };
 
 // Rewarded-video placements.
@@ -100,6 +102,8 @@ public:
     static inline Event<> OnRewardStateChange;
     // The language table now holds another language: labels built from it draw themselves again.
     static inline Event<> OnLanguageChange;
+    // A booster was used, or what a booster costs or how many are owned changed.
+    static inline Event<> OnBoosterChange;
 
     static void ChangeLife() { OnLifeChange.Raise(); }
     static void ChangeGold() { OnGoldChange.Raise(); }
@@ -127,4 +131,5 @@ public:
     static void RewardedFinish(PlacementType type) { OnRewardedFinish.Raise(type); }
     static void ChangeRewardState() { OnRewardStateChange.Raise(); }
     static void ChangeLanguage() { OnLanguageChange.Raise(); }
+    static void ChangeBooster() { OnBoosterChange.Raise(); }
 };

@@ -167,3 +167,11 @@ void GameLogic::ReliveGame() {
     runtime->SwitchState(GameState::Relive);
     EngineProxy::HideUI("ReliveStrip");
 }
+
+int LevelRuntime::BoosterMask() const {
+    int mask = 0;
+    for (BoosterType type : kBoosterTypes) {
+        if (BoostersUsed(type) > 0) mask |= BoosterBit(type);
+    }
+    return mask;
+}

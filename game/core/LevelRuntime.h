@@ -3,11 +3,13 @@
 // player's score and ball budget, the goal counter, the level's state and the launcher's ball.
 // Made by GameLogic::CreateLevelRuntime each time the game scene is loaded.
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "game/core/BoosterType.h"
 #include "game/core/DisplayData.h"
 #include "game/core/Dummy.h"
 #include "game/core/GameState.h"
@@ -69,6 +71,13 @@ public:
     // star threshold.
     int GetRewardGold() const;
 
+    // How often a booster has been used in this attempt.
+    int BoostersUsed(BoosterType type) const { return boostersUsed[static_cast<size_t>(type)]; }
+    // The boosters this attempt took, as BoosterBit flags; 0 for none.
+    int BoosterMask() const;
+    // Counts one use of a booster in this attempt.
+    void RecordBooster(BoosterType type) { ++boostersUsed[static_cast<size_t>(type)]; }
+
 private:
     Ref<Ball> shootBall;
     std::shared_ptr<const LevelData> structData;
@@ -82,4 +91,5 @@ private:
     // The colours a level deals come from a stream of their own, seeded from the engine's when
     // the level is made: the same seed deals the same balls whatever else draws numbers.
     mutable RandomStream colorDraws;
+    std::array<int, kBoosterTypes.size()> boostersUsed{};
 };

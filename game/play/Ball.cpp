@@ -322,7 +322,7 @@ Task Ball::SettleAfterContact() {
     }
     stopContacts_.clear();
     LevelRuntime* level = Level();
-    if (nearest && nearest->ballType == ItemTypes::Devour) {
+    if (nearest && nearest->ballType == ItemTypes::Devour && !blast_) {
         snapping_ = false;
         co_await BeDevour(nearest->RestPosition());
     } else if (nearest && nearest->square) {
@@ -376,7 +376,11 @@ Task Ball::SnapInto(std::vector<Dummy*> candidate) {
 
     co_await WaitForFixedUpdate();
 
-    CheckNearestColor();
+    if (blast_) {
+        Detonate();
+    } else {
+        CheckNearestColor();
+    }
     CheckChangeBall();
     EngineProxy::PlaySound(SoundType::BallFuse);
     BallSet waveBall;

@@ -9,6 +9,7 @@
 // reach every ball, enabled or not, and the contact rules rely on that.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -90,6 +91,19 @@ public:
     // The display colour of the ball's colour; white when the catalogue has none.
     Color GetShowColor() const;
 
+    // --- Boosters ---
+
+    // Rings of slots a blast ball clears around the slot it lands in.
+    static constexpr int BlastRings = 2;
+    // The ball becomes a rainbow pearl, the catalogue's Simple kind of ANY; false, changing
+    // nothing, when the catalogue has none.
+    bool BecomeRainbow();
+    // The ball becomes a blast ball: where it lands it clears every ball out to BlastRings rings
+    // around its slot, whatever their colour or kind, instead of matching, and shows `effect` (a
+    // template; none when empty) there. It is not swallowed by a black hole but blasts it.
+    void ArmBlast(std::string effect);
+    bool IsBlast() const { return blast_; }
+
     // --- Hit wave ---
 
     // Starts the hit wave at this ball and spreads it to the touching balls near the impact.
@@ -147,6 +161,10 @@ private:
     void StartThrow();
     Task IdleLoop();
 
+    // The blast ball goes off in its slot: everything around it bursts, scored as a group of
+    // that size cleared by a ball would be.
+    void Detonate();
+
     Task Explode(float second, int index);
     Task Fall(float sec);
     void ShowDestoryEffect();
@@ -198,4 +216,6 @@ private:
     // The body's place and velocity as the current physics step began.
     Vector2 stepFrom_;
     Vector2 stepVelocity_;
+    bool blast_ = false;
+    std::string blastEffect_;
 };

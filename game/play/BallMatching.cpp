@@ -23,6 +23,10 @@ namespace {
 
 // Bursts of one group follow each other this far apart, nearest to the fired ball first.
 constexpr float BurstInterval = 0.05f;
+// A blast goes off ring by ring, each ring this long after the one inside it.
+constexpr float BlastRingInterval = 0.06f;
+constexpr const char* BlastSprite = "Sprites/Ball/Blast";
+constexpr const char* BlastFuse = "Prefabs/Effect/Blast";
 constexpr float LongestFall = 1.2f;
 // Effects are drawn in front of the board.
 constexpr float EffectDepth = -20;
@@ -69,6 +73,70 @@ void Ball::CheckNearestColor() {
         order[i]->StartDelayExplode(BurstInterval * static_cast<float>(i), static_cast<int>(i));
     }
     player.CalculateScore(static_cast<int>(order.size()));
+}
+
+bool Ball::BecomeRainbow() {
+    LevelRuntime* level = Level();
+    const ItemKind* pearl =
+        level ? level->DisplayData().GetSimpleItemKind(ItemColor::ANY) : nullptr;
+    if (!pearl) {
+        Debug::LogWarning("BecomeRainbow {0}: the catalogue has no rainbow pearl",
+                          gameObject().Name());
+        return false;
+    }
+    SetAvator(pearl);
+    return true;
+}
+
+void Ball::ArmBlast(std::string effect) {
+    blast_ = true;
+    blastEffect_ = std::move(effect);
+    // It matches nothing: what it does is clear, not join a group.
+    showColor = ItemColor::NONE;
+    if (SpriteRenderer* sprite = Sprite()) sprite->SetSprite(BlastSprite);
+    GameObject::Instantiate(BlastFuse, transform().Position(), transform().Rotation(),
+                            &transform());
+}
+
+void Ball::Detonate() {
+    LevelRuntime* level = Level();
+    if (!level || !square) return;
+    const Vector2 here = transform().Position().XY();
+    std::vector<Ball*> caught;
+    for (Dummy* slot : square->GetSquaresAround(BlastRings)) {
+        Ball* b = slot->Busy().Get();
+        if (b && b != this) caught.push_back(b);
+    }
+    std::stable_sort(caught.begin(), caught.end(), [&](Ball* a, Ball* b) {
+        return Vector2::Distance(a->transform().Position().XY(), here) <
+               Vector2::Distance(b->transform().Position().XY(), here);
+    });
+    caught.insert(caught.begin(), this);
+    Debug::Log("Blast {0},{1} clears {2}", square->Row(), square->Col(), caught.size());
+    if (!blastEffect_.empty()) {
+        GameObject::Instantiate(blastEffect_, transform().Position() + Vector3(0, 0, EffectDepth),
+                                0);
+    }
+    EngineProxy::PlaySound(SoundType::BallBlast);
+
+    // Scored as a group of the same size cleared by a ball: the series, the score and the Nice
+    // and Perfact shows all follow the same rules.
+    PlayerData& player = level->PlayerData();
+    const int n = static_cast<int>(caught.size());
+    if (n < 3) {
+        player.BreakSeries();
+        EngineProxy::BreakSeries();
+    } else {
+        EngineProxy::AccurateBall();
+        player.AddSeries();
+    }
+    for (size_t i = 0; i < caught.size(); ++i) {
+        const float d = Vector2::Distance(caught[i]->transform().Position().XY(), here);
+        const int ring = d < Dummy::R ? 0 : (d < 3 * Dummy::R ? 1 : 2);
+        caught[i]->StartDelayExplode(BlastRingInterval * static_cast<float>(ring),
+                                     static_cast<int>(i));
+    }
+    if (n >= 3) player.CalculateScore(n);
 }
 
 void Ball::CheckChangeBall() {

@@ -206,6 +206,76 @@ void BuildAnyEffect(GameObject& root) {
     PlayOnWake(root, std::move(spin));
 }
 
+void BuildBlastFuse(GameObject& root) {
+    // The armed ball glows from inside, a warm pulse behind it, so it reads as lit at a glance.
+    GameObject* glow = GameObject::Create("Glow", &root);
+    SpriteRenderer* halo = AddSprite(*glow, "Sprites/Effect/BurstFlash", OrderBall - 1, 1.25f);
+    halo->color = Color(1, 0.62f, 0.18f, 0.8f);
+    AnimationClip pulse("pulse");
+    pulse.wrapMode = WrapMode::PingPong;
+    pulse.SetCurve("Glow", AnimatedProperty::ScaleX,
+                   AnimationCurve::EaseInOut(0, 0.9f, 0.5f, 1.2f));
+    pulse.SetCurve("Glow", AnimatedProperty::ScaleY,
+                   AnimationCurve::EaseInOut(0, 0.9f, 0.5f, 1.2f));
+    PlayOnWake(root, std::move(pulse));
+}
+
+// The blast: `soft` is the reduced-flashing look.
+void BuildBlast(GameObject& root, bool soft) {
+    if (!soft) {
+        auto* flash = AddBurst(root);
+        flash->sprite = "Sprites/Effect/BurstFlash";
+        flash->count = 1;
+        flash->lifetime = 0.28f;
+        flash->speedMin = flash->speedMax = 0;
+        flash->gravity = 0;
+        flash->startSize = 1.6f;
+        flash->endSize = 4.6f;
+        flash->color = Color(1, 0.86f, 0.55f, 1);
+        flash->additive = true;
+    }
+    // The shock ring spreads to the outer ring of slots the blast clears (1.7 units out).
+    GameObject* ring = GameObject::Create("Ring", &root);
+    SpriteRenderer* wave = AddSprite(*ring, "Sprites/Effect/HitWaveRing", OrderEffect, 1.2f);
+    wave->color = soft ? Color(1, 0.8f, 0.55f, 1) : Color(1, 0.62f, 0.2f, 1);
+    const float spreadTime = soft ? 0.6f : 0.4f;
+    AnimationClip spread("spread");
+    spread.SetCurve("Ring", AnimatedProperty::ScaleX,
+                    AnimationCurve::EaseInOut(0, 0.5f, spreadTime, 3.6f));
+    spread.SetCurve("Ring", AnimatedProperty::ScaleY,
+                    AnimationCurve::EaseInOut(0, 0.5f, spreadTime, 3.6f));
+    spread.SetCurve("Ring", AnimatedProperty::ColorA,
+                    AnimationCurve::Linear(0, soft ? 0.4f : 1, spreadTime, 0));
+    PlayOnWake(root, std::move(spread));
+
+    GameObject* embers = GameObject::Create("Embers", &root);
+    auto* burst = AddBurst(*embers);
+    burst->sprite = "Sprites/Effect/BurstPiece";
+    burst->count = soft ? 10 : 30;
+    burst->lifetime = soft ? 0.5f : 0.7f;
+    burst->speedMin = 2.5f;
+    burst->speedMax = soft ? 4.5f : 7.5f;
+    burst->gravity = 4;
+    burst->startSize = 0.3f;
+    burst->endSize = 0.05f;
+    burst->color = Color(1, 0.7f, 0.25f, 1);
+    if (!soft) {
+        GameObject* sparks = GameObject::Create("Sparks", &root);
+        auto* stars = AddBurst(*sparks);
+        stars->sprite = "Sprites/Effect/Star";
+        stars->count = 14;
+        stars->lifetime = 0.6f;
+        stars->speedMin = 1.5f;
+        stars->speedMax = 5;
+        stars->gravity = 1;
+        stars->startSize = 0.4f;
+        stars->endSize = 0.08f;
+        stars->color = Color(1, 0.95f, 0.7f, 1);
+        stars->additive = true;
+    }
+    root.AddComponent<AutoDestroy>()->sec = 1.2f;
+}
+
 }  // namespace
 
 void RegisterPlayTemplates() {
@@ -217,4 +287,9 @@ void RegisterPlayTemplates() {
     ObjectTemplate::Register("Prefabs/BatPrefab", "BatPrefab", BuildBatPrefab);
     ObjectTemplate::Register("Prefabs/Effect/ANY", "AnyEffect", BuildAnyEffect);
     ObjectTemplate::Register(PlayTemplates::HitWaveRing, "HitWaveRing", BuildHitWaveRing);
+    ObjectTemplate::Register("Prefabs/Effect/Blast", "BlastFuse", BuildBlastFuse);
+    ObjectTemplate::Register(PlayTemplates::BlastEffect, "BlastEffect",
+                             [](GameObject& root) { BuildBlast(root, false); });
+    ObjectTemplate::Register(PlayTemplates::BlastEffectSoft, "BlastEffectSoft",
+                             [](GameObject& root) { BuildBlast(root, true); });
 }

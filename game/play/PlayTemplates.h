@@ -1,8 +1,9 @@
 #pragma once
 // The object templates of ball play, registered under the asset paths the display catalogue
 // names: "Prefabs/Ball", "Prefabs/DestoryEffect", "Prefabs/FallEffect", "Prefabs/PowerEffect",
-// "Prefabs/ScorePopup", "Prefabs/BatPrefab", the kind effect "Prefabs/Effect/ANY" and the
-// hit wave's ring "Prefabs/HitWaveRing".
+// "Prefabs/ScorePopup", "Prefabs/BatPrefab", the kind effect "Prefabs/Effect/ANY", the
+// hit wave's ring "Prefabs/HitWaveRing", the lit fuse of a blast ball "Prefabs/Effect/Blast" and
+// the blast itself, "Prefabs/BlastEffect" or, with reduced flashing, "Prefabs/BlastEffectSoft".
 
 namespace PlayTemplates {
 
@@ -13,6 +14,10 @@ inline constexpr int OrderEffect = 25;
 inline constexpr int OrderPet = 35;
 // The ring shown where a shot that cleared nothing hit the board.
 inline constexpr const char* HitWaveRing = "Prefabs/HitWaveRing";
+// Where a blast ball goes off: a flash, a shock ring out to the two rings it clears and embers;
+// the soft one has no flash, a faint ring and a few embers, for players who reduce flashing.
+inline constexpr const char* BlastEffect = "Prefabs/BlastEffect";
+inline constexpr const char* BlastEffectSoft = "Prefabs/BlastEffectSoft";
 // The child of the burst effect whose drops take the colour of the ball that burst.
 inline constexpr const char* NamePieces = "Pieces";
 

@@ -134,6 +134,12 @@ void Shooter::CreateBeginBall() {
     if (ball) ball->BecomeBegin();
 }
 
+void Shooter::FillEmptyPlaces() {
+    // The ready place first: a ball dealt earlier is fired earlier.
+    if (!readyBall) CreateReadyBall();
+    if (!beginBall) CreateBeginBall();
+}
+
 void Shooter::ReadyShootCallback() {
     StartTask(StartReadyShoot());
 }

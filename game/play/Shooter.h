@@ -34,6 +34,8 @@ public:
     // Deals a new ball into the ready or the next-but-one place.
     void CreateReadyBall();
     void CreateBeginBall();
+    // Deals into the ready and the next-but-one places that are empty (the budget grew).
+    void FillEmptyPlaces();
     // Swaps the launcher balls (the player's tap).
     void ChangeBall();
     // Frame task: turns the wheel by 120 degrees in `speed` seconds, then finishes the change.

@@ -64,6 +64,8 @@ void BuildSoundPlayer(GameObject& root) {
     player->NiceEffect = LoadClip("Sounds/NiceEffect");
     player->PerfactEffect = LoadClip("Sounds/PerfactEffect");
     player->FallDestory = LoadClip("Sounds/FallDestory");
+    player->BallBlast = LoadClip("Sounds/BallBlast");
+    player->BoosterUse = LoadClip("Sounds/BoosterUse");
 }
 
 RectTransform* Stretched(GameObject& o) {

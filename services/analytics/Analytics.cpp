@@ -21,6 +21,12 @@ Analytics::Event Ad(const char* name, bool rewarded, std::string_view network,
              {"placement", std::string(placement)}}};
 }
 
+Analytics::Event LevelEnd(const char* name, int level, std::string_view boosters) {
+    Analytics::Event event{name, {{"level_index", std::to_string(level)}}};
+    if (!boosters.empty()) event.parameters.emplace_back("boosters", std::string(boosters));
+    return event;
+}
+
 }  // namespace
 
 void Analytics::SetUserId(std::string_view id) {
@@ -30,11 +36,11 @@ void Analytics::SetUserId(std::string_view id) {
 void Analytics::LevelStart(int level) {
     Send({"level_start", {{"level_index", std::to_string(level)}}});
 }
-void Analytics::LevelComplete(int level) {
-    Send({"level_complete", {{"level_index", std::to_string(level)}}});
+void Analytics::LevelComplete(int level, std::string_view boosters) {
+    Send(LevelEnd("level_complete", level, boosters));
 }
-void Analytics::LevelFail(int level) {
-    Send({"level_fail", {{"level_index", std::to_string(level)}}});
+void Analytics::LevelFail(int level, std::string_view boosters) {
+    Send(LevelEnd("level_fail", level, boosters));
 }
 void Analytics::CutsceneStart(std::string_view name) {
     Send({"cutscene_start", {{"scene_name", std::string(name)}}});

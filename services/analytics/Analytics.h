@@ -15,8 +15,10 @@ public:
 
     static void SetUserId(std::string_view id);
     static void LevelStart(int level);
-    static void LevelComplete(int level);
-    static void LevelFail(int level);
+    // `boosters` names the boosters the attempt took ("RainbowPearl,BlastBall"); an attempt
+    // without any sends no such parameter.
+    static void LevelComplete(int level, std::string_view boosters = {});
+    static void LevelFail(int level, std::string_view boosters = {});
     static void CutsceneStart(std::string_view name);
     static void CutsceneSkip(std::string_view name);
     static void AdOffer(bool rewarded, std::string_view network, std::string_view placement);

@@ -237,6 +237,38 @@ Signal FallDestory() {
     return s;
 }
 
+Signal BallBlast() {
+    // A round, warm thump rather than a bang: a sine falling into the low end under a puff of
+    // noise, then embers of bells settling on a C major chord.
+    Signal s;
+    Voice thump = Sweep(150, 42, 0.35f, {0.002f, 0.45f, 0.12f});
+    thump.harmonic2 = 0.35f;
+    AddVoice(s, 0, 0.7f, 1.0f, thump);
+    Noise noise(83);
+    AddNoise(s, 0, 0.5f, 0.7f, 1400, 180, 1.2f, {0.003f, 0.25f, 0.15f}, noise);
+    const int embers[] = {84, 91, 88, 96};
+    for (int i = 0; i < 4; ++i)
+        AddVoice(s, 0.12f + i * 0.07f, 0.6f, 0.22f, Bell(NoteHz(embers[i]), 0.18f));
+    LowPass(s, 7000);
+    AddReverb(s, 0.3f, 0.5f);
+    Finish(s, 0.8f, 0.001f, 0.04f);
+    return s;
+}
+
+Signal BoosterUse() {
+    // A little spell: a plucked run up the pentatonic scale with a shimmer on top.
+    Signal s;
+    const int run[] = {79, 81, 84, 88, 91};
+    for (int i = 0; i < 5; ++i)
+        AddVoice(s, i * 0.045f, 0.45f, 0.6f, Pluck(NoteHz(run[i]), 0.2f));
+    AddVoice(s, 0.22f, 0.8f, 0.4f, Bell(NoteHz(96), 0.35f));
+    Noise noise(89);
+    AddNoise(s, 0.15f, 0.5f, 0.2f, 7000, 11000, 4.0f, {0.05f, 0.2f, 0.15f}, noise);
+    AddReverb(s, 0.3f, 0.6f);
+    Finish(s, 0.65f);
+    return s;
+}
+
 // The burst series climbs the pentatonic scale from C5, one step per ball of the group.
 Signal Combo(int index) {
     const int scale[] = {0, 2, 4, 7, 9};
@@ -305,7 +337,8 @@ const std::vector<SoundRecipe>& SoundBank() {
             {"Sounds/Complite", Complite},       {"Sounds/Failure", Failure},
             {"Sounds/GameOver", GameOver},       {"Sounds/GameFailure", GameFailure},
             {"Sounds/NiceEffect", NiceEffect},   {"Sounds/PerfactEffect", PerfactEffect},
-            {"Sounds/FallDestory", FallDestory},
+            {"Sounds/FallDestory", FallDestory}, {"Sounds/BallBlast", BallBlast},
+            {"Sounds/BoosterUse", BoosterUse},
         };
         for (int i = 0; i < kComboVariants; ++i)
             b.push_back({"Sounds/BallCombo/" + std::to_string(i + 1), [i] { return Combo(i); }});

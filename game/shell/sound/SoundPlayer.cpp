@@ -68,6 +68,10 @@ SoundPlayer::Clip SoundPlayer::ClipFor(SoundType type, int index) const {
             return PerfactEffect;
         case SoundType::FallDestory:
             return FallDestory;
+        case SoundType::BallBlast:
+            return BallBlast;
+        case SoundType::BoosterUse:
+            return BoosterUse;
         default:
             return nullptr;
     }

@@ -23,7 +23,7 @@ public:
     Clip ButtonClick, DialogAlert, ReadyBall, ShootBall, BallFuse, BallChange, BallDevour,
         BallBreak, Complite, Failure, GameOver, GameFaiure;
     std::vector<Clip> BallCombo, BabySmile;
-    Clip NiceEffect, PerfactEffect, FallDestory;
+    Clip NiceEffect, PerfactEffect, FallDestory, BallBlast, BoosterUse;
     std::array<::AudioSource*, SourceCount> audioSource{};
     int i = 0;
     std::deque<Clip> soundQueue;

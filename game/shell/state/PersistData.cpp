@@ -61,6 +61,49 @@ PersistData::PersistData() {
         languageCode = language->code;
     }
     reduceFlashing = PlayerPrefs::GetInt(ReduceFlashingKey, 0) == 1;
+    for (BoosterType type : kBoosterTypes) {
+        boosterOwned[static_cast<size_t>(type)] =
+            std::clamp(PlayerPrefs::GetInt(BoosterOwnedKey(type), 1), 0, MaxBoosterOwned);
+    }
+    levelBoosters = ParseLevelList(PlayerPrefs::GetString(LevelBoostersKey, ""), kAllBoosterBits);
+}
+
+std::string PersistData::BoosterOwnedKey(BoosterType type) {
+    return std::string("Booster") + BoosterTypeName(type);
+}
+
+void PersistData::SaveBoosterOwned(BoosterType type) {
+    PlayerPrefs::SetInt(BoosterOwnedKey(type), BoosterOwned(type));
+    PlayerPrefs::Save();
+}
+
+void PersistData::AddBooster(BoosterType type, int count) {
+    if (count <= 0) return;
+    int& owned = boosterOwned[static_cast<size_t>(type)];
+    owned = Saturated(owned, count, MaxBoosterOwned);
+    SaveBoosterOwned(type);
+}
+
+bool PersistData::TakeBooster(BoosterType type) {
+    int& owned = boosterOwned[static_cast<size_t>(type)];
+    if (owned <= 0) return false;
+    --owned;
+    SaveBoosterOwned(type);
+    return true;
+}
+
+void PersistData::SetLevelBoosters(int id, int mask) {
+    if (id < 1 || id > Constant::MaxLevel) {
+        Debug::LogError("SetLevelBoosters Error Invalid ID {0} {1}", id, mask);
+        return;
+    }
+    levelBoosters[id - 1] = mask & kAllBoosterBits;
+    PlayerPrefs::SetString(LevelBoostersKey, JoinLevelList(levelBoosters));
+}
+
+int PersistData::GetLevelBoosters(int levelID) const {
+    if (levelID < 1 || levelID > Constant::MaxLevel) return 0;
+    return levelBoosters[levelID - 1];
 }
 
 void PersistData::AddGold(int count) {
@@ -184,7 +227,11 @@ void PersistData::LoadLevelStar() {
     levelStar = ParseLevelStars(PlayerPrefs::GetString(LevelStarKey, ""));
 }
 
-std::array<int, Constant::MaxLevel> PersistData::ParseLevelStars(std::string_view rest) {
+std::array<int, Constant::MaxLevel> PersistData::ParseLevelStars(std::string_view text) {
+    return ParseLevelList(text, MaxStar);
+}
+
+std::array<int, Constant::MaxLevel> PersistData::ParseLevelList(std::string_view rest, int most) {
     std::array<int, Constant::MaxLevel> stars{};
     // Empty pieces are dropped before counting, so "3,,2" gives level 2 two stars.
     size_t index = 0;
@@ -194,20 +241,24 @@ std::array<int, Constant::MaxLevel> PersistData::ParseLevelStars(std::string_vie
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         if (piece.empty()) continue;
         int value = 0;
-        if (ParseStars(piece, value)) stars[index] = std::clamp(value, 0, MaxStar);
+        if (ParseStars(piece, value)) stars[index] = std::clamp(value, 0, most);
         ++index;
     }
     return stars;
 }
 
-void PersistData::SaveStarData() {
+std::string PersistData::JoinLevelList(const std::array<int, Constant::MaxLevel>& values) {
     std::string text;
-    text.reserve(levelStar.size() * 2);
-    for (size_t i = 0; i < levelStar.size(); ++i) {
+    text.reserve(values.size() * 2);
+    for (size_t i = 0; i < values.size(); ++i) {
         if (i) text.push_back(',');
-        text += std::to_string(levelStar[i]);
+        text += std::to_string(values[i]);
     }
-    PlayerPrefs::SetString(LevelStarKey, text);
+    return text;
+}
+
+void PersistData::SaveStarData() {
+    PlayerPrefs::SetString(LevelStarKey, JoinLevelList(levelStar));
 }
 
 ::PersistData& GameLogic::PersistData() {

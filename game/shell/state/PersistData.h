@@ -17,11 +17,16 @@
 //   "RankRewardTime"  game seconds of the last ranking reward    default 0
 //   "Language"        text: the chosen language's code ("ja")    default empty: the device's
 //   "ReduceFlashing"  1 on, 0 off: light shows as a soft glow    default 0
+//   "BoosterRainbowPearl", "BoosterBlastBall", "BoosterFiveMoreBalls"
+//                     boosters owned, used before any is bought  default 1: the first is a gift
+//   "LevelBoosters"   text: for every level, joined by ",", the boosters its latest win took
+//                     (BoosterBit flags, 0 for a win without)   default empty
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "game/core/BoosterType.h"
 #include "game/core/Constant.h"
 
 class PersistData {
@@ -45,6 +50,10 @@ public:
     static constexpr const char* RankRewardTimeKey = "RankRewardTime";
     static constexpr const char* LanguageKey = "Language";
     static constexpr const char* ReduceFlashingKey = "ReduceFlashing";
+    static constexpr const char* LevelBoostersKey = "LevelBoosters";
+    static constexpr int MaxBoosterOwned = 999;
+    // "Booster" and the booster's name ("BoosterBlastBall").
+    static std::string BoosterOwnedKey(BoosterType type);
 
     // Reads the stored state, each value brought into its range; lives are full again when their
     // refill came due while the game was closed.
@@ -88,6 +97,17 @@ public:
     bool IsReduceFlashing() const { return reduceFlashing; }
     void SetReduceFlashing(bool isOn);
 
+    // Boosters owned, 0 to MaxBoosterOwned.
+    int BoosterOwned(BoosterType type) const { return boosterOwned[static_cast<size_t>(type)]; }
+    // Up to MaxBoosterOwned; nothing for 0 or less.
+    void AddBooster(BoosterType type, int count);
+    // False, changing nothing, when none is owned.
+    bool TakeBooster(BoosterType type);
+    // Keeps the boosters a win of a level (1 to 110) took; other ids are an error.
+    void SetLevelBoosters(int id, int mask);
+    // The boosters the latest win of a level took; 0 for none and for ids outside 1 to 110.
+    int GetLevelBoosters(int levelID) const;
+
     // Reads "LevelStar" into the stars of the levels (0 to 3 each; anything else reads as the
     // nearest of these, and a piece that is no number as 0).
     void LoadLevelStar();
@@ -97,6 +117,11 @@ public:
     void SaveStarData();
 
 private:
+    // A text of one number per level joined by ","; each piece brought into 0 to `most`.
+    static std::array<int, Constant::MaxLevel> ParseLevelList(std::string_view text, int most);
+    static std::string JoinLevelList(const std::array<int, Constant::MaxLevel>& values);
+    void SaveBoosterOwned(BoosterType type);
+
     int lifeNum = MaxLifeNum;
     int goldNum = 0;
     std::array<int, Constant::MaxLevel> levelStar{};
@@ -106,4 +131,6 @@ private:
     bool isOpenSound = true;
     std::string languageCode;
     bool reduceFlashing = false;
+    std::array<int, kBoosterTypes.size()> boosterOwned{};
+    std::array<int, Constant::MaxLevel> levelBoosters{};
 };

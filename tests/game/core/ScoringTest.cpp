@@ -87,12 +87,14 @@ TEST_F(ConfigDataTest, MissingKeysKeepTheirValuesAndEveryKeyIsLogged) {
     std::vector<std::string> lines;
     for (const auto& l : log_.Lines())
         lines.push_back(l.message);
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{
-                  "------------------------ config change ------------------------", "BallScore:2",
-                  "SeriesRatio:1", "NiceRatio:8", "PerfactRatio:12", "CountRatio:1",
-                  "GoldPlayValue:100", "FillLifeInteval:7200", "VideoAdsWeight:100",
-                  "SlotAdsWeight:100", "GoldRewardInterval:3600", std::string(63, '-')}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "------------------------ config change ------------------------",
+                         "BallScore:2", "SeriesRatio:1", "NiceRatio:8", "PerfactRatio:12",
+                         "CountRatio:1", "GoldPlayValue:100", "FillLifeInteval:7200",
+                         "VideoAdsWeight:100", "SlotAdsWeight:100", "GoldRewardInterval:3600",
+                         "RainbowPearlPrice:40", "BlastBallPrice:80", "FiveMoreBallsPrice:120",
+                         "RainbowPearlLimit:3", "BlastBallLimit:2", "FiveMoreBallsLimit:1",
+                         "BoosterConfirmPrice:100", std::string(63, '-')}));
 
     config.SetData({{"BallScore", 5}, {"SlotAdsWeight", 0}, {"FillLifeInteval", 600}});
     EXPECT_EQ(config.BallScore(), 5);
@@ -116,6 +118,7 @@ TEST_F(ConfigDataTest, ValuesOutsideTheirRangeAreRefusedAndTheFieldKept) {
         {"GoldRewardInterval", INT_MAX, &ConfigData::GoldRewardInterval, 3600},
         {"BallScore", -2, &ConfigData::BallScore, 2},
         {"NiceRatio", 0, &ConfigData::NiceRatio, 8},
+        {"BoosterConfirmPrice", -1, &ConfigData::BoosterConfirmPrice, 100},
     };
     for (const Case& c : cases) {
         ConfigData config;
@@ -124,7 +127,29 @@ TEST_F(ConfigDataTest, ValuesOutsideTheirRangeAreRefusedAndTheFieldKept) {
         EXPECT_EQ((config.*c.read)(), c.kept) << c.key << " " << c.value;
         EXPECT_TRUE(log_.Contains(std::string("Config ") + c.key, LogType::Warning)) << c.key;
     }
+    // Boosters: a negative price would pay the player, and five more balls comes once a level.
+    struct BoosterCase {
+        const char* key;
+        int value;
+        BoosterType type;
+        bool price;
+        int kept;
+    };
+    const BoosterCase boosterCases[] = {
+        {"BlastBallPrice", -80, BoosterType::BlastBall, true, 80},
+        {"RainbowPearlLimit", -1, BoosterType::RainbowPearl, false, 3},
+        {"FiveMoreBallsLimit", 2, BoosterType::FiveMoreBalls, false, 1},
+    };
+    for (const BoosterCase& c : boosterCases) {
+        ConfigData config;
+        config.SetData({{c.key, c.value}});
+        EXPECT_EQ(c.price ? config.BoosterPrice(c.type) : config.BoosterLimit(c.type), c.kept)
+            << c.key;
+    }
     ConfigData config;
+    config.SetData({{"FiveMoreBallsLimit", 0}, {"RainbowPearlPrice", 0}});
+    EXPECT_EQ(config.BoosterLimit(BoosterType::FiveMoreBalls), 0);
+    EXPECT_EQ(config.BoosterPrice(BoosterType::RainbowPearl), 0);
     config.SetData({{"VideoAdsWeight", -1}, {"SlotAdsWeight", 50}});
     EXPECT_EQ(config.AdsWeight().at(AdsEngineType::VideoAds), 100);
     EXPECT_EQ(config.AdsWeight().at(AdsEngineType::SlotAds), 50);
