@@ -121,7 +121,7 @@ TEST_P(BlastTest, ClearsTwoRingsWhateverTheyHoldAndWhatHangsOnNothingFalls) {
     Purse(500);
     const int score = Runtime().PlayerData().Score();
     const int series = Runtime().PlayerData().Series();
-    const int rescued = Runtime().Target() ? Runtime().Target()->CurrentCount() : 0;
+    const int rescued = Runtime().Target()->CurrentCount();
     ASSERT_TRUE(Boosters::Use(BoosterType::BlastBall));
     EXPECT_EQ(GameLogic::PersistData().Gold(), 500 - 80);
     EXPECT_TRUE(Shooting()->IsBlast());
@@ -150,7 +150,8 @@ TEST_P(BlastTest, ClearsTwoRingsWhateverTheyHoldAndWhatHangsOnNothingFalls) {
         config.BallScore() + config.CountRatio() * n + config.SeriesRatio() * (series + 1);
     EXPECT_EQ(Runtime().PlayerData().Score(), score + n * per) << n << " balls";
     EXPECT_EQ(Runtime().PlayerData().Series(), series + 1);
-    if (Runtime().Target()) EXPECT_EQ(Runtime().Target()->CurrentCount(), rescued + c.pets);
+    ASSERT_NE(Runtime().Target(), nullptr);
+    EXPECT_EQ(Runtime().Target()->CurrentCount(), rescued + c.pets);
     EXPECT_EQ(Runtime().BoostersUsed(BoosterType::BlastBall), 1);
 }
 
