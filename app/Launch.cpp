@@ -37,6 +37,9 @@ bool ApplyOptions(const LaunchOptions& o, std::string& error) {
     if (o.platform == "ios") Application::SetPlatform(RuntimePlatform::IPhonePlayer);
     if (o.seed) Random::InitState(static_cast<int>(*o.seed));
     DebugOverlaySwitch::SetShown(o.debugOverlay);
+    // The automated player answers no dialogs: the start-up offer would stand in its way for
+    // ever. A --set of its own still holds.
+    if (o.autoplay) Settings::Override("Ads.StartupOffer", "false");
     if (!Settings::ApplyOverrides(o.settings, error)) return false;
     // The desktop has no reachability query of its own; the setting plays the device's answer.
     const std::string reach = Settings::Get("Network.Reachability");

@@ -26,13 +26,28 @@
 
 namespace {
 
-// With --autoplay in the window, the automated player takes the mouse in every level.
+// With --autoplay in the window, the automated player takes the mouse in every level and says
+// on the terminal how each one went, as the headless run does, once its result page shows.
 Connection AutoplayInEachLevel(const LaunchOptions& o) {
     if (!o.autoplay) return {};
     const uint32_t seed = o.seed.value_or(1);
-    return SceneManager::SceneLoaded().Connect([seed](Scene& scene) {
+    const std::optional<float> skill = o.skill;
+    return SceneManager::SceneLoaded().Connect([seed, skill](Scene& scene) {
         if (scene.Name() != Constant::SceneGame) return;
-        GameObject::Create("Autoplayer")->AddComponent<Autoplayer>()->seed = seed;
+        GameObject* object = GameObject::Create("Autoplayer");
+        // Set up before it wakes: its planner takes the seed and skill then.
+        object->SetActive(false);
+        auto* player = object->AddComponent<Autoplayer>();
+        player->seed = seed;
+        if (skill) {
+            player->skill = *skill;
+            player->person = true;
+        }
+        player->onFinished = [](const Autoplayer& played) {
+            std::printf("%s\n", autoplay::FormatSummary(autoplay::ResultOf(played)).c_str());
+            std::fflush(stdout);
+        };
+        object->SetActive(true);
     });
 }
 
@@ -76,7 +91,12 @@ int RunWindow(const LaunchOptions& o) {
     Engine engine;
     backend->Install(engine);
     Connection autoplay = AutoplayInEachLevel(o);
-    if (!GameBoot::Start(o.level)) return 2;
+    // The automated player does not tap the map: without a level asked for it plays the newest.
+    if (o.autoplay && !o.level) {
+        GameBoot::StartNewestLevel();
+    } else if (!GameBoot::Start(o.level)) {
+        return 2;
+    }
     std::optional<int> frames = o.frames;
     if (!o.screenshot.empty() && !frames) frames = 240;  // the level has opened by then
     const int rc = backend->Run(engine, frames, o.screenshot);

@@ -124,6 +124,26 @@ static_assert(LongestSleepSeconds < Time::MaximumDeltaTime);
 // should not stutter it).
 constexpr int UnchangedFramesBeforeSlowing = 3;
 
+#ifndef __EMSCRIPTEN__
+// Whether a Wayland compositor is there to connect to, found as libwayland finds it
+// (WAYLAND_SOCKET, or WAYLAND_DISPLAY, "wayland-0" by default, in XDG_RUNTIME_DIR unless it is a
+// full path). Asked before SDL tries: libwayland writes its own complaint to the terminal when
+// there is none, before the game could say a word.
+bool WaylandReachable() {
+    const char* handed = std::getenv("WAYLAND_SOCKET");
+    if (handed && *handed) return true;
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    std::string socket = name && *name ? name : "wayland-0";
+    if (socket.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || !*runtime) return false;
+        socket = std::string(runtime) + "/" + socket;
+    }
+    std::error_code ec;
+    return std::filesystem::is_socket(socket, ec);
+}
+#endif
+
 WindowOptions Remembered(WindowOptions options) {
     const int w = PlayerPrefs::GetInt(SdlBackend::KeyWindowWidth, 0);
     const int h = PlayerPrefs::GetInt(SdlBackend::KeyWindowHeight, 0);
@@ -142,8 +162,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
     const WindowOptions options = given.rememberShape ? Remembered(given) : given;
     // Interrupts are the application's to handle (Application::QuitOnSignals), window or not.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    bool onlyX11 = false;
+#ifndef __EMSCRIPTEN__
+    if (!std::getenv("SDL_VIDEODRIVER") && !WaylandReachable()) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            error = "neither an X11 nor a Wayland display is reachable";
+            return nullptr;
+        }
+        // Only X11 can answer, so SDL is not to fall back to Wayland if it does not.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        onlyX11 = true;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
+        error = onlyX11 ? std::string("the X11 display ") + std::getenv("DISPLAY") +
+                              " does not answer, and no Wayland display is reachable"
+                        : std::string(SDL_GetError());
         return nullptr;
     }
     // Without a display SDL quietly falls back to drawing off screen; a player would see
