@@ -11,6 +11,7 @@
 
 namespace fs = std::filesystem;
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 constexpr const char* ModuleFile = "roost-window.so";
@@ -29,6 +30,7 @@ std::vector<fs::path> ModuleCandidates() {
 }
 
 }  // namespace
+#endif
 
 std::unique_ptr<WindowBackend> OpenWindowBackend(const WindowOptions& options, std::string& error) {
 #ifdef __EMSCRIPTEN__
