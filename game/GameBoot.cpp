@@ -18,6 +18,9 @@ namespace {
 
 // The level asked for on the command line, until it has been started.
 std::optional<int> askedLevel;
+// In place of a level number: the newest level reached, known once start-up has read the
+// progress.
+constexpr int Newest = 0;
 
 // Waits for start-up to leave its persistent objects, then starts the level asked for: from the
 // empty start scene when a life is there to spend, else from the lobby, which offers lives.
@@ -37,21 +40,14 @@ private:
             co_return;
         }
         askedLevel.reset();
-        GameLogic::StartWithLife(level);
+        GameLogic::StartWithLife(level == Newest ? GameLogic::PersistData().HighestLevel() : level);
     }
 };
 
 bool startedUp = false;
 Connection firstSceneLoaded;
 
-}  // namespace
-
-bool Start(std::optional<int> level) {
-    if (level && (*level < 1 || *level > Constant::MaxLevel)) {
-        Debug::LogError("Level {0} does not exist (levels are 1 to {1})", *level,
-                        Constant::MaxLevel);
-        return false;
-    }
+void Boot(std::optional<int> level) {
     askedLevel = level;
     RegisterGameContent();
     SceneManager::RegisterScene(Constant::SceneStart, [](Scene&) {});
@@ -68,7 +64,22 @@ bool Start(std::optional<int> level) {
             GameObject::Create("LevelLauncher")->AddComponent<LevelLauncher>()->level = *askedLevel;
     });
     SceneManager::LoadScene(level ? Constant::SceneStart : Constant::SceneLobby);
+}
+
+}  // namespace
+
+bool Start(std::optional<int> level) {
+    if (level && (*level < 1 || *level > Constant::MaxLevel)) {
+        Debug::LogError("Level {0} does not exist (levels are 1 to {1})", *level,
+                        Constant::MaxLevel);
+        return false;
+    }
+    Boot(level);
     return true;
+}
+
+void StartNewestLevel() {
+    Boot(Newest);
 }
 
 }  // namespace GameBoot

@@ -13,4 +13,8 @@ namespace GameBoot {
 // error line (false).
 bool Start(std::optional<int> level);
 
+// The same for the newest level reached, the one the lobby's Play button starts (the automated
+// player's choice when no level is asked for).
+void StartNewestLevel();
+
 }  // namespace GameBoot

@@ -14,6 +14,7 @@
 #include "game/core/GameLogic.h"
 #include "game/shell/state/PersistData.h"
 #include "game/shell/switching/MusicHold.h"
+#include "services/settings/Settings.h"
 
 namespace {
 constexpr float kOfferBudget = 5.0f;
@@ -144,7 +145,7 @@ Task AdsManager::PlayerOpenGame() {
         // dialog hides the mask, and the one under it with it).
         if (GameLogic::PersistData().Life() < 1) co_return;
     }
-    if (GameLogic::GetGoldRewardLastTime() > 0) {
+    if (GameLogic::GetGoldRewardLastTime() > 0 || !Settings::GetBool("Ads.StartupOffer", true)) {
         if (!waited) ShowInterstitial();
         co_return;
     }

@@ -57,7 +57,9 @@ void Autoplayer::OnDisable() {
 
 void Autoplayer::StateChangeCallback() {
     const LevelRuntime* runtime = GameLogic::LevelRuntime();
-    if (runtime && runtime->State() == GameState::GameOver) finished_ = true;
+    if (!runtime) return;
+    if (runtime->State() == GameState::GameOver) finished_ = true;
+    if (runtime->State() == GameState::Success) starsWon_ = runtime->GetStar();
 }
 
 void Autoplayer::ShowUICallback(const std::string& name) {
@@ -147,4 +149,5 @@ Task Autoplayer::Play() {
             }
         }
     }
+    if (onFinished) onFinished(*this);
 }

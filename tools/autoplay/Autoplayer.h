@@ -5,6 +5,7 @@
 // Whatever the game does with that input is the real game code.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,16 @@ public:
     uint32_t seed = 1;
     // How far above the shooting ball the pointer is released along the aim.
     float aimReach = autoplay::AimReach;
+    // Called once when the level has come to its result page (or an offered revive, which the
+    // automated player never takes).
+    std::function<void(const Autoplayer&)> onFinished;
 
     // What the player has seen of the level.
     bool Finished() const { return finished_; }
     bool Won() const { return won_; }
     int ShotsFired() const { return shots_; }
+    // The stars the win stored, counted as the level was won; 0 for a level not won.
+    int StarsWon() const { return starsWon_; }
     int Swaps() const { return swaps_; }
     const std::vector<PlayedShot>& Shots() const { return played_; }
     // Shots whose settling slot the planner foresaw, out of the shots that settled.
@@ -64,6 +70,7 @@ private:
     bool finished_ = false;
     bool won_ = false;
     int shots_ = 0;
+    int starsWon_ = 0;
     int swaps_ = 0;
     int foreseen_ = 0;
     int settled_ = 0;

@@ -97,16 +97,10 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
     }
     runner.RestartClock();
     Random::InitState(options.seed);
-    AutoplayResult result;
-    result.level = options.level;
-    result.states.push_back(GameState::Loading);
-    int storedStars = 0;
-    Connection states = EngineProxy::OnStateChange.Subscribe([&result, &storedStars] {
-        const LevelRuntime* runtime = GameLogic::LevelRuntime();
-        if (!runtime) return;
-        result.states.push_back(runtime->State());
-        // The stars a win stores are counted as it is won.
-        if (runtime->State() == GameState::Success) storedStars = runtime->GetStar();
+    std::vector<GameState> states{GameState::Loading};
+    Connection stateChanges = EngineProxy::OnStateChange.Subscribe([&states] {
+        if (const LevelRuntime* runtime = GameLogic::LevelRuntime())
+            states.push_back(runtime->State());
     });
     GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, options.level);
     if (!GameScene::LoadLevel(options.level)) {
@@ -139,17 +133,26 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
         return std::nullopt;
     }
 
-    result.finished = player->Finished();
-    result.won = player->Won();
-    result.shots = player->ShotsFired();
-    result.swaps = player->Swaps();
-    result.foreseenShots = player->ForeseenShots();
-    result.settledShots = player->SettledShots();
-    result.shotList = player->Shots();
+    AutoplayResult result = ResultOf(*player);
+    result.level = options.level;
+    result.states = std::move(states);
     result.simulatedSeconds = Time::GameTime() - start;
+    return result;
+}
+
+AutoplayResult ResultOf(const Autoplayer& player) {
+    AutoplayResult result;
+    result.level = GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel);
+    result.finished = player.Finished();
+    result.won = player.Won();
+    result.shots = player.ShotsFired();
+    result.swaps = player.Swaps();
+    result.foreseenShots = player.ForeseenShots();
+    result.settledShots = player.SettledShots();
+    result.shotList = player.Shots();
     if (const LevelRuntime* runtime = GameLogic::LevelRuntime()) {
         result.score = runtime->PlayerData().Score();
-        result.stars = result.won ? storedStars : 0;
+        result.stars = result.won ? player.StarsWon() : 0;
         if (const Target* target = runtime->Target()) {
             result.petsRescued = target->CurrentCount();
             result.petsTotal = target->TotalCount();

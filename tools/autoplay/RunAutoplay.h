@@ -52,6 +52,10 @@ void PrepareEngine(HeadlessRunner& runner);
 std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOptions& options,
                                         std::string& error);
 
+// What the player's level has come to: its outcome, score, stars, shots and pets, and the
+// planner's record (the level is the one being played).
+AutoplayResult ResultOf(const Autoplayer& player);
+
 // The one summary line of a play.
 std::string FormatSummary(const AutoplayResult& result);
 

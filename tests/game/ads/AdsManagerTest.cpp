@@ -171,6 +171,18 @@ TEST_F(AdsTest, StartUpOfferWaitsForTheLaunchAndOffersGoldOnlyWhenDue) {
     Runner().RunSeconds(1);
     EXPECT_EQ(dialogs, 0);
 
+    // Due and reachable, but the offer is switched off (the automated player answers none):
+    // nothing stands in the way, and the lobby's interstitial comes as when it is not due.
+    runner_.reset();
+    runner_ = std::make_unique<HeadlessRunner>();
+    log_.Clear();
+    Settings::Override("Ads.StartupOffer", "false");
+    MakeManager();
+    Runner().RunSeconds(2);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(log_.Contains("ShowInterstitial Callback IsShow False"));
+    Settings::Override("Ads.StartupOffer", "true");
+
     // Due and reachable: the dialog at once.
     runner_.reset();
     runner_ = std::make_unique<HeadlessRunner>();

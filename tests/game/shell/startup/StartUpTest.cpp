@@ -198,6 +198,15 @@ TEST_F(GameBootTest, ALevelAskedForOpensStraightFromAnEmptyScreenWithALife) {
     EXPECT_TRUE(dialogs.empty());
 }
 
+TEST_F(GameBootTest, TheNewestLevelOpensStraightAsThePlayButtonWouldStartIt) {
+    PlayerPrefs::SetInt(PersistData::HighestLevelKey, 6);
+    GameBoot::StartNewestLevel();
+    ASSERT_TRUE(RunUntilInRealTime(
+        Runner(), [&] { return SceneManager::ActiveScene().Name() == Constant::SceneGame; }));
+    EXPECT_THAT(scenes, ::testing::ElementsAre(Constant::SceneGame));
+    EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 6);
+}
+
 TEST_F(GameBootTest, ALevelAskedForWithoutALifeOpensTheLobbyAndOffersLives) {
     ASSERT_TRUE(GameLogic::PersistData().SpendLife(PersistData::MaxLifeNum));
     std::vector<DialogType> dialogs;
