@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -558,18 +559,29 @@ TEST_F(SdlBackendTest, AStillWindowSleepsYetNothingThatMovesFreezes) {
     counter->label = counterObject->AddComponent<TextMesh>();
     counter->label->text = "0";
     auto* waiter = GameObject::Create("Waiter")->AddComponent<Waiter>();
-    auto framesFor = [&](double seconds) {
-        const uint64_t before = static_cast<uint64_t>(Time::FrameCount());
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until)
-            backend_->RunFrame(*engine_);
-        return static_cast<uint64_t>(Time::FrameCount()) - before;
+    // Frames are counted against the game time they cover, not the wall clock: on a busy
+    // machine a slow frame covers a third of a second at most, and the rest is lost.
+    struct Run {
+        uint64_t frames = 0;
+        double gameSeconds = 0;
+        bool done = false;
     };
-    // Nothing moves: the loop sleeps (60 frames a second would be 78), yet the task's wait ends
-    // and the count goes on with the real seconds.
-    EXPECT_LT(framesFor(1.3), 30u) << "the loop slept between changes";
-    EXPECT_TRUE(waiter->woke);
+    auto runUntil = [&](const std::function<bool()>& done) {
+        Run run;
+        const uint64_t frames = static_cast<uint64_t>(Time::FrameCount());
+        const double start = Time::GameTime();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(run.done = done()) && std::chrono::steady_clock::now() < deadline)
+            backend_->RunFrame(*engine_);
+        run.frames = static_cast<uint64_t>(Time::FrameCount()) - frames;
+        run.gameSeconds = Time::GameTime() - start;
+        return run;
+    };
+    // Nothing moves: the loop sleeps (at 60 frames a second a second would take 60), yet the
+    // task's wait ends and the count goes on with the seconds.
+    const Run still = runUntil([&] { return waiter->woke && counter->seconds >= 1; });
+    ASSERT_TRUE(still.done) << "woke " << waiter->woke << ", seconds " << counter->seconds;
+    EXPECT_LT(still.frames, 23 * still.gameSeconds) << "the loop slept between changes";
     EXPECT_EQ(counter->seconds, 1);
 
     // A clip and a burst of particles keep the full frame rate while they play.
@@ -582,8 +594,10 @@ TEST_F(SdlBackendTest, AStillWindowSleepsYetNothingThatMovesFreezes) {
     auto* burst = GameObject::Create("Burst")->AddComponent<ParticleBurst>();
     burst->lifetime = 5;
     burst->count = 3;
-    EXPECT_GT(framesFor(0.5), 10u) << "the frame rate was kept";
-    EXPECT_GT(clip->CurrentTime(), 0.4f);
+    const Run moving = runUntil([&] { return clip->CurrentTime() > 0.5f; });
+    ASSERT_TRUE(moving.done);
+    // Sleeping, half a second would take two or three frames.
+    EXPECT_GT(moving.frames, 8 * moving.gameSeconds) << "the frame rate was kept";
     EXPECT_EQ(burst->ParticleCount(), 3);
 }
 
