@@ -120,7 +120,20 @@ Task BallLifecycle::ResetGameMap() {
     LevelRuntime* runtime = GameLogic::LevelRuntime();
     if (!runtime) co_return;
     Transform& board = transform();
-    const float d = runtime->MapRegion().BottomBallY() - GetBallBottomRegion();
+    float d = runtime->MapRegion().BottomBallY() - GetBallBottomRegion();
+    // The top rows stay in view: a board does not lift its top border above the heads-up bar's
+    // band, whose lower edge holds it (below), as long as its lowest ball can hang higher than
+    // LowBallLimitY; only a board longer than that shows its lowest rows and lets its top ones
+    // go up under the bar.
+    if (Camera* camera = Camera::main(); camera && topBorder) {
+        const float ceiling = MapRegionData::TopBorderFloorY(*camera);
+        const float top = topBorder->transform().Position().y;
+        if (top + d > ceiling) {
+            const float fitting =
+                top + runtime->MapRegion().LowBallLimitY() - GetBallBottomRegion();
+            d = std::min(d, std::max(ceiling, fitting) - top);
+        }
+    }
     const Vector3 start = board.Position();
     const Vector3 target = start + Vector3(0, d, 0);
     const double t0 = Time::GameTime();

@@ -2,7 +2,8 @@
 // The board: builds the grid balls from the level record when the scene starts, and runs the
 // level's opening, the resolution of each shot and the resumption after a revive. Common to the
 // three is the board move, which slides the board so that its lowest ball stands at a fixed
-// height above the launcher without letting the top border sink into the top tenth of the screen.
+// height above the launcher without letting the top border sink into the top tenth of the screen,
+// nor rise above it under the heads-up bar while the whole board fits in view.
 
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
     // The grid balls that no longer hang from the top border, in the order they are to fall.
     std::vector<Ball*> GetAloneBall() const;
 
-    // Slides the board until its lowest ball stands at the play region's BottomBallY.
+    // Slides the board until its lowest ball stands at the play region's BottomBallY, or, for a
+    // board that would lift its top rows under the bar, as far as keeps them in view.
     Task ResetGameMap();
     Task StartPreludeState();
     Task StartResultState();

@@ -29,6 +29,10 @@ float MapRegionData::BottomBallY() const {
     return bottom + 2 * CameraSize() * 0.54f;
 }
 
+float MapRegionData::LowBallLimitY() const {
+    return bottom + 2 * CameraSize() * 0.35f;
+}
+
 float MapRegionData::VerticalDistance() const {
     return std::fabs(bottom - top);
 }

@@ -15,6 +15,10 @@ public:
     float GroundY() const;
     // The height the board brings its lowest ball to.
     float BottomBallY() const;
+    // The lowest a ball may hang while the board keeps its top border at the heads-up bar's
+    // band: a board that fits above this line stays in view whole, even when its lowest ball
+    // hangs below BottomBallY (a ball there still leaves the launcher room to shoot).
+    float LowBallLimitY() const;
     float MinTopBorderY() const { return top - 1.5f; }
     float MiddleY() const { return top + (bottom - top) * 0.5f; }
     float VerticalDistance() const;

@@ -40,17 +40,48 @@ TEST_F(BallLifecycleTest, AnEmptyFirstRowBuildsNothingAndStillFinishes) {
     EXPECT_EQ(finished, 1);
 }
 
-TEST_F(BallLifecycleTest, ATallBoardMovesItsLowestBallToTheBottomBallHeightInAboutASecondAndAHalf) {
+TEST_F(BallLifecycleTest, ATallBoardShowsAsMuchAsFitsAboveTheLauncherInAboutASecondAndAHalf) {
     StartLevel(Level(StripedRows(16)));
     // The camera pans first; the move starts with the opening.
     ASSERT_TRUE(RunUntilState(GameState::Prelude));
     const double opened = Time::GameTime();
     ASSERT_TRUE(RunUntilState(GameState::Playing));
     const double took = Time::GameTime() - opened - Shooter::TurnSeconds;
-    EXPECT_NEAR(took, 1.5, 0.1);
-    EXPECT_NEAR(LowestBall(), Runtime().MapRegion().BottomBallY(), 0.011);
+    EXPECT_GT(took, 1.2);
+    EXPECT_LT(took, 1.6);
+    // Longer than the view: the lowest ball comes down to the low limit, not only to the bottom
+    // ball height, so that fewer rows hang under the bar.
+    EXPECT_NEAR(LowestBall(), Runtime().MapRegion().LowBallLimitY(), 0.011);
+    EXPECT_LT(LowestBall(), Runtime().MapRegion().BottomBallY() - 1);
     // The region's top follows the border to where it came to rest.
     EXPECT_FLOAT_EQ(Runtime().MapRegion().Top(), TopBorder().transform().Position().y);
+    EXPECT_GT(TopBorder().transform().Position().y, Limit());
+}
+
+// A board that fits between the bar and the low limit keeps its top rows in view: at the start,
+// and after balls stack down below it (the board used to rise after them, under the bar).
+TEST_F(BallLifecycleTest, ABoardThatFitsKeepsItsTopRowsInViewWhenBallsStackDownBelowIt) {
+    std::vector<std::vector<int>> rows = StripedRows(11);
+    rows[0][4] = kYellowPet;
+    StartLevel(Level(rows));
+    ASSERT_TRUE(RunUntilState(GameState::Playing));
+    EXPECT_NEAR(TopBorder().transform().Position().y, Limit(), 1e-4);
+    EXPECT_LT(LowestBall(), Runtime().MapRegion().BottomBallY());
+    // A ball stacked down the left wall under the last row.
+    LevelRuntime& runtime = Runtime();
+    auto display = AssetStore::Instance().Load<DisplayData>("Display");
+    Lifecycle().CreateMapBall(*runtime.GetSquare(11, 0), display->Items[kBlue]);
+    const float lowest = LowestBall();
+    TaskHandle move = Lifecycle().StartTask(Lifecycle().ResetGameMap());
+    ASSERT_TRUE(Runner().RunUntil([&] { return !move.IsRunning(); }, 3));
+    EXPECT_NEAR(TopBorder().transform().Position().y, Limit(), 1e-4);
+    EXPECT_NEAR(LowestBall(), lowest, 1e-4);
+    // A stack that reaches past the low limit lifts the board only as far as it must.
+    for (int row = 12; row < 15; ++row)
+        Lifecycle().CreateMapBall(*runtime.GetSquare(row, 0), display->Items[kBlue]);
+    move = Lifecycle().StartTask(Lifecycle().ResetGameMap());
+    ASSERT_TRUE(Runner().RunUntil([&] { return !move.IsRunning(); }, 3));
+    EXPECT_NEAR(LowestBall(), Runtime().MapRegion().LowBallLimitY(), 0.011);
     EXPECT_GT(TopBorder().transform().Position().y, Limit());
 }
 

@@ -66,14 +66,15 @@ TEST_F(GameSceneTest, StandsTheGroundTheBoardAndTheCameraWhereTheLevelExpects) {
     const MapRegionData& region = Runtime().MapRegion();
     // The camera sees from the bottom of the region to bottom + 2s ...
     EXPECT_NEAR(CameraY() - S(), region.Bottom(), 1e-4);
-    // ... with the ground, the launcher and the board's lowest ball inside that view.
+    // ... with the ground, the launcher and the board's lowest ball inside that view: a board
+    // longer than the view comes down as far as leaves the launcher room to shoot.
     EXPECT_NEAR(Find(GameScene::NameGround).transform().Position().y, region.GroundY(), 1e-4);
     const float lowest =
         Find(GameScene::NameBoard).GetComponent<BallLifecycle>()->GetBallBottomRegion();
-    EXPECT_NEAR(lowest, region.BottomBallY(), 0.011);
+    EXPECT_NEAR(lowest, region.LowBallLimitY(), 0.011);
     const Vector3 shooting = Runtime().ShootBall()->transform().Position();
     EXPECT_GT(shooting.y, region.GroundY());
-    EXPECT_LT(shooting.y, lowest - 2);
+    EXPECT_LT(shooting.y, lowest - 0.63f);
     EXPECT_NEAR(shooting.x, 0, 1e-3);
     // The visible width is 8.7 units, whatever the screen.
     EXPECT_NEAR(2 * S() * Camera::main()->aspect(), 8.7f, 1e-3);
