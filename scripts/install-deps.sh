@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Roost needs. Usage: scripts/install-deps.sh [play|test]
+# Installs the Debian packages Roost needs. Usage: scripts/install-deps.sh [play|test|web|rankd]
 #   play (the default): what building and playing the game takes (./play.sh)
-#   test: that and what the test suites, benchmarks and the package test take (./test.sh, CI)
+#   test: that and what the test suites, benchmarks and the package test take (./test.sh, CI),
+#     rankd and its Redis included
 #   web: that and what the browser build takes (scripts/build-web.sh)
+#   rankd: that and what the rankings service takes (scripts/rankd.sh)
 # Only missing packages are installed; runs apt-get through sudo when not root.
 set -euo pipefail
 
@@ -14,12 +16,17 @@ play=(
   libasound2-dev
   fonts-dejavu-core fonts-noto-cjk
   librsvg2-bin fluidsynth fluid-soundfont-gm libvorbis-dev libsndfile1-dev help2man
+  libcpp-httplib-dev
+)
+rankd=(
+  libhiredis-dev redis-server redis-tools
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
   dpkg-dev appstream clang-format
   clang libclang-rt-dev
   xvfb xdotool
+  "${rankd[@]}"
 )
 web=(
   emscripten nodejs ninja-build dpkg-dev chromium python3-fonttools
@@ -28,7 +35,8 @@ case "$set_name" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
   web) packages=("${play[@]}" "${web[@]}") ;;
-  *) echo "usage: $0 [play|test|web]" >&2; exit 2 ;;
+  rankd) packages=("${play[@]}" "${rankd[@]}") ;;
+  *) echo "usage: $0 [play|test|web|rankd]" >&2; exit 2 ;;
 esac
 
 missing=()

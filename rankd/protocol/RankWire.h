@@ -131,9 +131,9 @@ struct Row {
 struct BoardPage {
     std::string board;
     Scope scope = Scope::AllTime;
-    int64_t total = 0;        // players on the board in this scope
-    std::vector<Row> rows;    // best first
-    std::optional<Row> own;   // the asking player's row, wherever it stands
+    int64_t total = 0;       // players on the board in this scope
+    std::vector<Row> rows;   // best first
+    std::optional<Row> own;  // the asking player's row, wherever it stands
     nlohmann::json ToJson() const {
         nlohmann::json rowsJson = nlohmann::json::array();
         for (const Row& r : rows)

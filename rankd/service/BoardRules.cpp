@@ -55,8 +55,8 @@ std::string CheckName(std::string_view name) {
             return "a name is UTF-8 text";
         if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029)
             return "a name has no control characters";
-        if (cp < 0x80 && std::string_view("<>&\"'\\/`{}").find(static_cast<char>(cp)) !=
-                             std::string_view::npos)
+        if (cp < 0x80 &&
+            std::string_view("<>&\"'\\/`{}").find(static_cast<char>(cp)) != std::string_view::npos)
             return "a name has none of the signs < > & \" ' \\ / ` { }";
         i += len;
         ++chars;

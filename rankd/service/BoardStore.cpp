@@ -224,8 +224,8 @@ std::string BoardStore::TokenKey(const std::string& token) {
     return "rankd:t:" + TokenHash(token);
 }
 
-std::vector<std::string> BoardStore::GateKeys(const std::string& address,
-                                              const std::string& token, int64_t now) const {
+std::vector<std::string> BoardStore::GateKeys(const std::string& address, const std::string& token,
+                                              int64_t now) const {
     const std::string window = std::to_string(now / std::max(1, limits_.windowSeconds));
     return {"rankd:r:a:" + address + ":" + window,
             token.empty() ? std::string() : "rankd:r:t:" + TokenHash(token) + ":" + window,
@@ -268,8 +268,8 @@ Outcome<rankwire::SignInAnswer> BoardStore::SignIn(RedisLink& link, const std::s
         return out;
     }
     const bool known = ReplyText(Element(r, 2)) == "known";
-    out.value = rankwire::SignInAnswer{ReplyText(Element(r, 1)), known ? given : token,
-                                       request.name};
+    out.value =
+        rankwire::SignInAnswer{ReplyText(Element(r, 1)), known ? given : token, request.name};
     return out;
 }
 
@@ -321,9 +321,9 @@ Outcome<rankwire::ReportAnswer> BoardStore::Report(RedisLink& link, const std::s
 }
 
 Outcome<rankwire::BoardPage> BoardStore::Query(RedisLink& link, const std::string& address,
-                                               const std::string& token,
-                                               const std::string& board, rankwire::Scope scope,
-                                               int from, int count, int64_t now) const {
+                                               const std::string& token, const std::string& board,
+                                               rankwire::Scope scope, int from, int count,
+                                               int64_t now) const {
     Outcome<rankwire::BoardPage> out;
     if (!rankwire::IsBoard(board)) {
         out.refusal = Refusal::Board;
@@ -337,8 +337,8 @@ Outcome<rankwire::BoardPage> BoardStore::Query(RedisLink& link, const std::strin
     }
     if (from < 1 || count < 0 || count > rankwire::kMaxPage) {
         out.refusal = Refusal::BadRequest;
-        out.reason = "a page starts at 1 and has 0 to " + std::to_string(rankwire::kMaxPage) +
-                     " rows";
+        out.reason =
+            "a page starts at 1 and has 0 to " + std::to_string(rankwire::kMaxPage) + " rows";
         return out;
     }
     std::vector<std::string> keys = GateKeys(address, token, now);

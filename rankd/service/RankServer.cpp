@@ -78,8 +78,8 @@ struct RankServer::Impl {
             std::string forwarded = req.get_header_value("X-Forwarded-For");
             if (!forwarded.empty()) {
                 const size_t comma = forwarded.rfind(',');
-                std::string last = comma == std::string::npos ? forwarded
-                                                              : forwarded.substr(comma + 1);
+                std::string last =
+                    comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
                 const size_t a = last.find_first_not_of(' ');
                 const size_t b = last.find_last_not_of(' ');
                 if (a != std::string::npos) return last.substr(a, b - a + 1);
@@ -139,25 +139,24 @@ struct RankServer::Impl {
                       }
                       return Send(res, store.SignIn(Link(), Address(req), *request, Now()));
                   }));
-        http.Post(std::string(rankwire::kBoardsPath) + "([^/]+)" +
-                      std::string(rankwire::kScoresSuffix),
-                  Timed(Route::Report, [this](const httplib::Request& req, httplib::Response& res) {
-                      Refusal refusal = Refusal::None;
-                      auto body = Body(req, res, refusal);
-                      if (!body) return refusal;
-                      auto value = rankwire::IntField(*body, "value");
-                      if (!value) {
-                          const bool number = body->contains("value") &&
-                                              (*body)["value"].is_number();
-                          refusal = number ? Refusal::Value : Refusal::BadRequest;
-                          Refuse(res, refusal,
-                                 number ? "a score is a whole number from 0 to 2147483647"
-                                        : "a report carries its score (\"value\": a whole number)");
-                          return refusal;
-                      }
-                      return Send(res, store.Report(Link(), Address(req), BearerToken(req),
-                                                    req.matches[1], *value, Now()));
-                  }));
+        http.Post(
+            std::string(rankwire::kBoardsPath) + "([^/]+)" + std::string(rankwire::kScoresSuffix),
+            Timed(Route::Report, [this](const httplib::Request& req, httplib::Response& res) {
+                Refusal refusal = Refusal::None;
+                auto body = Body(req, res, refusal);
+                if (!body) return refusal;
+                auto value = rankwire::IntField(*body, "value");
+                if (!value) {
+                    const bool number = body->contains("value") && (*body)["value"].is_number();
+                    refusal = number ? Refusal::Value : Refusal::BadRequest;
+                    Refuse(res, refusal,
+                           number ? "a score is a whole number from 0 to 2147483647"
+                                  : "a report carries its score (\"value\": a whole number)");
+                    return refusal;
+                }
+                return Send(res, store.Report(Link(), Address(req), BearerToken(req),
+                                              req.matches[1], *value, Now()));
+            }));
         http.Get(std::string(rankwire::kBoardsPath) + "([^/]+)",
                  Timed(Route::Query, [this](const httplib::Request& req, httplib::Response& res) {
                      auto scope = rankwire::ParseScope(req.get_param_value("scope"));
@@ -171,24 +170,25 @@ struct RankServer::Impl {
                      return Send(res, store.Query(Link(), Address(req), BearerToken(req),
                                                   req.matches[1], *scope, *from, *count, Now()));
                  }));
-        http.Post(std::string(rankwire::kPlayersPath),
-                  Timed(Route::Players, [this](const httplib::Request& req, httplib::Response& res) {
-                      Refusal refusal = Refusal::None;
-                      auto body = Body(req, res, refusal);
-                      if (!body) return refusal;
-                      auto ids = body->find("ids");
-                      std::vector<std::string> list;
-                      bool ok = ids != body->end() && ids->is_array();
-                      for (size_t i = 0; ok && i < ids->size(); ++i) {
-                          ok = (*ids)[i].is_string();
-                          if (ok) list.push_back((*ids)[i].get<std::string>());
-                      }
-                      if (!ok) {
-                          Refuse(res, Refusal::BadRequest, "a profile query lists ids (\"ids\")");
-                          return Refusal::BadRequest;
-                      }
-                      return Send(res, store.Players(Link(), Address(req), list, Now()));
-                  }));
+        http.Post(
+            std::string(rankwire::kPlayersPath),
+            Timed(Route::Players, [this](const httplib::Request& req, httplib::Response& res) {
+                Refusal refusal = Refusal::None;
+                auto body = Body(req, res, refusal);
+                if (!body) return refusal;
+                auto ids = body->find("ids");
+                std::vector<std::string> list;
+                bool ok = ids != body->end() && ids->is_array();
+                for (size_t i = 0; ok && i < ids->size(); ++i) {
+                    ok = (*ids)[i].is_string();
+                    if (ok) list.push_back((*ids)[i].get<std::string>());
+                }
+                if (!ok) {
+                    Refuse(res, Refusal::BadRequest, "a profile query lists ids (\"ids\")");
+                    return Refusal::BadRequest;
+                }
+                return Send(res, store.Players(Link(), Address(req), list, Now()));
+            }));
         http.Get(std::string(rankwire::kHealthPath),
                  Timed(Route::Health, [this](const httplib::Request&, httplib::Response& res) {
                      if (BoardStore::Ping(Link())) {
@@ -207,26 +207,26 @@ struct RankServer::Impl {
         // in the same form, counted.
         http.set_error_handler(httplib::Server::HandlerWithResponse(
             [this](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            Refusal refusal = Refusal::NotFound;
-            std::string reason = "no such path";
-            if (res.status == 413) {
-                refusal = Refusal::BodySize;
-                reason = "a body has at most " + std::to_string(options.bodyLimit) + " bytes";
-            } else if (res.status == 400) {
-                refusal = Refusal::BadRequest;
-                reason = "the request is not well-formed HTTP";
-            } else if (res.status != 404) {
-                refusal = Refusal::BadRequest;
-                reason = "the request cannot be served (" + std::to_string(res.status) + ")";
-            }
-            const int status = res.status;
-            counters.Record(Route::Other, refusal, std::chrono::nanoseconds(0));
-            res.set_content(rankwire::Refusal(RefusalKind(refusal), reason).dump(),
-                            "application/json");
-            res.status = status;
-            return httplib::Server::HandlerResponse::Handled;
-        }));
+                if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+                Refusal refusal = Refusal::NotFound;
+                std::string reason = "no such path";
+                if (res.status == 413) {
+                    refusal = Refusal::BodySize;
+                    reason = "a body has at most " + std::to_string(options.bodyLimit) + " bytes";
+                } else if (res.status == 400) {
+                    refusal = Refusal::BadRequest;
+                    reason = "the request is not well-formed HTTP";
+                } else if (res.status != 404) {
+                    refusal = Refusal::BadRequest;
+                    reason = "the request cannot be served (" + std::to_string(res.status) + ")";
+                }
+                const int status = res.status;
+                counters.Record(Route::Other, refusal, std::chrono::nanoseconds(0));
+                res.set_content(rankwire::Refusal(RefusalKind(refusal), reason).dump(),
+                                "application/json");
+                res.status = status;
+                return httplib::Server::HandlerResponse::Handled;
+            }));
         http.set_exception_handler(
             [this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
                 LogError("rankd: a request failed inside the service");
@@ -244,7 +244,9 @@ RankServer::RankServer(ServerOptions options) : impl_(std::make_unique<Impl>(std
     // a body far over it is refused before it is read.
     http.set_payload_max_length(impl_->options.bodyLimit * 4);
     http.set_keep_alive_max_count(100000);
-    http.set_keep_alive_timeout(10);
+    // A kept-alive connection holds a worker while it idles: a game asks in bursts, so an idle
+    // one lets go soon.
+    http.set_keep_alive_timeout(2);
     http.set_read_timeout(10);
     http.set_write_timeout(10);
     impl_->Routes();

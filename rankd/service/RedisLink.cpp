@@ -88,16 +88,20 @@ void RedisLink::Drop(const char* why) {
 }
 
 std::optional<Reply> RedisLink::Command(const std::vector<std::string>& args) {
-    if (!Connect()) return std::nullopt;
-    std::vector<size_t> lens;
-    std::vector<const char*> argv = Argv(args, lens);
-    auto* r = static_cast<redisReply*>(
-        redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lens.data()));
-    if (!r) {
+    // A link made before may have gone stale while Redis was away (it restarted, or a network
+    // blink): a command that breaks on it goes once more on a fresh one. Every command of the
+    // service may run twice: a report keeps the best, and the rest only read or count.
+    const bool stale = context_ != nullptr;
+    for (int attempt = 0; attempt < (stale ? 2 : 1); ++attempt) {
+        if (!Connect()) return std::nullopt;
+        std::vector<size_t> lens;
+        std::vector<const char*> argv = Argv(args, lens);
+        auto* r = static_cast<redisReply*>(
+            redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lens.data()));
+        if (r) return Reply(r);
         Drop(context_->errstr);
-        return std::nullopt;
     }
-    return Reply(r);
+    return std::nullopt;
 }
 
 std::optional<std::vector<Reply>> RedisLink::Pipeline(
