@@ -164,8 +164,7 @@ int FinishLaunch(int rc) {
     PlayerPrefs::Close();
     // The scores reported are on disk before the run ends too; the store closes with its client
     // here rather than after main.
-    if (auto games = std::dynamic_pointer_cast<GamesServices>(Social::ActiveShared()))
-        games->Flush();
+    if (LeaderboardClient* games = Social::Active()) games->Flush(std::chrono::seconds(30));
     Social::Activate(nullptr);
     LogWriter::WriteUntakenEarlyLines();
     return rc;

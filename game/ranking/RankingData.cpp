@@ -1,5 +1,6 @@
 #include "game/ranking/RankingData.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Debug.h"
@@ -73,6 +74,11 @@ void RankingData::LoadScoreData() {
             Debug::Log("{0} : callback data length {1}", RankingTypeName(type),
                        query->scores.size());
             scoreData[type] = query->scores;
+            if (query->localUserScore.rank > 0) {
+                ownScore[type] = query->localUserScore;
+            } else {
+                ownScore.erase(type);
+            }
         });
     }
 }
@@ -86,6 +92,9 @@ void RankingData::LoadUserData() {
         for (const Score& s : scores) {
             if (seen.insert(s.userID).second) ids.push_back(s.userID);
         }
+    }
+    for (const auto& [type, own] : ownScore) {
+        if (seen.insert(own.userID).second) ids.push_back(own.userID);
     }
     std::weak_ptr<int> alive = alive_;
     client->LoadUsers(std::move(ids), [this, alive](std::vector<UserProfile> users) {
@@ -101,6 +110,7 @@ void RankingData::LoadUserData() {
 Task RankingData::LoadData() {
     scoreData.clear();
     userData.clear();
+    ownScore.clear();
     pregress = LoadProgress::LoadStart;
 
     LoadScoreData();
@@ -132,7 +142,14 @@ std::optional<RankingRows> RankingData::GetRankingData(RankingType current) {
     auto board = scoreData.find(current);
     if (board == scoreData.end()) return std::nullopt;
     RankingRows rows;
-    for (const Score& s : board->second) {
+    std::vector<Score> scores = board->second;
+    if (auto own = ownScore.find(current); own != ownScore.end()) {
+        const bool listed = std::any_of(scores.begin(), scores.end(), [&](const Score& s) {
+            return s.userID == own->second.userID;
+        });
+        if (!listed) scores.push_back(own->second);
+    }
+    for (const Score& s : scores) {
         RankingRowData row;
         row.id = s.userID;
         row.rank = s.rank;

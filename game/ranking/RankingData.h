@@ -40,13 +40,17 @@ public:
     LoadProgress pregress = LoadProgress::LoadStart;
     std::map<RankingType, std::vector<Score>> scoreData;
     std::map<std::string, UserProfile> userData;
+    // The local player's score per board as the service ranks it, wherever that is; boards
+    // the player has no score on are absent.
+    std::map<RankingType, Score> ownScore;
 
     // The player's mean position over the loaded boards (0 where absent); 0 when none loaded.
     int GetAverageRank() override;
     // Frame task: reloads every board and then the profiles of their players.
     virtual Task LoadData();
     virtual bool IsLoaded();
-    // Fresh rows of a board, or nothing when its scores are not loaded.
+    // Fresh rows of a board, or nothing when its scores are not loaded; the player's own row
+    // closes them when it is not among them.
     virtual std::optional<RankingRows> GetRankingData(RankingType current);
     // The board id of a type on this platform; nothing when there is none.
     virtual std::optional<std::string> GetRankingID(RankingType type) = 0;

@@ -56,7 +56,7 @@ public:
 
     // Waits up to `limit` until the store has committed every change (the application's end):
     // false, with an error line, when the limit came first.
-    bool Flush(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    bool Flush(std::chrono::milliseconds limit = std::chrono::seconds(30)) override;
 
     // Times the leaderboard screen was asked for.
     int LeaderboardUIShown() const;

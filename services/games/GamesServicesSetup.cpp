@@ -5,6 +5,10 @@
 
 #include "engine/core/Debug.h"
 #include "services/settings/Settings.h"
+#if ROOST_NETWORK_LEADERBOARD
+#include "services/games/NetworkLeaderboard.h"
+#include "services/games/RankdConnection.h"
+#endif
 
 GamesServicesOptions GamesServicesOptionsFromSettings() {
     GamesServicesOptions o;
@@ -37,11 +41,41 @@ GamesServicesOptions GamesServicesOptionsFromSettings() {
     return o;
 }
 
-std::shared_ptr<GamesServices> ActivateGamesServices() {
-    if (auto active = std::dynamic_pointer_cast<GamesServices>(Social::ActiveShared())) {
-        return active;
+namespace {
+
+// The network client for the server the settings name; nothing (with an error line saying why)
+// when there is none to make, and the stand-in serves.
+std::shared_ptr<LeaderboardClient> NetworkClientFromSettings() {
+    const std::string server = Settings::Get("GamesServices.Server");
+    if (server.empty()) return nullptr;
+#if ROOST_NETWORK_LEADERBOARD
+    if (!RankdConnection::IsServerAddress(server)) {
+        Debug::LogError(
+            "Games services: GamesServices.Server {0} is not an address like "
+            "http://127.0.0.1:8380; the local leaderboards serve",
+            server);
+        return nullptr;
     }
-    auto games = std::make_shared<GamesServices>(GamesServicesOptionsFromSettings());
-    Social::Activate(games);
-    return games;
+    NetworkLeaderboardOptions o;
+    o.server = server;
+    o.playerName = GamesServicesOptionsFromSettings().playerName;
+    Debug::Log("Games services: the leaderboards are rankd's at {0}", server);
+    return std::make_shared<NetworkLeaderboard>(std::move(o));
+#else
+    Debug::LogError(
+        "Games services: this build has no network leaderboard client; the local leaderboards "
+        "serve instead of {0}",
+        server);
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+std::shared_ptr<LeaderboardClient> ActivateGamesServices() {
+    if (auto active = Social::ActiveShared()) return active;
+    std::shared_ptr<LeaderboardClient> client = NetworkClientFromSettings();
+    if (!client) client = std::make_shared<GamesServices>(GamesServicesOptionsFromSettings());
+    Social::Activate(client);
+    return client;
 }

@@ -490,7 +490,9 @@ int GamesStore::SendKept() {
     };
     std::vector<Kept> kept;
     {
-        SqliteStatement q(*db_, "SELECT board_id, player, value, made FROM kept_reports");
+        SqliteStatement q(*db_,
+                          "SELECT board_id, player, value, made FROM kept_reports"
+                          " WHERE substr(player, 1, 1) <> '@'");
         while (q.Next())
             kept.push_back({q.Text(0), q.Text(1), q.Int(2), q.Int(3)});
     }
@@ -523,8 +525,44 @@ int GamesStore::SendKept() {
     return sent;
 }
 
+std::vector<GamesStore::KeptReport> GamesStore::Kept(const std::string& owner) {
+    std::vector<KeptReport> out;
+    if (!IsOpen()) return out;
+    SqliteStatement q(*db_, "SELECT board_id, value, made FROM kept_reports WHERE player = ?");
+    q.Bind(1, owner);
+    while (q.Next())
+        out.push_back({q.Text(0), q.Int(1), q.Int(2)});
+    return out;
+}
+
+bool GamesStore::ForgetKept(const std::string& id, const std::string& owner, int64_t value) {
+    if (!IsOpen()) return false;
+    SqlWrites writes;
+    const SqlWrite forget{
+        "DELETE FROM kept_reports WHERE board_id = ? AND player = ? AND value <= ?",
+        {id, owner, value}};
+    return Record(*db_, forget, writes) && saving_->Hand(std::move(writes));
+}
+
+std::string GamesStore::Meta(const std::string& key) {
+    if (!IsOpen()) return {};
+    SqliteStatement q(*db_, "SELECT value FROM meta WHERE key = ?");
+    q.Bind(1, key);
+    return q.Next() ? q.Text(0) : std::string();
+}
+
+bool GamesStore::SetMeta(const std::string& key, const std::string& value) {
+    if (!IsOpen()) return false;
+    SqlWrites writes;
+    const SqlWrite set{
+        "INSERT INTO meta(key, value) VALUES(?, ?)"
+        " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+        {key, value}};
+    return Record(*db_, set, writes) && saving_->Hand(std::move(writes));
+}
+
 int GamesStore::KeptCount() {
     if (!IsOpen()) return 0;
-    SqliteStatement s(*db_, "SELECT COUNT(*) FROM kept_reports");
+    SqliteStatement s(*db_, "SELECT COUNT(*) FROM kept_reports WHERE substr(player, 1, 1) <> '@'");
     return s.Next() ? static_cast<int>(s.Int(0)) : 0;
 }

@@ -70,6 +70,22 @@ public:
     int SendKept();
     int KeptCount();
 
+    // The reports kept for a network service stand under an owner of their own ("@" and the
+    // service's address) that SendKept leaves alone: they wait for that service.
+    struct KeptReport {
+        std::string id;
+        int64_t value = 0;
+        int64_t made = 0;
+    };
+    std::vector<KeptReport> Kept(const std::string& owner);
+    // Forgets a kept report once a value of at least `value` was taken; a better one kept since
+    // stays. False on a store failure.
+    bool ForgetKept(const std::string& id, const std::string& owner, int64_t value);
+    // Small texts of the device's side of a service (a network service's sign-in); empty when
+    // unset.
+    std::string Meta(const std::string& key);
+    bool SetMeta(const std::string& key, const std::string& value);
+
     // Waits up to `limit` until every change so far is committed: true when it is. On a time-out
     // (an error line) the commit goes on in the background.
     bool Flush(std::chrono::milliseconds limit = std::chrono::seconds(30));

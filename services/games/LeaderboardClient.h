@@ -3,6 +3,7 @@
 // user profiles, score reports and the platform's own leaderboard screen. Every answer arrives
 // later on the main loop as a callback, never inside the call that asked for it.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +86,9 @@ public:
                              std::function<void(bool)> callback) = 0;
     // Shows the platform's own leaderboard screen.
     virtual void ShowLeaderboardUI() = 0;
+    // Waits up to `limit` until what the client keeps on the device (its store, reports under
+    // way) is kept: the application's end. False, with an error line, when the limit came first.
+    virtual bool Flush(std::chrono::milliseconds limit) = 0;
 };
 
 // The games-services client the game talks to.
