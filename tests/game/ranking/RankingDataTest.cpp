@@ -76,8 +76,10 @@ TEST_F(RankingDataTest, ALoadWithinBothTimeOutsFinishesWithRowsAndProfiles) {
 
     auto rows = ranking_.GetRankingData(RankingType::LevelRank);
     ASSERT_TRUE(rows);
-    // Rivals sharing a rank are all kept.
-    EXPECT_EQ(rows->size(), 50u);
+    // Rivals sharing a rank are all kept; the player, far down at level 4, closes the list.
+    ASSERT_EQ(rows->size(), 51u);
+    EXPECT_EQ(std::prev(rows->end())->second.id, games_->localUser().id);
+    EXPECT_GT(std::prev(rows->end())->first, 50);
     int previous = 0;
     for (const auto& [rank, row] : *rows) {
         EXPECT_EQ(rank, row.rank);
