@@ -125,6 +125,25 @@ TEST_F(AdsTest, TheLobbyHidesTheBannerAndOneInterstitialIsShown) {
     Screen::ResetToDefaults();
 }
 
+// The two networks race for one interstitial: the ad that loads first is shown, and the other
+// network's, loading after that one has gone, never comes up as a second one in a row.
+TEST_F(AdsTest, OneInterstitialComesUpEvenWhenTheOtherNetworkLoadsAfterItHasGone) {
+    Settings::Override("Ads.HeadlessSeconds", "1");
+    Settings::Override("VideoAds.LoadLatency", "0.2");
+    Settings::Override("SlotAds.LoadLatency", "3");
+    AdsManager& ads = MakeManager();
+    ads.ShowInterstitial();
+    int cameUp = 0;
+    bool up = false;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        Runner().RunFrames(1);
+        const bool now = AdStage::IsShowingFullScreen();
+        cameUp += now && !up;
+        up = now;
+    }
+    EXPECT_EQ(cameUp, 1) << "full-screen ads in a row";
+}
+
 TEST_F(AdsTest, TheGameSceneShowsABannerOnlyOnScreensTwiceAsTallAsWide) {
     struct Case {
         int width, height;

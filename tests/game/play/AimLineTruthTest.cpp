@@ -149,6 +149,20 @@ TEST_F(AimLineTruthTest, TheLineEndsWhereTheBallLandsOnRealBoards) {
     EXPECT_GE(compared, 4 * 80);
 }
 
+// A nearly empty board: most shots fly all the way to the top border, which stops the ball where
+// its circle meets the border line, a ball's radius below it. The slot it takes in the top row
+// is the one nearest that point, so the line must stop there too, or its end is a slot off for
+// every aim that meets the border near the middle between two slots.
+TEST_F(AimLineTruthTest, AtTheTopBorderTheLineEndsWhereTheBallLands) {
+    std::vector<int> top(LevelData::GetMaxCol(0), -1);
+    top.front() = kBlue;
+    top.back() = kRedPet;
+    const auto level = Level({top});
+    for (float degrees = -59.5f; degrees <= 59.5f; degrees += 0.5f)
+        Compare(level, degrees, fmt::format("{} degrees", degrees));
+    EXPECT_GE(compared, 230);
+}
+
 // The trace skips rows whose balls stand out of a touch's reach: on real boards (soap bubbles,
 // black holes, balls off their slots while the board wobbles after a shot) it foresees exactly
 // what looking at every row foresees, to the last bounce.

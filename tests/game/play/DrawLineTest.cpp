@@ -129,6 +129,29 @@ TEST_F(DrawLineTest, AimsBeyondSixtyDegreesHideTheLine) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// What the player sees of the line: the dots drawn on screen.
+int DotsOnScreen(const DrawLine& line) {
+    int shown = 0;
+    for (const Ref<GameObject>& dot : line.pointers)
+        shown += dot->GetComponent<SpriteRenderer>()->Enabled();
+    return shown;
+}
+
+// Held down all along: past the limit the line goes, and back on the very path it showed before
+// it comes back (the path is the same, but its dots were hidden meanwhile).
+TEST_F(DrawLineTest, BackFromBeyondTheLimitOnTheSamePathTheLineShowsAgain) {
+    Place(4, 4, Blue);
+    Aim(Toward(8), true);
+    const int shown = DotsOnScreen(*line);
+    ASSERT_GT(shown, 3);
+    Aim(Toward(70));
+    ASSERT_EQ(DotsOnScreen(*line), 0);
+    Aim(Toward(8));
+    EXPECT_EQ(DotsOnScreen(*line), shown);
+    Runner().RunFrames(3);
+    EXPECT_GT(DotsOnScreen(*line), 0) << "the line stays drawn while the pointer holds still";
+}
+
 TEST_F(DrawLineTest, AFreshPressWhereTheLastOneEndedShowsTheLine) {
     Place(4, 4, Blue);
     Aim(Toward(12), true);

@@ -224,6 +224,24 @@ TEST_F(GameBootTest, ALevelAskedForWithoutALifeOpensTheLobbyAndOffersLives) {
     EXPECT_THAT(dialogs, ::testing::ElementsAre(DialogType::RewardLife));
 }
 
+// The other side of the lives dialog's rule: a player who had a life for the level asked for,
+// and has one left, gets the free gold offer when the lobby opens after the level.
+TEST_F(GameBootTest, ALevelAskedForWithALifeLeftOffersTheFreeGoldInTheLobbyAfterIt) {
+    ASSERT_TRUE(GameLogic::PersistData().SpendLife(PersistData::MaxLifeNum - 2));
+    std::vector<DialogType> dialogs;
+    Connection opened =
+        EngineProxy::OnOpenDialog.Subscribe([&](DialogType t) { dialogs.push_back(t); });
+    ASSERT_TRUE(GameBoot::Start(4));
+    ASSERT_TRUE(RunUntilInRealTime(
+        Runner(), [&] { return SceneManager::ActiveScene().Name() == Constant::SceneGame; }));
+    ASSERT_EQ(GameLogic::PersistData().Life(), 1);
+    EngineProxy::SwichScene(Constant::SceneLobby);  // as the level's Home button does
+    ASSERT_TRUE(RunUntilInRealTime(
+        Runner(), [&] { return SceneManager::ActiveScene().Name() == Constant::SceneLobby; }));
+    Runner().RunSeconds(3);
+    EXPECT_THAT(dialogs, ::testing::ElementsAre(DialogType::RewardGold));
+}
+
 TEST_F(GameBootTest, RefusesALevelTheGameDoesNotHave) {
     EXPECT_FALSE(GameBoot::Start(0));
     EXPECT_TRUE(log_.Contains("Level 0 does not exist", LogType::Error));
