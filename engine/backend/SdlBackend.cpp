@@ -254,6 +254,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
         Debug::Log("Window {0}x{1} on the {2} video driver, renderer {3}", options.width,
                    options.height, SDL_GetCurrentVideoDriver(), info.name);
     }
+    // Controllers present now and plugged in later both arrive as "added" events.
+    b->controllersOpen_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!b->controllersOpen_)
+        Debug::LogWarning("Game controllers are not available: {0}", SDL_GetError());
     b->graphics_ = std::make_unique<SdlGraphics>(b->renderer_);
     b->UpdateScreenSize();
     float dpi = 0;
@@ -266,6 +270,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
 
 SdlBackend::~SdlBackend() {
     MainThread::SetWake(nullptr);
+    for (auto& [id, pad] : controllers_)
+        SDL_GameControllerClose(pad);
+    controllers_.clear();
+    if (controllersOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     graphics_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -399,7 +407,14 @@ std::optional<KeyCode> ToKeyCode(SDL_Keycode sym) {
         case SDLK_ESCAPE:
             return KeyCode::Escape;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return KeyCode::Return;
+        case SDLK_AC_BACK:  // Android's back
+            return KeyCode::Escape;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
         case SDLK_SPACE:
             return KeyCode::Space;
         case SDLK_BACKSPACE:
@@ -421,7 +436,81 @@ std::optional<KeyCode> ToKeyCode(SDL_Keycode sym) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
     return std::nullopt;
 }
+std::optional<GamepadButton> ToGamepadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<GamepadAxis> ToGamepadAxis(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
+
+void SdlBackend::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Debug::LogWarning("The game controller {0} could not be opened: {1}", deviceIndex,
+                          SDL_GetError());
+        return;
+    }
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (controllers_.count(id)) {
+        SDL_GameControllerClose(pad);  // announced twice (present at start and added)
+        return;
+    }
+    controllers_[id] = pad;
+    const char* name = SDL_GameControllerName(pad);
+    Debug::Log("Game controller connected: {0}", name ? name : "unnamed");
+    Input::QueueGamepadConnected(id, true);
+}
+
+void SdlBackend::CloseController(int instanceId) {
+    auto it = controllers_.find(instanceId);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(it->second);
+    controllers_.erase(it);
+    Debug::Log("Game controller disconnected");
+    Input::QueueGamepadConnected(instanceId, false);
+}
 
 void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
@@ -502,6 +591,25 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
                                        e.tfinger.y * static_cast<float>(oh)));
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto button = ToGamepadButton(e.cbutton.button)) {
+                Input::QueueGamepadButton(e.cbutton.which, *button,
+                                          e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto axis = ToGamepadAxis(e.caxis.axis)) {
+                Input::QueueGamepadAxis(e.caxis.which, *axis,
+                                        static_cast<float>(e.caxis.value) / 32767.f);
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -510,7 +618,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
                          (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                 SetFullscreen(!fullscreen_);
             }
-            if (auto key = ToKeyCode(e.key.keysym.sym)) Input::QueueKey(*key, down);
+            // Alt+Enter is the window's; the game never sees that Enter.
+            const bool altEnter =
+                e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && down;
+            if (auto key = ToKeyCode(e.key.keysym.sym); key && !altEnter)
+                Input::QueueKey(*key, down);
             break;
         }
         default:

@@ -1,12 +1,12 @@
 #pragma once
 // The window backend on SDL2: a resizable, high-density aware window (portrait 540 x 960 unless
-// told otherwise), its renderer and graphics, the event pump that feeds input and the screen
-// size, frame pacing to Application::TargetFrameRate(), presenting after the interface pass,
-// and PNG screenshots. The game's frame keeps one shape in any window (black bars at the sides
-// or above and below), and a frame that looks like the one on screen is not presented: while
-// nothing moves the loop sleeps until input or the engine's next timed change (a task's wait, a
-// countdown's next second), as long as nothing keeps the frame rate (Engine::KeepFrameRate).
-// It also runs without a display server
+// told otherwise), its renderer and graphics, the event pump that feeds input (mouse, touch,
+// keys, and game controllers plugged in at any time) and the screen size, frame pacing to
+// Application::TargetFrameRate(), presenting after the interface pass, and PNG screenshots. The
+// game's frame keeps one shape in any window (black bars at the sides or above and below), and a
+// frame that looks like the one on screen is not presented: while nothing moves the loop sleeps
+// until input or the engine's next timed change (a task's wait, a countdown's next second), as long
+// as nothing keeps the frame rate (Engine::KeepFrameRate). It also runs without a display server
 // through SDL's "offscreen" video driver (or under Xvfb), which is how screens are tested.
 //
 // Make the backend before the engine and let it outlive it:
@@ -15,6 +15,7 @@
 //   backend->Attach(engine);
 //   backend->Run(engine, frames, screenshot);
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ class Engine;
 class SdlGraphics;
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_GameController;
 union SDL_Event;
 
 class SdlBackend {
@@ -90,6 +92,9 @@ private:
     void UpdateBackground(Engine& engine);
     void QueuePointerButton(int button, bool down, Vector2 at);
     void RememberShape();
+    // Game controllers come and go while the game runs; each is read through SDL's mapping.
+    void OpenController(int deviceIndex);
+    void CloseController(int instanceId);
     // Screen coordinates of a point in renderer output pixels.
     Vector2 ToScreen(float outputX, float outputY) const;
 
@@ -111,4 +116,6 @@ private:
     bool focusLost_ = false;
     bool minimised_ = false;
     bool inBackground_ = false;
+    bool controllersOpen_ = false;
+    std::map<int, _SDL_GameController*> controllers_;
 };

@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
+#include <map>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
 
 namespace {
 constexpr int kButtons = 3;
+// Below this a stick counts as at rest: worn sticks rest a little off the middle.
+constexpr float kStickDeadZone = 0.24f;
 
 struct RawEvent {
-    enum class Kind { Move, Button, Wheel, Touch, Key } kind;
+    enum class Kind { Move, Button, Wheel, Touch, Key, PadButton, PadAxis, PadPlug } kind;
     Vector2 position;
     int button = 0;
     bool down = false;
     int64_t finger = 0;
     TouchPhase phase = TouchPhase::Began;
+    int pad = 0;
+    float value = 0;
 };
 
 struct TrackedTouch {
@@ -31,6 +37,11 @@ struct InputState {
     std::array<bool, kButtons> held{}, down{}, up{};
     std::array<Vector2, kButtons> pressedAt{};
     std::array<bool, KeyCodeCount> keyHeld{}, keyDown{}, keyUp{};
+    // Each pad's own buttons; the held, down and up arrays are of all pads together.
+    std::map<int, std::array<bool, GamepadButtonCount>> pads;
+    std::array<bool, GamepadButtonCount> padHeld{}, padDown{}, padUp{};
+    std::array<float, GamepadAxisCount> axes{};
+    std::array<int, GamepadAxisCount> axisPad{};
     std::vector<TrackedTouch> touches;
     std::vector<int64_t> ignoredFingers;  // extra fingers while multi-touch is off
     bool multiTouch = true;
@@ -84,6 +95,44 @@ int FreeFingerId() {
     }
 }
 
+bool HeldOnAnyPad(size_t button) {
+    for (const auto& [id, held] : S().pads) {
+        if (held[button]) return true;
+    }
+    return false;
+}
+
+bool ApplyPadButton(int pad, size_t button, bool down) {
+    InputState& s = S();
+    auto& held = s.pads[pad];  // a button of a pad not announced yet announces it
+    if (held[button] == down) return true;
+    const bool before = HeldOnAnyPad(button);
+    held[button] = down;
+    const bool after = HeldOnAnyPad(button);
+    if (before == after) return true;
+    if (ApplyEdge(button, after, s.padHeld, s.padDown, s.padUp)) return true;
+    held[button] = !down;  // the edge waits for the next frame
+    return false;
+}
+
+// A pad pulled out lets go of everything it held: no button stays down, no stick stays turned.
+void Unplug(int pad) {
+    InputState& s = S();
+    auto it = s.pads.find(pad);
+    if (it == s.pads.end()) return;
+    const auto held = it->second;
+    s.pads.erase(it);
+    for (size_t b = 0; b < held.size(); ++b) {
+        if (held[b] && !HeldOnAnyPad(b) && s.padHeld[b]) {
+            s.padHeld[b] = false;
+            s.padUp[b] = true;
+        }
+    }
+    for (size_t a = 0; a < s.axes.size(); ++a) {
+        if (s.axisPad[a] == pad) s.axes[a] = 0;
+    }
+}
+
 // Applies one event; false when it must wait for the next frame because the button or finger
 // already had an edge in this one.
 bool Apply(const RawEvent& e) {
@@ -103,6 +152,19 @@ bool Apply(const RawEvent& e) {
         }
         case RawEvent::Kind::Key:
             return ApplyEdge(static_cast<size_t>(e.button), e.down, s.keyHeld, s.keyDown, s.keyUp);
+        case RawEvent::Kind::PadButton:
+            return ApplyPadButton(e.pad, static_cast<size_t>(e.button), e.down);
+        case RawEvent::Kind::PadAxis:
+            s.axes[static_cast<size_t>(e.button)] = std::clamp(e.value, -1.f, 1.f);
+            s.axisPad[static_cast<size_t>(e.button)] = e.pad;
+            return true;
+        case RawEvent::Kind::PadPlug:
+            if (e.down) {
+                s.pads.try_emplace(e.pad);
+            } else {
+                Unplug(e.pad);
+            }
+            return true;
         case RawEvent::Kind::Touch:
             break;
     }
@@ -166,6 +228,30 @@ bool Input::GetKeyUp(KeyCode key) {
 bool Input::GetKey(KeyCode key) {
     return ValidKey(key) && S().keyHeld[static_cast<size_t>(key)];
 }
+bool Input::GetButtonDown(GamepadButton button) {
+    const auto b = static_cast<size_t>(button);
+    return b < GamepadButtonCount && S().padDown[b];
+}
+bool Input::GetButtonUp(GamepadButton button) {
+    const auto b = static_cast<size_t>(button);
+    return b < GamepadButtonCount && S().padUp[b];
+}
+bool Input::GetButton(GamepadButton button) {
+    const auto b = static_cast<size_t>(button);
+    return b < GamepadButtonCount && S().padHeld[b];
+}
+float Input::GetAxis(GamepadAxis axis) {
+    const auto a = static_cast<size_t>(axis);
+    if (a >= GamepadAxisCount) return 0;
+    const float v = S().axes[a];
+    if (std::fabs(v) < kStickDeadZone) return 0;
+    // From the dead zone's edge, so that the stick's travel starts at 0 rather than jumping.
+    return std::copysign((std::fabs(v) - kStickDeadZone) / (1 - kStickDeadZone), v);
+}
+int Input::gamepadCount() {
+    return static_cast<int>(S().pads.size());
+}
+
 Vector3 Input::mousePosition() {
     return S().mouse;
 }
@@ -256,6 +342,31 @@ void Input::QueueKey(KeyCode key, bool down) {
     S().queue.push_back(e);
 }
 
+void Input::QueueGamepadButton(int pad, GamepadButton button, bool down) {
+    if (static_cast<int>(button) < 0 || static_cast<int>(button) >= GamepadButtonCount) return;
+    RawEvent e{RawEvent::Kind::PadButton, {}};
+    e.pad = pad;
+    e.button = static_cast<int>(button);
+    e.down = down;
+    S().queue.push_back(e);
+}
+
+void Input::QueueGamepadAxis(int pad, GamepadAxis axis, float value) {
+    if (static_cast<int>(axis) < 0 || static_cast<int>(axis) >= GamepadAxisCount) return;
+    RawEvent e{RawEvent::Kind::PadAxis, {}};
+    e.pad = pad;
+    e.button = static_cast<int>(axis);
+    e.value = value;
+    S().queue.push_back(e);
+}
+
+void Input::QueueGamepadConnected(int pad, bool connected) {
+    RawEvent e{RawEvent::Kind::PadPlug, {}};
+    e.pad = pad;
+    e.down = connected;
+    S().queue.push_back(e);
+}
+
 void Input::QueueTouch(int64_t deviceFinger, TouchPhase phase, Vector2 screenPosition) {
     RawEvent e{RawEvent::Kind::Touch, screenPosition};
     e.finger = deviceFinger;
@@ -273,6 +384,8 @@ void Input::Sample() {
     s.up.fill(false);
     s.keyDown.fill(false);
     s.keyUp.fill(false);
+    s.padDown.fill(false);
+    s.padUp.fill(false);
     s.scroll = {};
     std::erase_if(s.touches, [](const TrackedTouch& t) { return Finished(t.touch.phase); });
     for (TrackedTouch& t : s.touches) {

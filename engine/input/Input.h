@@ -1,8 +1,8 @@
 #pragma once
-// The player's pointer input as this frame sees it: the mouse buttons, the pointer position and
-// the touches. Everything is sampled once a frame before the updates, so a press or a release
-// belongs to exactly one frame; a press and a release that arrive within one frame are seen in
-// two frames (down, then up), never lost.
+// The player's input as this frame sees it: the mouse buttons, the pointer position, the
+// touches, the keyboard and the game controllers. Everything is sampled once a frame before the
+// updates, so a press or a release belongs to exactly one frame; a press and a release that arrive
+// within one frame are seen in two frames (down, then up), never lost.
 //
 // Screen points are pixels with their origin at the bottom left of the screen.
 //
@@ -40,8 +40,32 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    LeftShift,
+    RightShift,
 };
-inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::F12) + 1;
+inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::RightShift) + 1;
+
+// The buttons of a game controller, by where they sit on a common pad (A is the lower face
+// button, B the right one, X the left one, Y the upper one).
+enum class GamepadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+};
+inline constexpr int GamepadButtonCount = static_cast<int>(GamepadButton::DPadRight) + 1;
+
+// The sticks of a game controller; -1 is left or up, 1 right or down.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY };
+inline constexpr int GamepadAxisCount = static_cast<int>(GamepadAxis::RightY) + 1;
 
 struct Touch {
     // Small number that stays with the finger while it is down; the lowest free one is given.
@@ -76,6 +100,16 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool GetKey(KeyCode key);
 
+    // Game controllers, all of them read as one pad (a single player): a button is held while
+    // it is held on any of them; a stick reads the controller that moved it last.
+    static bool GetButtonDown(GamepadButton button);
+    static bool GetButtonUp(GamepadButton button);
+    static bool GetButton(GamepadButton button);
+    // From -1 to 1, 0 inside the stick's dead zone (a resting stick never drifts the aim).
+    static float GetAxis(GamepadAxis axis);
+    // Controllers plugged in now.
+    static int gamepadCount();
+
     static int touchCount();
     // Touches in the order they began; an index out of range logs an error and returns a
     // default touch.
@@ -107,6 +141,11 @@ public:
     static void QueueMouseButton(int button, bool down);
     static void QueueMouseWheel(Vector2 delta);
     static void QueueKey(KeyCode key, bool down);
+    // `pad` is the device's own id; a button of a pad that was unplugged comes up by itself.
+    static void QueueGamepadButton(int pad, GamepadButton button, bool down);
+    // `value` from -1 to 1.
+    static void QueueGamepadAxis(int pad, GamepadAxis axis, float value);
+    static void QueueGamepadConnected(int pad, bool connected);
     // `deviceFinger` is the device's own finger id; phase Began, Moved, Ended or Canceled.
     static void QueueTouch(int64_t deviceFinger, TouchPhase phase, Vector2 screenPosition);
     // A window pixel (origin top left, y down) as a screen point.

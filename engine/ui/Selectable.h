@@ -26,6 +26,11 @@ public:
     Color normalColor = Color::White();
     Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
+    // What Enter (or a pad's A) presses where nothing else has been chosen: a dialog's main
+    // button. The topmost reachable one wins (UiNavigation).
+    bool isDefault = false;
+    // What Escape (or a pad's B) presses: a dialog's close button, a page's way out.
+    bool isCancel = false;
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value);

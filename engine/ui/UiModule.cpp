@@ -51,7 +51,12 @@ UiModule* UiModule::Current() {
 
 void UiModule::SampleInput() {
     if (!pointerSource_) return;
-    events_.Process(pointerSource_());
+    const auto pointers = pointerSource_();
+    // A tap means the player has the pointer in hand: no key choice is shown any longer.
+    for (const auto& p : pointers) {
+        if (p.pressed) navigation_.Clear();
+    }
+    events_.Process(pointers);
 }
 
 void UiModule::Render() {
@@ -74,4 +79,5 @@ void UiModule::DrawCanvases() {
         uitree::WalkCanvas(*canvas, screen, drawer);
         drawn_ += drawer.drawn;
     }
+    navigation_.Draw(*graphics);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The interface pass of the frame loop: routes the pointer to the interface right after input
 // is sampled, and lays out and draws every canvas after the world has been drawn. Immediate-
-// mode labels (GUI::Label) are drawn after it, from components' OnGUI.
+// mode labels (GUI::Label) are drawn after it, from components' OnGUI. The control chosen
+// with the keys (UiNavigation) gets its frame over the canvases.
 
 #include <functional>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiNavigation.h"
 
 class UiModule : public EngineModule {
 public:
@@ -19,6 +21,7 @@ public:
     static UiModule* Current();
 
     EventSystem& Events() { return events_; }
+    UiNavigation& Navigation() { return navigation_; }
 
     // Where the pointers of a frame come from: Input's pointers unless replaced.
     using PointerSource = std::function<std::vector<EventSystem::PointerSample>()>;
@@ -40,6 +43,7 @@ public:
 
 private:
     EventSystem events_;
+    UiNavigation navigation_;
     PointerSource pointerSource_;
     bool inGuiPass_ = false;
     bool strayGuiReported_ = false;

@@ -18,8 +18,8 @@ const char* PopupTypeName(PopupType type) {
 }
 
 const char* DialogTypeName(DialogType type) {
-    static constexpr std::array<const char*, 5> names{"Invalid", "RewardGold", "Settings",
-                                                      "RewardLife", "Ranking"};
+    static constexpr std::array<const char*, 7> names{
+        "Invalid", "RewardGold", "Settings", "RewardLife", "Ranking", "QuitGame", "LeaveLevel"};
     return NameIn(names, static_cast<int32_t>(type));
 }
 

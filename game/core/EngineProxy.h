@@ -17,7 +17,10 @@ enum class DialogType : int32_t {
     RewardGold = 1,
     Settings = 2,
     RewardLife = 3,
-    Ranking = 4
+    Ranking = 4,
+    // Asked before quitting from the lobby, and before leaving a level.
+    QuitGame = 5,
+    LeaveLevel = 6
 };
 
 enum class SoundType : int32_t {

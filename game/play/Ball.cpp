@@ -195,11 +195,17 @@ void Ball::TryShoot(Vector3 screenPoint) {
     if (!level || level->State() != GameState::Playing) return;
     Camera* camera = Camera::main();
     if (!camera) return;
-    const Vector2 p = camera->ScreenToWorldPoint(screenPoint).XY();
-    if (!IsShotAngleAllowed(transform().Position().XY(), p)) return;
+    ShootToward(camera->ScreenToWorldPoint(screenPoint).XY());
+}
+
+bool Ball::ShootToward(Vector2 p) {
+    LevelRuntime* level = Level();
+    if (!level || level->State() != GameState::Playing) return false;
+    if (!IsShotAngleAllowed(transform().Position().XY(), p)) return false;
     level->SwitchState(GameState::Blocked);
     StartBall(p);
     EngineProxy::ShootBall();
+    return true;
 }
 
 void Ball::StartBall(Vector2 touchPoint) {

@@ -59,6 +59,9 @@ public:
 
     // True when a shot at `aim` from `from` is within 60 degrees of straight up.
     static bool IsShotAngleAllowed(Vector2 from, Vector2 aim);
+    // Fires the loaded ball toward a world point, as a release of the pointer there would (the
+    // keys and the game controller aim this way); false when no shot may go now or there.
+    bool ShootToward(Vector2 worldPoint);
     // Ends a flight: no body, no input, state Map.
     void StopBall();
     // Frame task: snaps a stopped ball into the nearest free slot among the candidates, runs the

@@ -13,6 +13,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
+#include "game/play/KeyAim.h"
 
 namespace {
 constexpr const char* kDotTemplate = "Prefabs/AimDot";
@@ -139,12 +140,15 @@ void DrawLine::GeneratePositionsPoints() {
 }
 
 void DrawLine::DrawPoints() {
+    Camera* camera = Camera::main();
+    if (camera) DrawPointsToward(camera->ScreenToWorldPoint(PointerPosition()).XY());
+}
+
+void DrawLine::DrawPointsToward(Vector2 p) {
     LevelRuntime* runtime = GameLogic::LevelRuntime();
     if (!runtime || runtime->State() != GameState::Playing) return;
     Ball* ball = runtime->ShootBall().Get();
-    Camera* camera = Camera::main();
-    if (!ball || !camera) return;
-    const Vector2 p = camera->ScreenToWorldPoint(PointerPosition()).XY();
+    if (!ball) return;
     const Vector2 start = ball->transform().Position().XY();
 
     // The same limit as the shot's, from the same place.
@@ -200,10 +204,23 @@ Vector3 DrawLine::PointerPosition() const {
 }
 
 void DrawLine::Update() {
+    if (!keys_) keys_ = GetComponent<KeyAim>();
     if (PointerPressed()) {
         draw = true;
         DrawPoints();
-    } else if (PointerReleased()) {
+        return;
+    }
+    // Aimed with the keys or a pad, the line stays up while a shot may go.
+    if (keys_ && keys_->Aiming() && !draw) {
+        const LevelRuntime* runtime = GameLogic::LevelRuntime();
+        if (runtime && runtime->State() == GameState::Playing) {
+            DrawPointsToward(keys_->AimPoint());
+        } else {
+            HidePoints();
+        }
+        return;
+    }
+    if (PointerReleased()) {
         draw = false;
         HidePoints();
     } else if (draw) {

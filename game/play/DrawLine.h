@@ -15,6 +15,7 @@
 #include "game/play/FlightPath.h"
 
 class GameObject;
+class KeyAim;
 class ObjectTemplate;
 class SpriteRenderer;
 
@@ -43,6 +44,8 @@ public:
     Color GetShootBallColor() const;
     // Traces the shot toward the pointer and places the dots when the path changed.
     void DrawPoints();
+    // The same toward a world point (the aim of the keys or a game controller).
+    void DrawPointsToward(Vector2 worldPoint);
 
     void Awake() override;
     void Update() override;
@@ -58,6 +61,7 @@ private:
     FlightGrids grids_;
     // Dots standing on the current waypoints (none whenever they are hidden).
     int placed_ = 0;
+    KeyAim* keys_ = nullptr;
     // Some dot may be showing (a new dot shows): hiding them all again is then needed.
     bool mayShow_ = true;
 };

@@ -29,6 +29,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/diagnostics/DebugOverlaySwitch.h"
 #include "game/play/DrawLine.h"
+#include "game/play/KeyAim.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/Shooter.h"
 #include "game/scenes/ActivateOnMapLoaded.h"
@@ -218,6 +219,7 @@ void Build(Scene& /*scene*/) {
     aimLine->transform().SetLocalPosition({0, ShooterHeight + ShooterRadius, 0});
     aimLine->SetActive(false);
     aimLine->AddComponent<DrawLine>();
+    aimLine->AddComponent<KeyAim>();
     ground->AddComponent<ActivateOnMapLoaded>()->target = aimLine;
 
     // The owl stands on the ground beside the launcher and cheers the play on.

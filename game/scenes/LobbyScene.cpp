@@ -160,6 +160,7 @@ void BuildBottomBar(GameObject& canvas, ChapterCtrl& chapter) {
                                    Color(0.08f, 0.33f, 0.10f, 1));
     play->AddComponent<DelayClick>();
     play->AddComponent<StartGame>();
+    DefaultButton(play);
     PopIn(*play, 0.7f, 0.35f);
 
     constexpr float kButton = 124, kNear = 235, kFar = 95, kY = 140;

@@ -22,6 +22,7 @@
 #include "game/shell/startup/LogicManager.h"
 #include "game/shell/switching/MultitaskParallelism.h"
 #include "game/shell/switching/SwitchManager.h"
+#include "game/ui/input/KeyControls.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void BuildDialogCanvas(GameObject& root) {
     mask->AddComponent<Image>()->color = Color(0.05f, 0.04f, 0.12f, 0.72f);
     auto* layer = root.AddComponent<DialogCanvas>();
     layer->mask = mask;
+    root.AddComponent<KeyControls>();
 }
 
 void BuildPopupCanvas(GameObject& root) {

@@ -69,7 +69,8 @@ void BuildRankingDialog(GameObject& root) {
     auto* ctrl = root.AddComponent<RankingCtrl>();
     GameObject* panel = Panel(root, {980, 1560});
     Ribbon(*panel, "Leaderboards", LanguageType::RankingTitleDescription, {0, 30}, 1020);
-    DelayedButton<CloseDialog>(*panel, "CloseBtn", "Sprites/UI/Close", {1, 1}, {-20, -20}, 120);
+    CancelButton(DelayedButton<CloseDialog>(*panel, "CloseBtn", "Sprites/UI/Close", {1, 1},
+                                            {-20, -20}, 120));
     // Every player of every board, on the games service's own screen.
     DelayedButton<Leaderboard>(*panel, RankingTemplates::NameLeaderboardButton, "Sprites/UI/Trophy",
                                {0, 1}, {20, -20}, 120);

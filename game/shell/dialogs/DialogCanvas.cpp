@@ -11,12 +11,23 @@ void DialogCanvas::Awake() {
     if (mask) mask->SetActive(false);
 }
 
+namespace {
+// The layer in use: there is one, on a persistent object.
+DialogCanvas* current = nullptr;
+}  // namespace
+
+bool DialogCanvas::AnyOpen() {
+    return current && ((current->mask && current->mask->ActiveSelf()) || current->HasOpenDialog());
+}
+
 void DialogCanvas::OnEnable() {
+    current = this;
     EngineProxy::OnOpenDialog.Add(this, &DialogCanvas::OpenDialogCallback);
     EngineProxy::OnCloseDialog.Add(this, &DialogCanvas::CloseDialogCallback);
 }
 
 void DialogCanvas::OnDisable() {
+    if (current == this) current = nullptr;
     EngineProxy::OnOpenDialog.Remove(this, &DialogCanvas::OpenDialogCallback);
     EngineProxy::OnCloseDialog.Remove(this, &DialogCanvas::CloseDialogCallback);
 }

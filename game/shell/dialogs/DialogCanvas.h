@@ -26,6 +26,8 @@ public:
 
     // Drops dialogs destroyed from elsewhere; true when one is still open.
     bool HasOpenDialog();
+    // True while the dialog layer shows a dialog (or is loading one): the game's own keys wait.
+    static bool AnyOpen();
 
     void Awake() override;
     void OnEnable() override;

@@ -132,6 +132,22 @@ const char* LanguageTypeName(LanguageType type) {
             return "SaveLostDescription";
         case LanguageType::SaveRestoredDescription:
             return "SaveRestoredDescription";
+        case LanguageType::LeaveLevelDescription:
+            return "LeaveLevelDescription";
+        case LanguageType::LeaveDescription:
+            return "LeaveDescription";
+        case LanguageType::KeepPlayingDescription:
+            return "KeepPlayingDescription";
+        case LanguageType::QuitGameDescription:
+            return "QuitGameDescription";
+        case LanguageType::QuitDescription:
+            return "QuitDescription";
+        case LanguageType::StayDescription:
+            return "StayDescription";
+        case LanguageType::LevelLockedDescription:
+            return "LevelLockedDescription";
+        case LanguageType::ShareCopiedDescription:
+            return "ShareCopiedDescription";
     }
     return "Unknown";
 }

@@ -51,6 +51,16 @@ enum class LanguageType : int32_t {
     OkDescription = 50,              // a button that only closes a dialog
     LifeRefillDescription = 51,      // before the time until the lives are full again
     NextGoldDescription = 52,        // before the time until the free gold is ready again
+    // Leaving, quitting, locked levels, sharing.
+    LeaveLevelDescription = 53,   // the question before leaving a level
+    LeaveDescription = 54,        // the button that leaves the level
+    KeepPlayingDescription = 55,  // the button that goes back to the level
+    QuitGameDescription = 56,     // the question before quitting from the lobby
+    QuitDescription = 57,         // the button that quits
+    StayDescription = 58,         // the button that stays in the game
+    // A tap on a locked level; "{0}" is that level, "{1}" the one that opens it.
+    LevelLockedDescription = 59,
+    ShareCopiedDescription = 60,  // after Share put its message on the clipboard
     // What the game says when it cannot keep the progress.
     FolderInUseTitleDescription = 70,  // title of the screen of a second copy on one data folder
     FolderInUseDescription = 71,       // "{0}" is the data folder
@@ -103,6 +113,14 @@ inline constexpr LanguageType kLanguageKeys[] = {
     LanguageType::OkDescription,
     LanguageType::LifeRefillDescription,
     LanguageType::NextGoldDescription,
+    LanguageType::LeaveLevelDescription,
+    LanguageType::LeaveDescription,
+    LanguageType::KeepPlayingDescription,
+    LanguageType::QuitGameDescription,
+    LanguageType::QuitDescription,
+    LanguageType::StayDescription,
+    LanguageType::LevelLockedDescription,
+    LanguageType::ShareCopiedDescription,
     LanguageType::FolderInUseTitleDescription,
     LanguageType::FolderInUseDescription,
     LanguageType::SaveFailedDescription,

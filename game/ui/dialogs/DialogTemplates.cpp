@@ -20,6 +20,7 @@
 #include "game/ui/lobby/NoLifeCtrl.h"
 #include "game/ui/lobby/RewardGoldBtn.h"
 #include "game/ui/lobby/SettingSwitches.h"
+#include "game/ui/result/ResultButtons.h"
 #include "game/ui/widgets/UiBuild.h"
 
 namespace {
@@ -39,7 +40,8 @@ void Root(GameObject& root) {
 
 // The round close button at the panel's top right corner.
 void CloseButton(GameObject& panel) {
-    DelayedButton<CloseDialog>(panel, NameCloseButton, "Sprites/UI/Close", {1, 1}, {-20, -20}, 120);
+    CancelButton(DelayedButton<CloseDialog>(panel, NameCloseButton, "Sprites/UI/Close", {1, 1},
+                                            {-20, -20}, 120));
 }
 
 // A label of the language table on a panel.
@@ -89,6 +91,7 @@ void BuildRewardLife(GameObject& root) {
                                  buttonSize, "OK", LanguageType::OkDescription, kBlueInk);
     ok->AddComponent<DelayClick>();
     ok->AddComponent<CloseDialog>();
+    DefaultButton(ok);
 
     // The rewarded video of the placement that starts the level without a life.
     GameObject* video =
@@ -97,12 +100,14 @@ void BuildRewardLife(GameObject& root) {
     ButtonIcon(*video, "Sprites/UI/Video", 0, 120);
     video->AddComponent<DelayClick>();
     video->AddComponent<AdsLoader>()->type = PlacementType::VideoPlay;
+    DefaultButton(video);
 
     GameObject* gold =
         LabelButton(*panel, NameGoldButton, "Sprites/UI/ButtonOrange", {0.5f, 0}, buttonAt,
                     buttonSize, "", LanguageType::InvalidDescription, kOrangeInk);
     ButtonIcon(*gold, "Sprites/UI/Coin", -90, 110);
     gold->AddComponent<DelayClick>();
+    DefaultButton(gold);
     GameObject* price = &gold->transform().Find("Label")->gameObject();
     price->GetComponent<RectTransform>()->Stretch(24);
     price->transform().SetLocalPosition({50, 0, 0});
@@ -139,6 +144,7 @@ void BuildRewardGold(GameObject& root) {
                     {460, 170}, "", LanguageType::InvalidDescription, kGreenInk);
     video->AddComponent<DelayClick>();
     video->AddComponent<AdsLoader>()->type = PlacementType::RewardGold;
+    DefaultButton(video);
     auto* clock = video->AddComponent<RewardGoldBtn>();
     GameObject* ready = Element(NameReadyMark, *video, {0.5f, 0.5f}, {0, 4}, {120, 120});
     AddImage(*ready, "Sprites/UI/Video");
@@ -230,9 +236,49 @@ void BuildSettings(GameObject& root) {
     rate->AddComponent<GiveStar>();
 }
 
+// ---- The questions before quitting and leaving ----
+
+// A question with two answers: the one that goes on (the default, Enter) on the right, the one
+// that stays (Escape) on the left.
+template <typename GoOn>
+void BuildQuestion(GameObject& root, const std::string& english, LanguageType question,
+                   const std::string& goOnLabel, LanguageType goOn, const std::string& stayLabel,
+                   LanguageType stay) {
+    Root(root);
+    GameObject* panel = Panel(root, {880, 620});
+    Text* text = PanelText(*panel, NameDescription, {0.5f, 1}, {0, -190}, {760, 230}, english,
+                           question, 48, Brown);
+    text->wrap = true;
+    GameObject* back = LabelButton(*panel, NameStayButton, "Sprites/UI/ButtonBlue", {0.5f, 0},
+                                   {-200, 130}, {360, 150}, stayLabel, stay, kBlueInk);
+    back->AddComponent<DelayClick>();
+    back->AddComponent<CloseDialog>();
+    CancelButton(back);
+    GameObject* on = LabelButton(*panel, NameGoOnButton, "Sprites/UI/ButtonOrange", {0.5f, 0},
+                                 {200, 130}, {360, 150}, goOnLabel, goOn, kOrangeInk);
+    on->AddComponent<DelayClick>();
+    on->AddComponent<GoOn>();
+    DefaultButton(on);
+}
+
+void BuildQuitGame(GameObject& root) {
+    BuildQuestion<QuitGame>(root, "Quit the game? Your progress is saved.",
+                            LanguageType::QuitGameDescription, "Quit",
+                            LanguageType::QuitDescription, "Stay", LanguageType::StayDescription);
+}
+
+void BuildLeaveLevel(GameObject& root) {
+    BuildQuestion<LeaveLevel>(root, "Leave this level? The life it took is not given back.",
+                              LanguageType::LeaveLevelDescription, "Leave",
+                              LanguageType::LeaveDescription, "Keep playing",
+                              LanguageType::KeepPlayingDescription);
+}
+
 }  // namespace
 
 void RegisterDialogTemplates() {
+    ObjectTemplate::Register("Dialog/QuitGame", "QuitGame", BuildQuitGame);
+    ObjectTemplate::Register("Dialog/LeaveLevel", "LeaveLevel", BuildLeaveLevel);
     ObjectTemplate::Register("Dialog/RewardLife", "RewardLife", BuildRewardLife);
     ObjectTemplate::Register("Dialog/RewardGold", "RewardGold", BuildRewardGold);
     ObjectTemplate::Register("Dialog/Settings", "Settings", BuildSettings);

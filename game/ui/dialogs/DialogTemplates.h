@@ -8,6 +8,10 @@
 //   Dialog/RewardGold   free gold: the video button "VideoBtn" with RewardGoldBtn's clock
 //   Dialog/Settings     music, sound and reduce-flashing switches, the five languages, share
 //                       and rate, a close button
+//   Dialog/QuitGame     "quit the game?" from the lobby: "GoOnBtn" quits, "StayBtn" closes
+//   Dialog/LeaveLevel   "leave this level?" from a level: "GoOnBtn" leaves, "StayBtn" closes
+//
+// Each marks the button Enter presses (the main answer) and the one Escape presses (close).
 //
 // The buttons are found below a dialog by these names.
 
@@ -24,6 +28,8 @@ inline constexpr const char* NameFlashSwitch = "FlashSwitch";
 inline constexpr const char* NameShareButton = "ShareButton";
 inline constexpr const char* NameRateButton = "RateButton";
 inline constexpr const char* NameReadyMark = "Ready";
+inline constexpr const char* NameGoOnButton = "GoOnBtn";
+inline constexpr const char* NameStayButton = "StayBtn";
 inline constexpr const char* NameDelayTime = "DelayTime";
 
 // The language buttons are named "Language-<code>" ("Language-ja").
@@ -31,5 +37,5 @@ inline constexpr const char* LanguageButtonPrefix = "Language-";
 
 }  // namespace DialogTemplates
 
-// Registers the three dialog templates (again, replacing earlier ones; harmless to call twice).
+// Registers the dialog templates (again, replacing earlier ones; harmless to call twice).
 void RegisterDialogTemplates();

@@ -221,6 +221,7 @@ void BuildReliveStrip(GameObject& canvas, GameUI& ui) {
     face->borderLeft = face->borderRight = 60;
     relive->AddComponent<Button>();
     relive->AddComponent<DelayClick>();
+    DefaultButton(relive);
     // The strip's appearance starts loading the revive video; a watched one gives the balls.
     relive->AddComponent<AdsLoader>()->type = PlacementType::ReliveGame;
     GameObject* video = Element("Video", *relive, {0.5f, 0.5f}, {-70, 6}, {110, 110});
@@ -228,8 +229,8 @@ void BuildReliveStrip(GameObject& canvas, GameUI& ui) {
     GameObject* five = Element("Label", *relive, {0.5f, 0.5f}, {70, 6}, {150, 100});
     Outline(*AddText(*five, "+5", 72, Color::White()), Color(0.08f, 0.33f, 0.10f, 1), 4);
 
-    DelayedButton<GiveUpRelive>(*panel, Hud::NameGiveUpButton, "Sprites/UI/Close", {1, 1},
-                                {-18, -18}, 120);
+    CancelButton(DelayedButton<GiveUpRelive>(*panel, Hud::NameGiveUpButton, "Sprites/UI/Close",
+                                             {1, 1}, {-18, -18}, 120));
     ui.reliveStrip = page;
 }
 
@@ -267,12 +268,12 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
     Outline(*AddText(*gold, "0", 64, Gold, TextAlign::MiddleLeft), Brown, 4);
     gold->AddComponent<LevelReward>();
 
-    DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-230, 130},
-                             150);
+    CancelButton(DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0},
+                                          {-230, 130}, 150));
     DelayedButton<RestartGame>(*panel, Hud::NameRestartButton, "Sprites/UI/Restart", {0.5f, 0},
                                {0, 130}, 150);
-    DelayedButton<NextLevel>(*panel, Hud::NameNextButton, "Sprites/UI/Next", {0.5f, 0}, {230, 130},
-                             170);
+    DefaultButton(DelayedButton<NextLevel>(*panel, Hud::NameNextButton, "Sprites/UI/Next",
+                                           {0.5f, 0}, {230, 130}, 170));
     ui.successPage = page;
 }
 
@@ -292,10 +293,10 @@ void BuildFailurePage(GameObject& canvas, GameUI& ui) {
     AddText(*line, "The pets are still waiting!", 44, Brown);
     Localised(*line, LanguageType::PetsWaitingDescription);
 
-    DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0}, {-130, 130},
-                             150);
-    DelayedButton<RestartGame>(*panel, Hud::NameRestartButton, "Sprites/UI/Restart", {0.5f, 0},
-                               {130, 130}, 170);
+    CancelButton(DelayedButton<GotoLobby>(*panel, Hud::NameHomeButton, "Sprites/UI/Home", {0.5f, 0},
+                                          {-130, 130}, 150));
+    DefaultButton(DelayedButton<RestartGame>(*panel, Hud::NameRestartButton, "Sprites/UI/Restart",
+                                             {0.5f, 0}, {130, 130}, 170));
     ui.failurePage = page;
 }
 
@@ -392,7 +393,8 @@ void BuildGameUI(GameObject& root) {
     BuildGoalCounter(*canvasObject);
     BuildScorePanel(*canvasObject);
     // Under the pages, whose dimmer keeps it from being pressed while they are up.
-    IconButton(*canvasObject, Hud::NameBackButton, "Sprites/UI/Home", {1, 0}, {-96, 120}, 112)
+    CancelButton(
+        IconButton(*canvasObject, Hud::NameBackButton, "Sprites/UI/Home", {1, 0}, {-96, 120}, 112))
         ->AddComponent<BackLobby>();
     BuildTargetStrip(*canvasObject, *ui);
     BuildReliveStrip(*canvasObject, *ui);

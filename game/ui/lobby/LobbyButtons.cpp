@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/Debug.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/ConfigData.h"
@@ -41,6 +43,11 @@ void OpenSettings::ClickSettingsCallback() {
 
 void CloseDialog::CloseClickCallback() {
     EngineProxy::CloseDialog();
+}
+
+void QuitGame::QuitClickCallback() {
+    Debug::Log("The player quit from the lobby");
+    Application::Quit();
 }
 
 void ShareGame::ShareGameCallback() {

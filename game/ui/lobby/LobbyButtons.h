@@ -54,6 +54,15 @@ protected:
     void DelayedClick() override { CloseClickCallback(); }
 };
 
+// Ends the game (the question's "Quit").
+class QuitGame : public DelayClickAction {
+public:
+    void QuitClickCallback();
+
+protected:
+    void DelayedClick() override { QuitClickCallback(); }
+};
+
 // Sharing the game and rating it are not available yet: both say so.
 class ShareGame : public DelayClickAction {
 public:

@@ -61,6 +61,11 @@ void BackLobby::OnDisable() {
     click_.Disconnect();
 }
 
-void BackLobby::ExitGame() {
+void LeaveLevel::LeaveClickCallback() {
+    EngineProxy::CloseDialog();
     EngineProxy::SwichScene(Constant::SceneLobby);
+}
+
+void BackLobby::ExitGame() {
+    EngineProxy::OpenDialog(DialogType::LeaveLevel);
 }

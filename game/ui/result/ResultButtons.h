@@ -51,7 +51,17 @@ protected:
     void DelayedClick() override { ClickGotoLobby(); }
 };
 
-// Back to the lobby at once, on the click of the Button of this object.
+// Leaves the level being played for the lobby: the "Leave" of the question BackLobby asks.
+class LeaveLevel : public DelayClickAction {
+public:
+    void LeaveClickCallback();
+
+protected:
+    void DelayedClick() override { LeaveClickCallback(); }
+};
+
+// The home button of a level in play, on the click of the Button of this object: asks whether to
+// leave, since leaving loses the life the level took.
 class BackLobby : public Component {
 public:
     void ExitGame();

@@ -7,6 +7,7 @@
 #include "engine/animation/ClipAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/shell/language/ShowLanguage.h"
 
@@ -146,3 +147,15 @@ GameObject* IconButton(GameObject& parent, const char* name, const char* picture
 }
 
 }  // namespace UiBuild
+
+GameObject* UiBuild::DefaultButton(GameObject* button) {
+    if (Selectable* control = button ? button->GetComponent<Selectable>() : nullptr)
+        control->isDefault = true;
+    return button;
+}
+
+GameObject* UiBuild::CancelButton(GameObject* button) {
+    if (Selectable* control = button ? button->GetComponent<Selectable>() : nullptr)
+        control->isCancel = true;
+    return button;
+}

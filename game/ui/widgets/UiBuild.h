@@ -76,6 +76,11 @@ GameObject* LabelButton(GameObject& parent, const char* name, const char* pictur
 GameObject* IconButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,
                        Vector2 pos, float size);
 
+// Marks a button as the one Enter (a pad's A) presses on its screen, or the one Escape (B)
+// presses. Returns the button's object.
+GameObject* DefaultButton(GameObject* button);
+GameObject* CancelButton(GameObject* button);
+
 // A picture button that acts after the click's delay, through the action `T`.
 template <typename T>
 GameObject* DelayedButton(GameObject& parent, const char* name, const char* picture, Vector2 anchor,

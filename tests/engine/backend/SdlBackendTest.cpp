@@ -798,3 +798,68 @@ TEST(SdlBackendOpenTest, NoDisplayIsReportedNotShownOffScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlBackendTest, KeysAndControllerEventsReachInput) {
+    ASSERT_TRUE(backend_);
+    auto key = [&](SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    // Android's back is Escape; Shift is a key of its own; a held key's repeats add nothing.
+    key(SDLK_AC_BACK, true);
+    key(SDLK_LSHIFT, true);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_LSHIFT;
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    key(SDLK_AC_BACK, false);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftShift));
+    // Alt+Enter is the window's full screen, not the game's Enter; the keypad's Enter is.
+    key(SDLK_RETURN, true, KMOD_LALT);
+    backend_->RunFrame(*engine_);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    EXPECT_TRUE(backend_->IsFullscreen());
+    key(SDLK_RETURN, false);
+    key(SDLK_KP_ENTER, true);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+
+    // The controller's buttons and sticks, by SDL's mapping.
+    auto button = [&](Uint8 which, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = 4;
+        e.cbutton.button = which;
+        SDL_PushEvent(&e);
+    };
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.which = 4;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = -32767;
+    SDL_PushEvent(&stick);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(Input::GetButtonDown(GamepadButton::A));
+    EXPECT_TRUE(Input::GetButton(GamepadButton::DPadLeft));
+    EXPECT_FLOAT_EQ(Input::GetAxis(GamepadAxis::LeftX), -1);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(Input::GetButtonUp(GamepadButton::A));
+    EXPECT_TRUE(Input::GetButtonDown(GamepadButton::B));
+}
+
+}  // namespace

@@ -195,3 +195,54 @@ TEST_F(InputTest, PressReachesTheTopmostColliderUnlessOverTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Pad {
+    bool down, held, up;
+    bool operator==(const Pad&) const = default;
+};
+
+TEST_F(InputTest, TwoControllersReadAsOnePadAndAnUnpluggedOneLetsGo) {
+    const auto A = GamepadButton::A;
+    auto PadFrame = [this](InputTest&, GamepadButton b) {
+        Runner().RunFrames(1);
+        return Pad{Input::GetButtonDown(b), Input::GetButton(b), Input::GetButtonUp(b)};
+    };
+    Input::QueueGamepadConnected(3, true);
+    Input::QueueGamepadConnected(8, true);
+    Input::QueueGamepadButton(3, A, true);
+    EXPECT_EQ(PadFrame(*this, A), (Pad{true, true, false}));
+    EXPECT_EQ(Input::gamepadCount(), 2);
+    // The other pad presses and lets go while the first still holds: no new edge.
+    Input::QueueGamepadButton(8, A, true);
+    Input::QueueGamepadButton(8, A, false);
+    EXPECT_EQ(PadFrame(*this, A), (Pad{false, true, false}));
+    // A press and release within one frame are seen in two, as for keys.
+    Input::QueueGamepadButton(3, A, false);
+    Input::QueueGamepadButton(3, A, true);
+    EXPECT_EQ(PadFrame(*this, A), (Pad{false, false, true}));
+    EXPECT_EQ(PadFrame(*this, A), (Pad{true, true, false}));
+    // Pulled out while held: the button comes up and the stick it turned rests.
+    Input::QueueGamepadAxis(3, GamepadAxis::LeftX, 0.9f);
+    Runner().RunFrames(1);
+    EXPECT_GT(Input::GetAxis(GamepadAxis::LeftX), 0.8f);
+    Input::QueueGamepadConnected(3, false);
+    EXPECT_EQ(PadFrame(*this, A), (Pad{false, false, true}));
+    EXPECT_EQ(Input::GetAxis(GamepadAxis::LeftX), 0);
+    EXPECT_EQ(Input::gamepadCount(), 1);
+}
+
+TEST_F(InputTest, AStickAtRestReadsZeroAndItsTravelStartsPastTheDeadZone) {
+    struct Case {
+        float raw, read;
+    };
+    for (const Case c : {Case{0.1f, 0}, Case{-0.2f, 0}, Case{0.24f, 0}, Case{0.62f, 0.5f},
+                         Case{-1, -1}, Case{1.5f, 1}}) {
+        Input::QueueGamepadAxis(1, GamepadAxis::LeftY, c.raw);
+        Runner().RunFrames(1);
+        EXPECT_NEAR(Input::GetAxis(GamepadAxis::LeftY), c.read, 1e-3) << c.raw;
+    }
+}
+
+}  // namespace

@@ -132,16 +132,26 @@ TEST_F(ResultScreensTest, NoButtonReactsWhileSomethingElseHoldsTheInputLock) {
     EXPECT_THAT(scenes, ElementsAre(Constant::SceneLobby));
 }
 
-TEST_F(ResultScreensTest, TheBackButtonLeavesForTheLobbyAtOnce) {
+TEST_F(ResultScreensTest, TheBackButtonAsksBeforeTheLevelIsLeft) {
     StartLevel();
     SetLives(3);
     MakeHud();
     sounds.clear();
     Tap(Below(*hud, Hud::NameBackButton));
-    EXPECT_THAT(scenes, ElementsAre(Constant::SceneLobby));
-    EXPECT_THAT(SoundTypes(), IsEmpty());
+    EXPECT_THAT(dialogs, ElementsAre(DialogType::LeaveLevel));
+    EXPECT_THAT(scenes, IsEmpty()) << "nothing is left before the player says so";
     EXPECT_FALSE(GameLogic::OperationLock());
-    EXPECT_EQ(GameLogic::PersistData().Life(), 3);  // the attempt's life is not given back
+
+    // The question's "Leave": the dialog goes and the lobby comes, the attempt's life spent.
+    GameObject* answer = GameObject::Create("Leave");
+    answer->AddComponent<Button>();
+    answer->AddComponent<DelayClick>();
+    answer->AddComponent<LeaveLevel>();
+    Runner().RunFrames(1);
+    answer->GetComponent<Button>()->onClick.Raise();
+    Runner().RunSeconds(0.5);
+    EXPECT_THAT(scenes, ElementsAre(Constant::SceneLobby));
+    EXPECT_EQ(GameLogic::PersistData().Life(), 3);
 }
 
 TEST_F(ResultScreensTest, APressWhoseButtonGoesAwayLetsTheLockGo) {
