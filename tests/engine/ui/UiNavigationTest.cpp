@@ -60,8 +60,9 @@ TEST_F(UiNavigationTest, TheChoiceMovesToTheNearestControlThatWay) {
         Vector2 direction;
         const char* lands;
     };
-    for (const Step& step : {Step{{1, 0}, "Right"}, Step{{1, 0}, "Right"}, Step{{0, 1}, "Bottom"},
-                             Step{{0, -1}, "Middle"}, Step{{-1, 0}, "Left"}, Step{{0, -1}, "Left"}}) {
+    for (const Step& step :
+         {Step{{1, 0}, "Right"}, Step{{1, 0}, "Right"}, Step{{0, 1}, "Bottom"},
+          Step{{0, -1}, "Middle"}, Step{{-1, 0}, "Left"}, Step{{0, -1}, "Left"}}) {
         navigation->Move(step.direction);
         EXPECT_EQ(Chosen(), step.lands) << step.direction.x << "," << step.direction.y;
     }
