@@ -3,12 +3,6 @@
 // and counted by kind; the legacy datagram still works where it is chosen.
 #include "tools/report-collector/ReportCollector.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -22,6 +16,7 @@
 #include "game/diagnostics/UserReport.h"
 #include "services/settings/Settings.h"
 #include "tests/testkit/TestKit.h"
+#include "tests/testkit/UdpTap.h"
 
 namespace {
 
@@ -29,37 +24,6 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 using Kind = ReportCollector::Outcome::Kind;
 using Refusal = ReportCollector::Refusal;
-
-// A UDP socket on a loopback port of its own: stands between the game and the collector, as
-// anyone on the way could, to keep, alter and send again what the game sent.
-class Tap {
-public:
-    Tap() {
-        fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~Tap() { close(fd_); }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-    // The next datagram that reached the tap; empty after a generous wait.
-    Bytes Next() {
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0) return {};
-        Bytes buffer(65535);
-        const ssize_t n = recv(fd_, buffer.data(), buffer.size(), 0);
-        buffer.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        return buffer;
-    }
-
-private:
-    int fd_ = -1;
-    uint16_t port_ = 0;
-};
 
 class ReportCollectorTest : public EngineTest {
 protected:
@@ -76,18 +40,10 @@ protected:
     }
 
     // Sends raw bytes to the collector, as any program could.
-    void SendRaw(const Bytes& bytes) {
-        int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(collector.Port());
-        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        close(fd);
-    }
+    void SendRaw(const Bytes& bytes) { UdpTap().SendTo(collector.Port(), bytes); }
     // What the game sends for a report, caught on the way.
     Bytes Capture(const ReportData& report) {
-        Tap tap;
+        UdpTap tap;
         const std::string collectorAddress = Settings::Get("Constant.DataServer");
         Settings::Override("Constant.DataServer", tap.Address());
         EXPECT_TRUE(UserReport::SendReportData(report));
