@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Filtering reaches a pixel past a picture's edge; a little room keeps the edges clean.
 constexpr float EdgeRoom = 2;
-// Beyond this many rectangles one box around them all is drawn again instead.
-constexpr size_t MaxDamageRects = 12;
+// Beyond this many rectangles the closest are drawn as one; beyond the second count one box
+// around them all is drawn again instead.
+constexpr size_t MaxDamageRects = 16;
+constexpr size_t MaxRectsToPair = 64;
 // When the changes cover most of the frame, one pass over the whole frame is cheaper.
 constexpr double WholeFrameShare = 0.6;
 
@@ -18,6 +23,113 @@ PixelRect Enclose(float left, float top, float right, float bottom) {
     const int x1 = static_cast<int>(std::ceil(right + EdgeRoom));
     const int y1 = static_cast<int>(std::ceil(bottom + EdgeRoom));
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The pairs (i, j) of two sequences of lengths n and m that a shortest edit script between
+// them keeps, in order, where `same(i, j)` says two elements match (Myers' greedy diff); false
+// when that takes more than MaxEdits insertions and deletions.
+constexpr int MaxEdits = 48;
+
+template <typename Same>
+bool Align(size_t n, size_t m, Same same, std::vector<std::pair<size_t, size_t>>& kept) {
+    const int N = static_cast<int>(n), M = static_cast<int>(m);
+    const int most = std::min(N + M, MaxEdits);
+    const int off = most + 1;
+    std::vector<int> v(static_cast<size_t>(2 * most + 3), 0);
+    std::vector<std::vector<int>> trace;
+    auto at = [&](std::vector<int>& in, int k) -> int& { return in[static_cast<size_t>(off + k)]; };
+    for (int d = 0; d <= most; ++d) {
+        trace.push_back(v);
+        for (int k = -d; k <= d; k += 2) {
+            int x = k == -d || (k != d && at(v, k - 1) < at(v, k + 1)) ? at(v, k + 1)
+                                                                       : at(v, k - 1) + 1;
+            int y = x - k;
+            while (x < N && y < M && same(static_cast<size_t>(x), static_cast<size_t>(y))) {
+                ++x;
+                ++y;
+            }
+            at(v, k) = x;
+            if (x < N || y < M) continue;
+            // Back from the end along the path taken, keeping the diagonal steps.
+            kept.clear();
+            for (int e = d; e >= 0; --e) {
+                std::vector<int>& before = trace[static_cast<size_t>(e)];
+                const int kk = x - y;
+                int px = 0, py = 0;
+                if (e > 0) {
+                    const int pk = kk == -e || (kk != e && at(before, kk - 1) < at(before, kk + 1))
+                                       ? kk + 1
+                                       : kk - 1;
+                    px = at(before, pk);
+                    py = px - pk;
+                }
+                while (x > px && y > py) {
+                    --x;
+                    --y;
+                    kept.emplace_back(static_cast<size_t>(x), static_cast<size_t>(y));
+                }
+                x = px;
+                y = py;
+            }
+            std::reverse(kept.begin(), kept.end());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The pixels the box around two rectangles covers that neither of them does.
+int64_t Waste(const PixelRect& a, const PixelRect& b) {
+    return a.Union(b).Area() - a.Area() - b.Area() + a.Intersect(b).Area();
+}
+
+// Fewer rectangles for the same damage. Each rectangle is drawn from the background up, so two
+// that overlap may stay apart: they are drawn as one box only where that box covers little
+// more than the two do (a sprite moved onto itself, a row of balls that slid), so that two
+// sprites far apart that both changed do not make all between them drawn again.
+void MergeDamage(std::vector<PixelRect>& rects) {
+    auto close = [](const PixelRect& a, const PixelRect& b) {
+        return Waste(a, b) * 4 <= a.Area() + b.Area();
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size();) {
+                if (!close(rects[i], rects[j])) {
+                    ++j;
+                    continue;
+                }
+                rects[i] = rects[i].Union(rects[j]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                j = i + 1;  // the grown one may now take in those it passed
+            }
+        }
+    }
+    if (rects.size() > MaxRectsToPair) {
+        PixelRect all;
+        for (const PixelRect& r : rects)
+            all = all.Union(r);
+        rects = {all};
+        return;
+    }
+    // Too many apart: the pair whose box wastes least becomes one, until few enough are left.
+    while (rects.size() > MaxDamageRects) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const int64_t waste = Waste(rects[i], rects[j]);
+                if (waste < best) {
+                    best = waste;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        rects[bi] = rects[bi].Union(rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
 }
 
 }  // namespace
@@ -126,41 +238,51 @@ std::vector<PixelRect> DrawList::Damage(const DrawList& previous, const DrawList
         }
         return true;
     };
-    const size_t middle = a.size() - tail - head;
-    if (middle == b.size() - tail - head) {
-        // Matched one for one, only the commands that differ count: a sprite that moves far
-        // from another that moves does not make everything drawn between them count too.
-        for (size_t i = head; i < head + middle; ++i) {
-            if (a[i] == b[i]) continue;
-            if (a[i].kind == DrawCommand::Kind::Clear || b[i].kind == DrawCommand::Kind::Clear)
-                return {full};
-            rects.push_back(a[i].bounds);
-            rects.push_back(b[i].bounds);
+    // The middles of the two lists paired up by what they draw (kind and picture): a pair that
+    // differs counts, and so does a command that came or went; one that stayed does not, even
+    // when a particle was added before it.
+    const DrawCommand* from = a.data() + head;
+    const DrawCommand* to = b.data() + head;
+    const size_t n = a.size() - tail - head, m = b.size() - tail - head;
+    std::vector<std::pair<size_t, size_t>> kept;
+    const bool aligned = Align(
+        n, m,
+        [&](size_t i, size_t j) {
+            return from[i].kind == to[j].kind && from[i].texture == to[j].texture;
+        },
+        kept);
+    if (!aligned && n == m) {
+        // Too different to pair by picture: one for one, so that a sprite that moves far from
+        // another that moves does not make everything drawn between them count too.
+        for (size_t i = 0; i < n; ++i)
+            kept.emplace_back(i, i);
+    }
+    if (!aligned && n != m) {
+        if (!collect(a, head, a.size() - tail) || !collect(b, head, b.size() - tail)) return {full};
+    } else {
+        auto counts = [&rects](const DrawCommand& c) {
+            if (c.kind == DrawCommand::Kind::Clear) return false;
+            rects.push_back(c.bounds);
+            return true;
+        };
+        size_t i = 0, j = 0;
+        kept.emplace_back(n, m);  // the end, to count what follows the last pair
+        for (const auto& [ki, kj] : kept) {
+            for (; i < ki; ++i) {
+                if (!counts(from[i])) return {full};
+            }
+            for (; j < kj; ++j) {
+                if (!counts(to[j])) return {full};
+            }
+            if (ki == n) break;
+            if (!(from[ki] == to[kj]) && (!counts(from[ki]) || !counts(to[kj]))) return {full};
+            i = ki + 1;
+            j = kj + 1;
         }
-    } else if (!collect(a, head, a.size() - tail) || !collect(b, head, b.size() - tail)) {
-        return {full};
     }
 
-    // Overlapping rectangles become one, until none overlap.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                if (!rects[i].Overlaps(rects[j])) continue;
-                rects[i] = rects[i].Union(rects[j]);
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                merged = true;
-                break;
-            }
-        }
-    }
     std::erase_if(rects, [](const PixelRect& r) { return r.Empty(); });
-    if (rects.size() > MaxDamageRects) {
-        PixelRect all;
-        for (const PixelRect& r : rects)
-            all = all.Union(r);
-        rects = {all};
-    }
+    MergeDamage(rects);
     int64_t area = 0;
     for (const PixelRect& r : rects)
         area += r.Area();

@@ -64,7 +64,8 @@ public:
     void Forget(const void* texture);
 
     // Where `next` draws differently from `previous`: no rectangle when the two look the same,
-    // the whole frame when the sizes differ, otherwise a few rectangles around what changed.
+    // the whole frame when the sizes differ, otherwise a few rectangles around what changed
+    // (they may overlap: each is to be drawn whole, from the bottom up).
     static std::vector<PixelRect> Damage(const DrawList& previous, const DrawList& next);
     // How many commands at the start the two frames share.
     static size_t CommonStart(const DrawList& previous, const DrawList& next);

@@ -28,6 +28,9 @@ public:
 
     // The frame being recorded.
     DrawList& Recording() { return recording_; }
+    // Whether the renderer draws an upright copy at whole pixels, dropping the fractions of its
+    // place and size (the software renderer does).
+    bool DrawsWholePixels() const { return windowKeepsPixels_; }
 
     // Where in the renderer's output the frame sits; the rest of the window is black.
     const PixelRect& Area() const { return area_; }

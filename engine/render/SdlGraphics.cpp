@@ -23,6 +23,13 @@ uint8_t Channel(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
 }
 
+// A place that the renderer's truncation of (whole offset + place) takes to the same pixel as
+// it takes `v` to, for any whole offset: `v` itself when whole, else the middle of its pixel.
+float SamePixelPlace(float v) {
+    const float whole = std::floor(v);
+    return whole == v ? v : whole + 0.5f;
+}
+
 // Every SDL texture handed out, so that textures outliving the renderer let go of it in time.
 std::unordered_map<void*, Texture*>* liveTextures = nullptr;
 // The painter of the frames: a texture that goes must not be drawn, and a new texture may take
@@ -97,6 +104,14 @@ struct SdlGraphics::Impl {
         c.rotation = rotation;
         if (options.flipX) c.flip |= SDL_FLIP_HORIZONTAL;
         if (options.flipY) c.flip |= SDL_FLIP_VERTICAL;
+        if (rotation == 0 && painter->DrawsWholePixels()) {
+            // Recorded as it will be drawn, so a sprite that moved less than a pixel (a board
+            // sliding slowly) changes nothing on screen and is not drawn again.
+            c.x = SamePixelPlace(c.x);
+            c.y = SamePixelPlace(c.y);
+            c.w = std::trunc(c.w);
+            c.h = std::trunc(c.h);
+        }
         painter->Recording().Add(c);
     }
 };

@@ -73,6 +73,30 @@ TEST(DrawListTest, DamageIsWhereTheFramesDiffer) {
               std::vector<PixelRect>{(PixelRect{0, 0, 300, 200})});
 }
 
+TEST(DrawListTest, CommandsThatCameOrWentDoNotMakeTheOnesAroundThemCount) {
+    const int a = 0, b = 0, spark = 0;
+    const DrawList shown = Frame({Sprite(10, 10, &a), Sprite(100, 100, &b), Sprite(150, 250, &a)});
+    struct Case {
+        const char* what;
+        DrawList next;
+        std::vector<PixelRect> damage;
+    } cases[] = {
+        {"a spark came before a sprite that moved",
+         Frame({Sprite(10, 10, &a), Sprite(60, 20, &spark), Sprite(100, 100, &b),
+                Sprite(150, 200, &a)}),
+         {{58, 18, 24, 24}, {148, 248, 24, 24}, {148, 198, 24, 24}}},
+        {"a sprite went and one after it moved",
+         Frame({Sprite(10, 10, &a), Sprite(150, 200, &a)}),
+         {{98, 98, 24, 24}, {148, 248, 24, 24}, {148, 198, 24, 24}}},
+        {"a sprite came and went elsewhere",
+         Frame({Sprite(60, 20, &spark), Sprite(10, 10, &a), Sprite(150, 250, &a)}),
+         {{58, 18, 24, 24}, {98, 98, 24, 24}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawList::Damage(shown, c.next), c.damage) << c.what;
+    }
+}
+
 TEST(DrawListTest, ClipsAndTheFrameEdgeBoundWhatACommandTouches) {
     DrawList list;
     list.Reset(200, 300);
