@@ -7,10 +7,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Launch.h"
 #include "engine/audio/SdlMixer.h"
@@ -23,12 +26,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolderSync.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/GameBoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
+#include "game/scenes/LobbyScene.h"
 #include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/startup/LaunchOptions.h"
 #include "game/shell/state/PersistData.h"
+#include "game/ui/hud/HudTemplates.h"
+#include "game/ui/lobby/LobbyStrips.h"
 
 namespace {
 
@@ -110,6 +118,32 @@ void Start() {
     emscripten_set_main_loop(Frame, 0, false);
 }
 
+// The texts the screen shows where the test reads them: in the lobby the hearts held, the
+// refill clock (null while it is hidden) and the gold; in a level its title. Null where the scene
+// has none.
+std::string ShownTexts() {
+    nlohmann::json texts = {
+        {"lives", nullptr}, {"countdown", nullptr}, {"gold", nullptr}, {"level", nullptr}};
+    if (GameObject* strip = GameObject::Find(LobbyScene::NameLifeStrip)) {
+        if (auto* hearts = strip->GetComponent<LifeStrip>()) {
+            texts["lives"] = std::count_if(
+                hearts->lifeHeartList.begin(), hearts->lifeHeartList.end(),
+                [](const Image* heart) { return heart && heart->color == LifeStrip::HeldTint; });
+        }
+        auto* timer = strip->GetComponent<NextLifeTimer>();
+        if (timer && timer->timeTxt && timer->clock && timer->clock->ActiveInHierarchy())
+            texts["countdown"] = timer->timeTxt->text;
+    }
+    if (GameObject* gold = GameObject::Find(LobbyScene::NameGoldStrip)) {
+        if (auto* strip = gold->GetComponent<GoldStrip>(); strip && strip->goldNumTxt)
+            texts["gold"] = strip->goldNumTxt->text;
+    }
+    if (GameObject* title = GameObject::Find(Hud::NameLevelLabel)) {
+        if (auto* text = title->GetComponent<Text>()) texts["level"] = text->text;
+    }
+    return texts.dump();
+}
+
 }  // namespace
 
 extern "C" {
@@ -131,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE void roost_web_written(const char* error) {
 // What the page (and its test) may know of the game, as JSON: the frames run, how many of the
 // last of them showed nothing new, the scene, whether the screen is darkened or brightening for a
 // scene switch, whether a dialog is open and input is locked, the level's state and balls left,
-// the player's lives, gold and highest level, and whether every save is kept.
+// the player's lives, gold and highest level, whether every save is kept, and the texts shown.
 EMSCRIPTEN_KEEPALIVE const char* roost_web_status() {
     WebGame& game = Game();
     std::string level = "null";
@@ -155,7 +189,8 @@ EMSCRIPTEN_KEEPALIVE const char* roost_web_status() {
                   ",\"level\":" + level + ",\"life\":" + std::to_string(persist.Life()) +
                   ",\"gold\":" + std::to_string(persist.Gold()) +
                   ",\"highestLevel\":" + std::to_string(persist.HighestLevel()) +
-                  ",\"savesKept\":" + (PlayerPrefs::SavesKept() ? "true" : "false") + "}";
+                  ",\"savesKept\":" + (PlayerPrefs::SavesKept() ? "true" : "false") +
+                  ",\"texts\":" + ShownTexts() + "}";
     return game.status.c_str();
 }
 }

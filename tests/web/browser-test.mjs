@@ -1,7 +1,9 @@
 // The web page played in headless Chromium as a phone would: the lobby appears, a level is
 // started by a tap, a touch drag aims and fires a ball that lands, and after a reload the lobby
-// shows the progress of the first visit; a second tab waits while the first one plays. Each step's screenshot is written to OUT_DIR; a step
-// whose screenshot is empty, or the same as the step before, fails the test. Every wait is on
+// shows the progress of the first visit; a second tab waits while the first one plays. Each
+// step's screenshot is written to OUT_DIR; a step whose screenshot is empty, or the same as the
+// step before, fails the test, and so does a text the game drew wrong (the hearts, the gold, the
+// refill clock, the level's title). Every wait is on
 // the game's own state (roost_web_status) or the page's, with a long limit: a loaded machine
 // makes the test slower, never red.
 // Usage: node browser-test.mjs URL OUT_DIR   (Chromium from $ROOST_CHROMIUM or the PATH)
@@ -59,16 +61,47 @@ async function waitFor(page, what, test, seconds = patience) {
   throw new Error(`timed out after ${seconds} s waiting for ${what}; the game said ${JSON.stringify(last)}`);
 }
 
+// Every state read is also a look at the refill clock: a wrong time is caught whenever it shows,
+// even for a moment between screenshots.
+const clockReadings = new Set();
 async function status(page) {
-  return page.evaluate(() => {
+  const s = await page.evaluate(() => {
     try { return window.roostTimes?.firstFrame ? Module.roostStatus() : null; } catch { return null; }
   }).catch(() => null);
+  const reading = s?.texts?.countdown;
+  if (reading != null && !clockReadings.has(reading)) {
+    clockReadings.add(reading);
+    if (!refillTimeOk(reading)) problems.push(`the refill clock read ${JSON.stringify(reading)} in the ${s.scene}`);
+  }
+  return s;
 }
 
 // The picture has settled: nothing new drawn for a few frames (fewer than a once-a-second clock
 // leaves between its ticks on a slow machine), no scene switch darkening or brightening it, no
 // input lock (a pressed button's action still to come).
 const settled = (s) => s.stillFrames >= 5 && !s.switching && !s.locked;
+
+// The texts of the lobby as the game drew them: one held heart per life, the gold, and below
+// five lives the refill clock, which counts down from two hours at most (FillLifeInteval). Only
+// the text that is on screen counts: a clock that reads decades is as wrong as a missing one.
+const refillSeconds = 2 * 3600;
+function refillTimeOk(text) {
+  const m = /^(\d+):([0-5]\d)$/.exec(text ?? "");
+  const seconds = m ? Number(m[1]) * 60 + Number(m[2]) : NaN;
+  return seconds >= 0 && seconds <= refillSeconds;
+}
+function checkLobbyTexts(s, what) {
+  const t = s.texts;
+  if (t.lives !== s.life) throw new Error(`${what}: ${t.lives} hearts are shown for ${s.life} lives`);
+  if (t.gold !== String(s.gold)) throw new Error(`${what}: the gold reads ${t.gold}, the balance is ${s.gold}`);
+  if (s.life >= 5) {
+    if (t.countdown !== null) throw new Error(`${what}: the refill clock (${t.countdown}) shows with full lives`);
+    return;
+  }
+  if (!refillTimeOk(t.countdown)) {
+    throw new Error(`${what}: the refill clock reads ${JSON.stringify(t.countdown)}, not a time of up to ${refillSeconds / 60}:00`);
+  }
+}
 
 // Waits until the game has run `count` more frames than it had run at `since` (a status).
 async function framesAfter(page, since, count, what) {
@@ -183,6 +216,7 @@ try {
   figures.downloadBytes = downloaded;
   await shot("lobby");
   const before = await status(page);
+  checkLobbyTexts(before, "the first lobby");
 
   // Play, by a tap; the start-up offer (free gold) may open at any time before, and is closed
   // by its close button once it has come up. The level is ready once its screen has brightened
@@ -209,6 +243,9 @@ try {
   }
   const ready = await startLevel(page, tap);
   await shot("level");
+  if (!new RegExp(`\\b${before.highestLevel}\\b`).test(ready.texts.level ?? "")) {
+    throw new Error(`level ${before.highestLevel} is titled ${JSON.stringify(ready.texts.level)}`);
+  }
 
   // Aim by a touch drag: down on the play field, drag up and to the left, hold, let go.
   const [sx, sy] = await canvasPoint(0.5, 0.62);
@@ -244,7 +281,15 @@ try {
   if (kept.life !== before.life - 1) throw new Error(`starting the level took no life: ${before.life} -> ${kept.life}`);
 
   const again = await openLobby("after a reload");
+  // Below five lives the refill clock comes up once the game's clock is set.
+  if (again.lobby.life < 5) {
+    await waitFor(page, "the refill clock after the reload", (s) => s.scene === "Lobby" && s.texts.countdown !== null);
+  }
   await shot("reloaded-lobby");
+  const shown = await status(page);
+  checkLobbyTexts(shown, "the lobby after the reload");
+  console.log(`The reloaded lobby reads ${shown.texts.lives} hearts, ${shown.texts.gold} gold, ` +
+    `next life in ${shown.texts.countdown}`);
   for (const key of ["life", "gold", "highestLevel"]) {
     if (again.lobby[key] !== kept[key]) {
       throw new Error(`after the reload ${key} is ${again.lobby[key]}, it was ${kept[key]}`);

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
+#include "game/shell/clock/TimeData.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/widgets/TimeText.h"
 
@@ -68,7 +69,10 @@ void NextLifeTimer::Update() {
 }
 
 void NextLifeTimer::ShowLastTime() {
-    const bool waiting = !GameLogic::PersistData().IsFullLife();
+    // Until start-up has set the clock it reads 1900, and the time left would come out as
+    // decades: the clock shows from the first tick after the time is known.
+    const bool timeKnown = GameLogic::TimeData().baseTime != 0;
+    const bool waiting = timeKnown && !GameLogic::PersistData().IsFullLife();
     if (clock) clock->SetActive(waiting);
     if (waiting && timeTxt)
         timeTxt->text = TimeText::MinutesSeconds(GameLogic::GetFillLifeLastTime());

@@ -36,7 +36,7 @@ public:
 };
 
 // Beside the hearts while lives are below the cap: the time until they refill, counting down
-// once a second. Hidden when the lives are full.
+// once a second. Hidden when the lives are full, and until the game's clock is set.
 class NextLifeTimer : public Component {
 public:
     // The label with the time; `clock` is shown and hidden with it (a plate, an icon).

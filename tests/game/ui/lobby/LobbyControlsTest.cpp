@@ -111,6 +111,22 @@ TEST_F(LobbyControlsTest, ThreeOfFiveHeartsAreRedAndTheClockCountsToTheRefill) {
     EXPECT_FALSE(timer.clock->ActiveSelf());
 }
 
+TEST_F(LobbyControlsTest, TheRefillClockWaitsForTheTimeToBeKnown) {
+    Store(3, 0, 1);
+    // A lobby drawn before start-up has asked the time (the web page's, after a reload).
+    GameLogic::TimeData().baseTime = 0;
+    OpenLobby();
+    auto& timer = *Named(LobbyScene::NameLifeStrip).GetComponent<NextLifeTimer>();
+    EXPECT_FALSE(timer.clock->ActiveSelf()) << timer.timeTxt->text;
+    GameLogic::TimeData().SyncTime(TimeSync::DeviceTime());
+    Runner().RunSeconds(1.1);
+    EXPECT_TRUE(timer.clock->ActiveSelf());
+    const int left = GameLogic::GetFillLifeLastTime();
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, GameLogic::ConfigData().FillLifeInteval());
+    EXPECT_EQ(timer.timeTxt->text, TimeText::MinutesSeconds(left));
+}
+
 TEST_F(LobbyControlsTest, TheGoldStripFollowsTheBalance) {
     Store(5, 250, 1);
     OpenLobby();
