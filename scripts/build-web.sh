@@ -28,11 +28,15 @@ mkdir -p "$host_include"
 ln -sfn /usr/include/nlohmann "$host_include/nlohmann"
 ln -sfn /usr/include/fmt "$host_include/fmt"
 
+# ROOST_WERROR=ON (CI sets it) treats compiler warnings as errors, as in the desktop build.
 if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$root/$out/deps/prefix" -DCMAKE_FIND_ROOT_PATH="$root/$out/deps/prefix" \
     -DROOST_CONTENT=OFF -DROOST_CONTENT_DIR="$root/build/assets" \
-    -DROOST_WEB_HOST_INCLUDE="$host_include" -DROOST_WEB_SOUND_TOOL="$root/build/roost_sound"
+    -DROOST_WEB_HOST_INCLUDE="$host_include" -DROOST_WEB_SOUND_TOOL="$root/build/roost_sound" \
+    -DROOST_WERROR="${ROOST_WERROR:-OFF}"
+elif [ -n "${ROOST_WERROR:-}" ]; then
+  cmake -S . -B "$out" -DROOST_WERROR="$ROOST_WERROR" >/dev/null
 fi
 cmake --build "$out" --target roost -j "${JOBS:-$(nproc)}"
 echo "The web page is in $out/index.html; serve it with scripts/serve-web.sh"
