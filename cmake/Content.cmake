@@ -85,8 +85,9 @@ endforeach()
 
 add_custom_target(roost_content ALL DEPENDS ${content_outputs})
 # The game cannot start without its pictures and sounds: building the program (./play.sh builds
-# only it) makes them too.
+# only it) or the screenshot tool (scripts/screenshots.sh) makes them too.
 add_dependencies(roost roost_content)
+add_dependencies(roost_screens roost_content)
 
 # A contact sheet of every picture, for looking the art over: cmake --build B --target
 # roost_contact_sheet, then open B/contact-sheet.png.

@@ -4,11 +4,14 @@
 # banner, the revive strip, a video ad and the ranking dialog. Usage:
 #   scripts/screenshots.sh [LEVEL] [FOLDER] [LANGUAGE]   (default 3, shots/, en)
 set -euo pipefail
+# A relative folder is the caller's, not the project's.
+caller=$PWD
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh build roost_screens
 level=${1:-3}
 out=${2:-shots}
+case $out in /*) ;; *) out="$caller/$out" ;; esac
 language=${3:-en}
 # Off screen unless a display is there; no sound card is needed.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEODRIVER=offscreen; fi
