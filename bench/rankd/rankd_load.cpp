@@ -91,6 +91,17 @@ void Seed(int redisPort, int n) {
     }
     std::fprintf(stderr, "rankd_load: seeded %d players on 3 boards x 3 scopes in %.1f s\n", n,
                  std::chrono::duration<double>(Clock::now() - start).count());
+    // The seeding grew the append-only file past Redis's rewrite threshold: the rewrite (a
+    // fork of the whole data set) is done now, not in the middle of a measurement.
+    link.Command({"BGREWRITEAOF"});
+    for (int i = 0; i < 1200; ++i) {
+        auto info = link.Command({"INFO", "persistence"});
+        const std::string text = info ? rankd::ReplyText(info->get()) : std::string();
+        if (text.find("aof_rewrite_in_progress:0") != std::string::npos &&
+            text.find("aof_rewrite_scheduled:0") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 struct Player {
@@ -146,6 +157,7 @@ json Drive(const Options& o, const std::vector<Player>& players) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", o.rankdPorts[t % o.rankdPorts.size()]);
             c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
             c.set_read_timeout(10, 0);
             std::mt19937 rng(static_cast<unsigned>(t) * 7919u + 1);
             Samples& s = perClient[t];

@@ -32,27 +32,31 @@ taskset -c 4 redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --
 pids+=($!)
 for _ in $(seq 100); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.1; done
 
-start_rankd() {  # name cores
+started_port=
+start_rankd() {  # name cores: sets started_port
   taskset -c "$2" "$build/rankd/rankd" --port 0 --port-file "$work/$1.port" \
     --redis "127.0.0.1:$redis_port" --threads 96 --rate-token 0 --rate-address 0 \
-    --log-file "$work/$1.log" 2>/dev/null &
+    --log-file "$work/$1.log" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -f "$work/$1.port" ] && break; sleep 0.1; done
-  cat "$work/$1.port"
+  started_port=$(cat "$work/$1.port")
 }
-load() {  # label args...
-  local label=$1; shift
+load() {  # label clients args...
+  local label=$1 clients=$2; shift 2
   taskset -c "$load_cores" "$build/bench/rankd_load" --redis "$redis_port" "$@" \
-    --seconds "$secs" --max-requests 5000000 --players 2000 --clients 64 --seed-players "$seeded" \
+    --seconds "$secs" --max-requests 5000000 --players 2000 --clients "$clients" --seed-players "$seeded" \
     | sed "s/^{/{\"label\":\"$label\",/" >> "$work/figures.jsonl"
 }
 
-a=$(start_rankd a 0,1)
-load one-reports --rankd "$a" --phase reports
-load one-mixed --rankd "$a" --phase mixed --no-seed
-b=$(start_rankd b 2,3)
-load two-reports --rankd "$a,$b" --phase reports --no-seed
-load two-mixed --rankd "$a,$b" --phase mixed --no-seed
+start_rankd a 0,1
+a=$started_port
+# Throughput with every connection busy; latency of the game's mix at a load well below that.
+load one-reports 64 --rankd "$a" --phase reports
+load one-mixed 16 --rankd "$a" --phase mixed --no-seed
+start_rankd b 2,3
+b=$started_port
+load two-reports 128 --rankd "$a,$b" --phase reports --no-seed
+load two-mixed 32 --rankd "$a,$b" --phase mixed --no-seed
 
 # Two instances answer alike.
 token=$(curl -s -XPOST "127.0.0.1:$a/v1/signin" -d '{"name":"Compare"}' | python3 -c 'import json,sys; print(json.load(sys.stdin)["token"])')
@@ -80,7 +84,8 @@ def raw(name):
     rows = list(csv.reader(open(f"{work}/{name}")))
     return float(rows[-1][1])
 zadd, zrev = raw("raw-zadd.csv"), raw("raw-zrevrange.csv")
-print(f"rankd on {seeded:,} players per board (3 boards x 3 scopes), {f['one-reports']['clients']} clients")
+print(f"rankd on {seeded:,} players per board (3 boards x 3 scopes); clients: "
+      + ", ".join(f"{k} {f[k]['clients']}" for k in f))
 print(f"{'':44} {'rankd':>12} {'raw Redis':>12} {'ratio':>7}")
 def row(label, mine, ceiling, unit="/s"):
     ratio = f"{mine / ceiling:.2f}" if ceiling else ""
@@ -95,7 +100,8 @@ row("mixed requests, two rankd", f["two-mixed"]["requests_per_s"], 0)
 for k in ["one-mixed", "two-mixed"]:
     j = f[k]
     print(f"{k:12} top-50 + own row p50 {j['query_p50_ms']:.2f} ms p99 {j['query_p99_ms']:.2f} ms;"
-          f" report p99 {j['report_p99_ms']:.2f} ms; failures {j['failures']}")
+          f" report p99 {j['report_p99_ms']:.2f} ms; {j['requests_per_s']:,.0f} requests/s")
+print("failures (no answer, or not 200): " + ", ".join(f"{k} {f[k]['failures']}" for k in f))
 print(f"two rankd answer alike: {same}")
 PY
 echo "(figures in $work)"

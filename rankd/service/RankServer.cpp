@@ -244,6 +244,9 @@ RankServer::RankServer(ServerOptions options) : impl_(std::make_unique<Impl>(std
     // a body far over it is refused before it is read.
     http.set_payload_max_length(impl_->options.bodyLimit * 4);
     http.set_keep_alive_max_count(100000);
+    // Answers are small and go out whole: without this, Nagle's wait for the client's delayed
+    // acknowledgement holds each answer on a kept-alive connection for 40 ms.
+    http.set_tcp_nodelay(true);
     // A kept-alive connection holds a worker while it idles: a game asks in bursts, so an idle
     // one lets go soon.
     http.set_keep_alive_timeout(2);

@@ -45,6 +45,7 @@ struct RankdConnection::Worker {
         http.set_read_timeout(seconds, micros);
         http.set_write_timeout(seconds, micros);
         http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
         thread = std::thread([this] { Run(); });
     }
     // What was not sent by now stays kept by the caller for the next run; a call under way is

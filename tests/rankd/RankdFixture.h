@@ -238,6 +238,7 @@ public:
     explicit Client(int port) : http_("127.0.0.1", port) {
         http_.set_connection_timeout(5, 0);
         http_.set_read_timeout(10, 0);
+        http_.set_tcp_nodelay(true);
     }
     Answer Post(const std::string& path, const std::string& body, const std::string& token = "") {
         httplib::Headers h;
