@@ -1,19 +1,20 @@
-# What `cmake --install build --prefix P` puts where, and the Debian package made from it
-# (`cpack -G DEB` in the build folder):
+# What `cmake --install build --prefix P` puts where (the Debian package, built by
+# scripts/package.sh with ROOST_PACKAGE, has games/ for bin/, share/games/roost and lib/games/roost):
 #   P/bin/roost                                   the game
 #   P/lib/roost/roost-window.so                   its window, loaded only to open one
 #   P/share/roost/                                its data: authored and generated assets
 #   P/share/applications/org.roostgame.Roost.desktop
 #   P/share/icons/hicolor/NxN/apps/org.roostgame.Roost.png (and scalable/ as SVG)
-#   P/share/metainfo/org.roostgame.Roost.metainfo.xml
-#   P/share/man/man6/roost.6                      from `roost --help` by help2man
+#   P/share/metainfo/org.roostgame.Roost.metainfo.xml (and its screenshots in the data folder)
+#   P/share/man/man6/roost.6.gz                   from `roost --help` and desktop/roost.h2m
+#   P/share/doc/roost/copyright, changelog.gz
 # The game finds P/share/roost and P/lib/roost from its own location (engine/assets/AssetFolders,
 # engine/backend/WindowModuleLoader.cpp).
 
 set(ROOST_APP_ID org.roostgame.Roost)
 set(ROOST_ICON_SOURCE "${CMAKE_SOURCE_DIR}/assets-src/art/Icon.svg")
 
-install(TARGETS roost RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS roost RUNTIME DESTINATION "${ROOST_INSTALL_BINDIR}")
 install(TARGETS roost_window_module LIBRARY DESTINATION "${ROOST_INSTALL_MODULEDIR}")
 install(DIRECTORY "${ROOST_SOURCE_ASSETS}/" DESTINATION "${ROOST_INSTALL_DATADIR}"
         PATTERN "Settings.json" EXCLUDE)
@@ -90,25 +91,43 @@ if(NOT ROOST_HELP2MAN)
   message(FATAL_ERROR "help2man was not found: it writes the manual page from roost --help. "
     "Install the Debian package help2man (scripts/install-deps.sh installs it).")
 endif()
+# Its description, controls, exit codes, environment and files come from desktop/roost.h2m.
+find_program(ROOST_GZIP gzip REQUIRED)
 set(man_page "${CMAKE_BINARY_DIR}/desktop/roost.6")
-add_custom_command(OUTPUT "${man_page}"
+set(man_include "${CMAKE_SOURCE_DIR}/desktop/roost.h2m")
+add_custom_command(OUTPUT "${man_page}.gz"
   COMMAND "${ROOST_HELP2MAN}" --no-info --section=6 --source=Roost
-          "--name=ball-shooter puzzle game" --output=${man_page} $<TARGET_FILE:roost>
-  DEPENDS roost
+          "--name=ball-shooter puzzle game" --include=${man_include} --output=${man_page}
+          $<TARGET_FILE:roost>
+  COMMAND "${ROOST_GZIP}" -9nf "${man_page}"
+  DEPENDS roost "${man_include}"
   COMMENT "Writing the manual page"
   VERBATIM)
-add_custom_target(roost_man ALL DEPENDS "${man_page}")
-install(FILES "${man_page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+add_custom_target(roost_man ALL DEPENDS "${man_page}.gz")
+install(FILES "${man_page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+
+# What a Debian package must carry about itself.
+configure_file("${CMAKE_SOURCE_DIR}/desktop/changelog.in" "${CMAKE_BINARY_DIR}/desktop/changelog" @ONLY)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/desktop/changelog.gz"
+  COMMAND "${ROOST_GZIP}" -9nkf "${CMAKE_BINARY_DIR}/desktop/changelog"
+  DEPENDS "${CMAKE_BINARY_DIR}/desktop/changelog"
+  VERBATIM)
+add_custom_target(roost_changelog ALL DEPENDS "${CMAKE_BINARY_DIR}/desktop/changelog.gz")
+install(FILES "${CMAKE_SOURCE_DIR}/desktop/copyright" "${CMAKE_BINARY_DIR}/desktop/changelog.gz"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # The Debian package. Shared libraries become dependencies through dpkg-shlibdeps; the fonts
 # are looked up through fontconfig at run time, so they are named here.
 set(CPACK_PACKAGE_NAME roost)
 set(CPACK_PACKAGE_VENDOR "The Roost developers")
-set(CPACK_PACKAGE_CONTACT "The Roost developers <roost@localhost>")
+set(CPACK_PACKAGE_CONTACT "The Roost developers <developers@roostgame.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://roostgame.org/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ball-shooter puzzle game with 110 levels")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Aim the launcher, fire coloured balls into the board and clear groups of three or more of\n"
-  "one colour. Free the baby bats trapped in the balls before your balls run out.")
+  "Aim the launcher, fire coloured balls into the board and clear groups of\n"
+  "three or more of one colour. Free the baby bats trapped in the balls before\n"
+  "your balls run out. 110 levels, stars, lives, gold, daily rewards,\n"
+  "leaderboards and five languages.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -23,7 +23,7 @@ rankd=(
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
-  dpkg-dev appstream clang-format
+  dpkg-dev appstream desktop-file-utils lintian clang-format
   clang libclang-rt-dev
   xvfb xdotool
   "${rankd[@]}"

@@ -21,7 +21,14 @@ std::vector<AssetLayout> Candidates(const fs::path& executable) {
     (void)executable;
 #endif
 #if defined(ROOST_GENERATED_ASSETS) && defined(ROOST_SOURCE_ASSETS)
-    layouts.push_back({"build tree", {ROOST_GENERATED_ASSETS, ROOST_SOURCE_ASSETS}});
+    // The web page's data is always in its own file system; a desktop program uses the build's
+    // folders only while it runs from inside that build, so an installed copy of it never does.
+#ifdef __EMSCRIPTEN__
+    const bool inBuildTree = true;
+#else
+    const bool inBuildTree = InBuildTree(executable);
+#endif
+    if (inBuildTree) layouts.push_back({"build tree", {ROOST_GENERATED_ASSETS, ROOST_SOURCE_ASSETS}});
 #endif
     return layouts;
 }

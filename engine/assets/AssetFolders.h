@@ -1,8 +1,9 @@
 #pragma once
 // Where the program's data lives at run time. An installed program finds it beside itself
-// (<prefix>/bin/roost reads <prefix>/share/roost), so a package or a `cmake --install` to any
-// prefix works without being told; a program started from its build tree falls back to the
-// build's generated folder and the source tree's authored folder.
+// (<prefix>/bin/roost reads <prefix>/share/roost; the Debian package's /usr/games/roost reads
+// /usr/share/games/roost), so a package or a `cmake --install` to any prefix works without being
+// told; a program started from inside its build tree falls back to the build's generated folder
+// and the source tree's authored folder.
 
 #include <filesystem>
 #include <optional>
@@ -20,7 +21,8 @@ namespace AssetFolders {
 std::filesystem::path ExecutablePath();
 
 // The layouts a program at `executable` may run from, in the order they are tried: the
-// installed data folder relative to it, then the build tree it was built in.
+// installed data folder relative to it, then (only for a program inside the build folder it was
+// built in) that build tree.
 std::vector<AssetLayout> Candidates(const std::filesystem::path& executable);
 
 // True when `executable` lies in the build folder this program was built in (where a build or

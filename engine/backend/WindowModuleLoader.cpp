@@ -21,7 +21,7 @@ std::vector<fs::path> ModuleCandidates() {
     std::vector<fs::path> out;
     const fs::path self = AssetFolders::ExecutablePath();
     if (self.empty()) return out;
-    out.push_back(self.parent_path() / ModuleFile);
+    if (AssetFolders::InBuildTree(self)) out.push_back(AssetFolders::BuildDirectory() / ModuleFile);
 #ifdef ROOST_INSTALL_MODULES_FROM_BIN
     out.push_back(
         (self.parent_path() / ROOST_INSTALL_MODULES_FROM_BIN / ModuleFile).lexically_normal());

@@ -6,11 +6,17 @@
 
 namespace fs = std::filesystem;
 
-TEST(AssetFoldersTest, InstalledDataIsBesideTheProgramThenTheBuildTree) {
+TEST(AssetFoldersTest, AnInstalledCopyLooksOnlyBesideItself) {
     const auto layouts = AssetFolders::Candidates("/opt/games/bin/roost");
-    ASSERT_EQ(layouts.size(), 2u);
+    ASSERT_EQ(layouts.size(), 1u);
     EXPECT_EQ(layouts[0].name, "installed");
     EXPECT_EQ(layouts[0].roots, std::vector<fs::path>{"/opt/games/share/roost"});
+}
+
+TEST(AssetFoldersTest, AProgramInsideItsBuildTreeFallsBackToTheBuildsFolders) {
+    const auto layouts = AssetFolders::Candidates(AssetFolders::ExecutablePath());
+    ASSERT_EQ(layouts.size(), 2u);
+    EXPECT_EQ(layouts[0].name, "installed");
     EXPECT_EQ(layouts[1].name, "build tree");
     EXPECT_EQ(layouts[1].roots.size(), 2u);  // generated content first, then authored
 }
