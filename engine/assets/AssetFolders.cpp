@@ -28,7 +28,8 @@ std::vector<AssetLayout> Candidates(const fs::path& executable) {
 #else
     const bool inBuildTree = InBuildTree(executable);
 #endif
-    if (inBuildTree) layouts.push_back({"build tree", {ROOST_GENERATED_ASSETS, ROOST_SOURCE_ASSETS}});
+    if (inBuildTree)
+        layouts.push_back({"build tree", {ROOST_GENERATED_ASSETS, ROOST_SOURCE_ASSETS}});
 #endif
     return layouts;
 }
