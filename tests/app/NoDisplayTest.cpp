@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/assets/AssetFolders.h"
 #include "tests/app/RoostProcess.h"
 #include "tests/testkit/TestKit.h"
 
@@ -44,13 +45,22 @@ std::string BuildsCommand() {
 
 TEST(NoDisplayTest, TheGameSpeaksFirstAndSuggestsACommandThatExistsThere) {
     TempDir dir;
-    // A copy outside the build folder stands for an installed one (it still finds the build's
-    // data, so it gets as far as the window).
+    // A copy outside the build folder in an installation's layout stands for an installed one:
+    // its data (the build's, linked in) beside it, so it gets as far as the window.
     const fs::path copy = dir.Path() / "bin";
     fs::create_directories(copy);
+    fs::create_directories(dir.Path() / "lib/roost");
+    fs::create_directories(dir.Path() / "share/roost");
     fs::copy_file(ROOST_BINARY, copy / "roost");
     fs::copy_file(fs::path(ROOST_BINARY).parent_path() / "roost-window.so",
-                  copy / "roost-window.so");
+                  dir.Path() / "lib/roost/roost-window.so");
+    for (const AssetLayout& layout : AssetFolders::Candidates(AssetFolders::ExecutablePath())) {
+        if (layout.name != "build tree") continue;
+        for (const fs::path& root : layout.roots)
+            for (const auto& entry : fs::directory_iterator(root))
+                fs::create_symlink(entry.path(),
+                                   dir.Path() / "share/roost" / entry.path().filename());
+    }
     struct Case {
         const char* what;
         fs::path program;
