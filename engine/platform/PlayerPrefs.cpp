@@ -1,5 +1,7 @@
 #include "engine/platform/PlayerPrefs.h"
 
+#include <sqlite3.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -251,9 +253,26 @@ private:
     void StartWriter() {
         writer_ = std::make_unique<PrefsWriter>(
             [this](const PrefChanges& changes) {
-                return WriteChanges(changes) ? std::string() : db_.LastError();
+                if (WriteChanges(changes)) return std::string();
+                const std::string error = db_.LastError();
+                // A store opened while its folder could not be written stays read-only for
+                // good; opened again, it writes once the folder can be written again.
+                if (ReopenWritable() && WriteChanges(changes)) return std::string();
+                return error;
             },
             [] { MainThread::Post([] { TheStore().Report(); }); });
+    }
+
+    // Runs on the writer's thread, which has the connection to itself. True when the store was
+    // read-only and now opens for writing.
+    bool ReopenWritable() {
+        if (file_ == kInMemory || !db_.IsOpen() || sqlite3_db_readonly(db_.Handle(), "main") != 1)
+            return false;
+        db_.Close();
+        if (!db_.Open(file_, kSaveBusyWait)) return false;
+        db_.Exec("PRAGMA synchronous=FULL");
+        db_.SetBusyWait(kSaveBusyWait);
+        return sqlite3_db_readonly(db_.Handle(), "main") == 0;
     }
 
     // A commit that waits for no disk (a store in memory, or a data folder that lives in memory
@@ -321,6 +340,10 @@ private:
         failed_ = true;
     }
 
+public:
+    bool Opened() const { return writer_ != nullptr; }
+
+private:
     SqliteDatabase db_;
     std::unique_ptr<PrefsWriter> writer_;  // while the store is open
     bool failed_ = false;
@@ -394,6 +417,12 @@ bool PlayerPrefs::SavesKept() {
     Store& s = TheStore();
     s.Report();
     return s.SavesKept();
+}
+
+bool PlayerPrefs::IsOpen() {
+    Store& s = TheStore();
+    s.EnsureOpen();
+    return s.Opened();
 }
 
 std::string PlayerPrefs::LastError() {

@@ -43,6 +43,10 @@ public:
     static bool SavesKept();
     // Why the store could not be opened or the last save failed; empty while all is well.
     static std::string LastError();
+    // True when the store is open, so that a save that failed goes through once the disk lets
+    // it (a later Save() tries again; a store opened read-only is opened again for it). False
+    // when it could not be opened: this run's values live in memory only.
+    static bool IsOpen();
 
     // Opens the store at a file (closing any open one; unsaved changes are saved first and the
     // writer is waited for).

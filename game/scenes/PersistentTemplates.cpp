@@ -18,6 +18,7 @@
 #include "game/diagnostics/UsageReporter.h"
 #include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/dialogs/PopupMessage.h"
+#include "game/shell/dialogs/SaveNotice.h"
 #include "game/shell/sound/SoundPlayer.h"
 #include "game/shell/startup/LogicManager.h"
 #include "game/shell/switching/MultitaskParallelism.h"
@@ -110,6 +111,30 @@ void BuildPopupCanvas(GameObject& root) {
     auto* message = root.AddComponent<PopupMessage>();
     message->popup = popup;
     message->popupText = text;
+
+    // Along the top, over the lobby's strips and the level's bar: it stays up for as long as
+    // saving fails, and never takes a touch.
+    GameObject* strip = GameObject::Create("SaveNotice", &root);
+    auto* stripRect = strip->AddComponent<RectTransform>();
+    stripRect->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
+    stripRect->sizeDelta = {-40, 250};
+    stripRect->SetAnchoredPosition({0, -20});
+    auto* plate = strip->AddComponent<Image>();
+    plate->sprite = AssetStore::Instance().Load<Texture>("Sprites/UI/Panel");
+    plate->type = Image::Type::Sliced;
+    plate->borderLeft = plate->borderRight = plate->borderTop = plate->borderBottom = 60;
+    plate->color = Color(1, 0.86f, 0.80f, 0.97f);
+    plate->raycastTarget = false;
+    GameObject* stripLabel = GameObject::Create("Text", strip);
+    Stretched(*stripLabel)->sizeDelta = {-90, -50};
+    auto* stripText = stripLabel->AddComponent<Text>();
+    stripText->fontSize = 40;
+    stripText->color = Color(0.45f, 0.08f, 0.06f, 1);
+    stripText->bestFit = true;
+    stripText->raycastTarget = false;
+    auto* saveNotice = root.AddComponent<SaveNotice>();
+    saveNotice->notice = strip;
+    saveNotice->noticeText = stripText;
 }
 
 // The carrier of the long-lived components: the log file, the usage report, the app analytics,
