@@ -41,7 +41,7 @@ Connection AutoplayInEachLevel(const LaunchOptions& o) {
         player->seed = seed;
         if (skill) {
             player->skill = *skill;
-            player->person = true;
+            player->player = Player::Person;
         }
         player->onFinished = [](const Autoplayer& played) {
             std::printf("%s\n", autoplay::FormatSummary(autoplay::ResultOf(played)).c_str());

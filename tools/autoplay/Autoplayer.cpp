@@ -14,6 +14,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
+#include "game/play/DrawLine.h"
 #include "game/play/Shooter.h"
 
 namespace {
@@ -40,6 +41,7 @@ float Autoplayer::Reach(Vector2 from, Vector2 direction) const {
 
 void Autoplayer::Awake() {
     planner_ = autoplay::ShotPlanner(skill, seed);
+    reader_ = autoplay::LineReader(skill, seed);
 }
 
 void Autoplayer::OnEnable() {
@@ -92,6 +94,10 @@ Task Autoplayer::Tap(Vector3 world) {
     Input::QueueMouseMove(screen);
     Input::QueueMouseButton(0, true);
     co_await WaitForNextFrame();
+    // What the aim line shows while the pointer is held there, as a player would see it.
+    const GameObject* line = GameObject::Find("DrawLine");
+    const DrawLine* drawn = line ? line->GetComponent<DrawLine>() : nullptr;
+    lineShown_ = drawn && drawn->PlacedPoints() > 0 ? std::optional(drawn->Path()) : std::nullopt;
     Input::QueueMouseButton(0, false);
     co_await WaitForNextFrame();
 }
@@ -111,9 +117,23 @@ Task Autoplayer::Play() {
         std::optional<ItemColor> readyColor;
         if (shooter && shooter->beginBall && ready) readyColor = ready->ShowColor();
         auto decide = [&](ItemColor color, std::optional<ItemColor> next) {
-            return person ? planner_.DecideAsPerson(board, from, color, next)
-                          : planner_.Decide(board, from, color, next);
+            switch (player) {
+                case Player::Person:
+                    return planner_.DecideAsPerson(board, from, color, next);
+                case Player::LineReader:
+                    return reader_.Decide(board, from, color, next);
+                case Player::Expert:
+                    break;
+            }
+            return planner_.Decide(board, from, color, next);
         };
+        // Balls still on their way back from the last shot's wave, as the aim is taken.
+        bool boardMoving = false;
+        for (const auto& slot : runtime->Squares()) {
+            const Ball* b = slot->Busy().Get();
+            if (b && Vector3::Distance(b->RestPosition(), b->transform().Position()) > 1e-4f)
+                boardMoving = true;
+        }
         autoplay::ShotPlanner::Decision decision = decide(shooting->ShowColor(), readyColor);
         if (decision.swap) {
             ++swaps_;
@@ -136,8 +156,18 @@ Task Autoplayer::Play() {
             co_await WaitForNextFrame();
         }
         if (fired && fired->Square()) landed = fired->Square();
-        played_.push_back({aim ? aim->degrees : 0.f,
-                           landed ? LevelData::MapIndex(landed->Row(), landed->Col()) : -1});
+        PlayedShot played;
+        played.degrees = aim ? aim->degrees : 0.f;
+        played.slot = landed ? LevelData::MapIndex(landed->Row(), landed->Col()) : -1;
+        played.boardMoving = boardMoving;
+        if (lineShown_) {
+            const FlightPath& line = *lineShown_;
+            played.foreseen = line.end == FlightEnd::Settled ? line.slot : -1;
+            played.kind = !line.passedDestory.empty() ? AimKind::Bubble
+                          : !line.bounces.empty()     ? AimKind::Bank
+                                                      : AimKind::Straight;
+        }
+        played_.push_back(played);
         if (landed && aim && aim->path.end == autoplay::ShotEnd::Settled) {
             ++settled_;
             const int index = LevelData::MapIndex(landed->Row(), landed->Col());

@@ -6,29 +6,42 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "tools/autoplay/LineReader.h"
 #include "tools/autoplay/ShotPlanner.h"
+
+// How an aimed shot goes, as the line shows it: straight to the board, off a side wall, or
+// through soap bubbles (off a wall or not).
+enum class AimKind { Straight, Bank, Bubble };
 
 // One shot as the player played it: the aim (degrees from straight up, positive to the left)
 // and where the ball ended (the slot's map index; -1 when it was swallowed or lost).
 struct PlayedShot {
     float degrees = 0;
     int slot = -1;
+    // Where the aim line showed the ball would settle (-1: swallowed or lost), the kind of shot
+    // it showed, and whether balls were still springing back from the shot before.
+    int foreseen = -1;
+    AimKind kind = AimKind::Straight;
+    bool boardMoving = false;
     bool operator==(const PlayedShot&) const = default;
 };
+
+// Who plays: the expert that weighs every aim, the project's person (by the aim line, with a
+// person's aim error), or the second, independent person model that reads the line.
+enum class Player { Expert, Person, LineReader };
 
 class Autoplayer : public Component {
 public:
     // 1 plays the best aim it finds; lower values play weaker aims more often and aim less
     // steadily.
     float skill = 1;
-    // Plays as a person does (by the aim line, with a person's aim error) rather than as the
-    // expert that weighs every aim.
-    bool person = false;
+    Player player = Player::Expert;
     uint32_t seed = 1;
     // How far above the shooting ball the pointer is released along the aim.
     float aimReach = autoplay::AimReach;
@@ -54,7 +67,8 @@ public:
 
 private:
     Task Play();
-    // Presses at a world point in one frame and releases in the next.
+    // Presses at a world point in one frame and releases in the next, reading the aim line
+    // while the pointer is held.
     Task Tap(Vector3 world);
     bool ReadyToShoot() const;
     // How far along the aim the pointer is let go.
@@ -66,6 +80,7 @@ private:
     void ShootBallCallback();
 
     autoplay::ShotPlanner planner_;
+    autoplay::LineReader reader_;
     FlightGrids grids_;
     bool finished_ = false;
     bool won_ = false;
@@ -75,4 +90,6 @@ private:
     int foreseen_ = 0;
     int settled_ = 0;
     std::vector<PlayedShot> played_;
+    // The flight the aim line showed at the last tap; nothing when no line was drawn.
+    std::optional<FlightPath> lineShown_;
 };

@@ -121,7 +121,7 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
     playerObject->SetActive(false);
     auto* player = playerObject->AddComponent<Autoplayer>();
     player->skill = options.skill;
-    player->person = options.person;
+    player->player = options.player;
     player->seed = options.seed;
     playerObject->SetActive(true);
 
@@ -192,7 +192,7 @@ int RunAutoplay(const LaunchOptions& options) {
     // A skill names the person model; without one the expert plays.
     if (options.skill) {
         play.skill = *options.skill;
-        play.person = true;
+        play.player = Player::Person;
     }
     HeadlessRunner runner;
     runner.SetDrawing(false);  // nobody looks at these frames

@@ -37,7 +37,7 @@ struct AutoplayResult {
 struct AutoplayOptions {
     int level = 1;
     float skill = 1;
-    bool person = false;  // the person model instead of the expert
+    Player player = Player::Expert;
     uint32_t seed = 1;
     // A level that has not ended after this much game time is abandoned.
     double maxSeconds = 1800;

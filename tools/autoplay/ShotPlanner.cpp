@@ -335,11 +335,12 @@ ShotPlanner::Decision ShotPlanner::DecideAsPerson(const BoardModel& board, Vecto
     // and what settling there would bring, misjudges a little, and does not plan further.
     const float sweep = PersonSweepDegrees + 4.5f * (1 - skill_);
     const std::vector<Aim>& aims = Traced(board, start, 59.5f, sweep);
-    const float misjudge = 4 + 30 * (1 - skill_);
+    const double misjudge = PersonMisjudgement(skill_);
     auto judge = [&](const std::vector<Aim>& traced, ItemColor color) {
         std::vector<AimRun> runs = ScoreRuns(board, traced, color);
-        for (AimRun& r : runs)
-            r.score += rng_.Normal(0, misjudge);
+        for (AimRun& r : runs) {
+            r.score += rng_.Normal(0, misjudge) - r.outcome.pets * (PetWeight - PersonPetWeight);
+        }
         std::stable_sort(runs.begin(), runs.end(),
                          [](const AimRun& a, const AimRun& b) { return a.score > b.score; });
         return runs;
@@ -359,7 +360,7 @@ ShotPlanner::Decision ShotPlanner::DecideAsPerson(const BoardModel& board, Vecto
 
     Aim chosen = MiddleOf(aims, runs.front());
     // The hand is never quite where the eye meant it to be.
-    ShakeHand(board, start, shooting, PersonAimError + 2.2f * (1 - skill_), chosen);
+    ShakeHand(board, start, shooting, PersonHandDeviation(skill_), chosen);
     decision.aim = std::move(chosen);
     return decision;
 }

@@ -30,6 +30,21 @@ constexpr float AimReach = 6;
 // spread of its hand (both in degrees); lower skill widens both.
 constexpr float PersonSweepDegrees = 1.5f;
 constexpr float PersonAimError = 0.8f;
+// The spread of a person's hand at a skill, in degrees (one standard deviation): the same for
+// both person models, so that the skill knob means the same in both.
+inline float PersonHandDeviation(float skill) {
+    return PersonAimError + 2.2f * (1 - skill);
+}
+// What a freed pet is worth to a person weighing the shots the line shows, against 10 for each
+// ball cleared: a lot, but not so much that a misjudged shot never hides one (with the planner's
+// own weight of 1000 the person took every pet shot it saw, as people do not).
+constexpr double PersonPetWeight = 60;
+// How wrongly a person judges what a shot brings, at a skill (one standard deviation, in the
+// planner's points). With the two above it is calibrated against the line reader (LineReader.h):
+// at skills 0.4, 0.6 and 0.8 the two win about as often on the same levels.
+inline double PersonMisjudgement(float skill) {
+    return 10 + 150 * (1 - skill);
+}
 
 // What settling a ball of a colour in a slot brings about.
 struct ShotOutcome {

@@ -169,7 +169,7 @@ std::vector<autoplay::AutoplayResult> LevelTuner::Games(const DesignedLevel& lev
         autoplay::AutoplayOptions options;
         options.level = level.level;
         options.seed = static_cast<uint32_t>(seed);
-        options.person = person;
+        options.player = person ? Player::Person : Player::Expert;
         options.skill = person ? skill : 1;
         options.maxSeconds = 1200;
         std::string error;

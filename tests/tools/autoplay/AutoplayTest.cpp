@@ -114,26 +114,34 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGameWhateverRanBefore) {
     }
 }
 
-TEST_F(AutoplayTest, ThePersonModelPlaysByTheLineWithAHumanHand) {
-    AutoplayOptions options;
-    options.level = 4;
-    options.seed = 3;
-    options.person = true;
-    options.skill = 0.6f;
-    std::string error;
-    auto first = PlayLevel(Runner(), options, error);
-    ASSERT_TRUE(first) << error;
-    EXPECT_TRUE(first->finished);
-    ExpectAllowed(*first);
-    // The hand errs: the aims played are not all on the planner's half-degree grid.
-    const bool offGrid =
-        std::any_of(first->shotList.begin(), first->shotList.end(), [](const PlayedShot& s) {
-            return std::fabs(s.degrees * 2 - std::round(s.degrees * 2)) > 1e-3f;
-        });
-    EXPECT_TRUE(offGrid);
-    auto again = PlayLevel(Runner(), options, error);
-    ASSERT_TRUE(again) << error;
-    EXPECT_EQ(FormatSummary(*first), FormatSummary(*again));
+// Both person models play by the aim line with a person's hand, the same game for a seed.
+TEST_F(AutoplayTest, ThePersonModelsPlayByTheLineWithAHumanHand) {
+    for (const Player player : {Player::Person, Player::LineReader}) {
+        SCOPED_TRACE(static_cast<int>(player));
+        AutoplayOptions options;
+        options.level = 4;
+        options.seed = 3;
+        options.player = player;
+        options.skill = 0.6f;
+        std::string error;
+        auto first = PlayLevel(Runner(), options, error);
+        ASSERT_TRUE(first) << error;
+        EXPECT_TRUE(first->finished);
+        ExpectAllowed(*first);
+        // The hand errs: the aims played are not all on the planner's half-degree grid.
+        const bool offGrid =
+            std::any_of(first->shotList.begin(), first->shotList.end(), [](const PlayedShot& s) {
+                return std::fabs(s.degrees * 2 - std::round(s.degrees * 2)) > 1e-3f;
+            });
+        EXPECT_TRUE(offGrid);
+        // Every shot went where the aim line showed it would.
+        for (const PlayedShot& s : first->shotList)
+            EXPECT_EQ(s.foreseen, s.slot) << s.degrees;
+        auto again = PlayLevel(Runner(), options, error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(FormatSummary(*first), FormatSummary(*again));
+        EXPECT_EQ(first->shotList, again->shotList);
+    }
 }
 
 // The golden run: `roost --headless --autoplay --level 1 --seed 7` prints this line. It changes

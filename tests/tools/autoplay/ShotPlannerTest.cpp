@@ -6,6 +6,7 @@
 
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
+#include "tools/autoplay/LineReader.h"
 #include "tools/autoplay/ShotPlanner.h"
 
 namespace autoplay {
@@ -132,6 +133,56 @@ TEST_F(ShotPlannerTest, SwappingIsChosenWhenOnlyTheReadyColourClears) {
     ShotPlanner planner(1);
     EXPECT_TRUE(planner.ShouldSwap(board_, start_, ItemColor::BLUE, ItemColor::RED));
     EXPECT_FALSE(planner.ShouldSwap(board_, start_, ItemColor::RED, ItemColor::BLUE));
+}
+
+// The line reader likes what a person sees in a shot: a pet in the patch most, then a clear,
+// then a ball put beside its colour; what falls below counts only when it is noticed.
+TEST_F(ShotPlannerTest, TheLineReaderLikesWhatAPersonSeesInAShot) {
+    Put(0, 3, ItemColor::RED);
+    Put(0, 4, ItemColor::RED);
+    Put(0, 6, ItemColor::BLUE);
+    Put(1, 3, ItemColor::BLUE);  // hangs from the reds only
+    Put(2, 3, ItemColor::GREEN, ItemTypes::Target);
+    Put(0, 8, ItemColor::YELLOW, ItemTypes::Target);
+    Put(0, 9, ItemColor::YELLOW);
+    auto at = [&](int row, int col) {
+        ShotPath path;
+        path.end = ShotEnd::Settled;
+        path.slot = Slot(row, col);
+        return path;
+    };
+    const double petInPatch = LineReader::Liking(board_, at(1, 8), ItemColor::YELLOW, false);
+    const double clearSeen = LineReader::Liking(board_, at(0, 5), ItemColor::RED, true);
+    const double clearUnseen = LineReader::Liking(board_, at(0, 5), ItemColor::RED, false);
+    const double beside = LineReader::Liking(board_, at(0, 7), ItemColor::BLUE, true);
+    const double alone = LineReader::Liking(board_, at(0, 0), ItemColor::GREEN, true);
+    ShotPath swallowed;
+    swallowed.end = ShotEnd::Swallowed;
+    EXPECT_GT(clearSeen, petInPatch);  // the fall frees the green pet too
+    EXPECT_GT(petInPatch, clearUnseen);
+    EXPECT_GT(clearUnseen, beside);
+    EXPECT_GT(beside, alone);
+    EXPECT_EQ(alone, 0);
+    EXPECT_LT(LineReader::Liking(board_, swallowed, ItemColor::RED, true), alone);
+}
+
+// A better reader picks the shot that frees a pet more surely.
+TEST_F(ShotPlannerTest, AMoreSkilledReaderTakesThePetShotMoreOften) {
+    for (int col = 0; col < 10; ++col)
+        Put(0, col, col == 4 || col == 5 ? ItemColor::RED : ItemColor::BLUE);
+    Put(1, 4, ItemColor::RED, ItemTypes::Target);
+    auto petShots = [&](float skill) {
+        LineReader reader(skill, 11);
+        int freed = 0;
+        for (int i = 0; i < 200; ++i) {
+            const auto decision = reader.Decide(board_, start_, ItemColor::RED, std::nullopt);
+            freed += decision.aim && decision.aim->outcome.pets > 0;
+        }
+        return freed;
+    };
+    const int weak = petShots(0.2f), strong = petShots(0.9f);
+    EXPECT_GT(strong, weak + 20);
+    EXPECT_GT(strong, 100);
 }
 
 }  // namespace
