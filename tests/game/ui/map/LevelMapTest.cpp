@@ -112,7 +112,7 @@ TEST_F(LevelMapTest, AtTheFirstLevelOnlyItIsOpenAndTheMapShowsTheBottomRow) {
         LevelStart* locked = Button(level);
         ASSERT_NE(locked, nullptr);
         EXPECT_EQ(locked->LevelImg->color, LevelStart::LockedTint);
-        EXPECT_FALSE(Pressable(*locked));
+        EXPECT_TRUE(locked->Locked());
         EXPECT_FALSE(StarsShown(*locked));
         EXPECT_TRUE(locked->lockMark->ActiveSelf());
     }
@@ -202,11 +202,17 @@ TEST_F(LevelMapTest, WithoutALifeALevelButtonOpensTheLivesDialogAndSpendsNothing
     EXPECT_EQ(GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel), 3);
 }
 
-TEST_F(LevelMapTest, ALockedLevelCannotBeStarted) {
+TEST_F(LevelMapTest, ALockedLevelShakesAndSaysWhichLevelOpensItButCannotBeStarted) {
     Store(5, 0, 1);
     OpenLobby();
-    Tap(Button(2)->gameObject());
+    GameLogic::LanguageData().SwitchLanguage("en");
+    LevelStart& third = *Button(3);
+    Tap(third.gameObject());
+    Runner().RunSeconds(0.1);
+    EXPECT_NE(third.transform().LocalRotation(), 0) << "it shakes at once";
     Runner().RunSeconds(0.6);
+    EXPECT_EQ(third.transform().LocalRotation(), 0) << "and settles";
+    EXPECT_THAT(messages, ElementsAre("Level 3 opens when you finish level 2."));
     EXPECT_THAT(scenes, IsEmpty());
     EXPECT_EQ(GameLogic::PersistData().Life(), 5);
 }
