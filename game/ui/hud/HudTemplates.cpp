@@ -285,9 +285,8 @@ void BuildFailurePage(GameObject& canvas, GameUI& ui) {
 
     PageLevelLabel(*panel);
 
-    // A pet still in its bubble: the ones left behind wait for the next try.
-    GameObject* pet = Element("Pet", *panel, {0.5f, 0.5f}, {0, 85}, {230, 230});
-    AddImage(*pet, "Sprites/Pet/BLUE");
+    // The pets still in their bubbles: the ones left behind wait for the next try.
+    Element(Hud::NamePetsLeft, *panel, {0.5f, 0.5f}, {0, 85}, {640, 230})->AddComponent<PetsLeft>();
     PageScoreLabel(*panel, -65);
     GameObject* line = Element("Waiting", *panel, {0.5f, 0.5f}, {0, -150}, {680, 80});
     AddText(*line, "The pets are still waiting!", 44, Brown);

@@ -43,6 +43,8 @@ inline constexpr const char* NameBackButton = "BackButton";
 inline constexpr const char* NameResultStars = "ResultStars";
 inline constexpr const char* NameEarnedStar = "Earned";
 inline constexpr const char* NameRewardLabel = "RewardLabel";
+// The failure page's row of the pets left on the board (PetsLeft).
+inline constexpr const char* NamePetsLeft = "PetsLeft";
 inline constexpr const char* NameLevelLabel = "LevelLabel";
 inline constexpr const char* NameScoreLabel = "ScoreLabel";
 inline constexpr const char* NameHomeButton = "HomeButton";

@@ -23,3 +23,14 @@ class LevelScore : public Component {
 public:
     void Start() override;
 };
+
+// The pets still waiting on the board when the level was lost, one picture for each colour
+// (with its count when there are several), side by side in this object's rectangle; drawn each
+// time the page comes up.
+class PetsLeft : public Component {
+public:
+    // At most this many pictures; the colours with the most pets come first.
+    static constexpr int MaxShown = 4;
+
+    void OnEnable() override;
+};
