@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Constant.h"
 #include "game/core/DataCenter.h"
 #include "game/core/Dummy.h"
@@ -18,6 +19,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
+#include "game/ui/hud/HudTemplates.h"
 
 namespace {
 constexpr float kLabelWidth = 400;
@@ -102,9 +104,17 @@ void DebugPanel::OnGUI() {
     // Readable over the bright sky and the dark trees alike.
     style.outline = Color(0, 0, 0, 0.85f);
     style.outlineWidth = 2;
-    GUI::Label({x, 10, kLabelWidth, kLabelHeight}, FpsText(), style);
-    GUI::Label({x, 30, kLabelWidth, kLabelHeight}, LevelText(), style);
-    GUI::Label({x, 50, kLabelWidth, kLabelHeight}, NearestText(), style);
+    // Under the heads-up bar, whose level and score it would otherwise cover.
+    float top = 10;
+    if (GameObject* bar = GameObject::Find(Hud::NameScorePanel)) {
+        if (const auto* rect = bar->GetComponent<RectTransform>()) {
+            const Rect box = rect->ScreenRect();
+            top = std::max(top, box.y + box.height + 8);
+        }
+    }
+    GUI::Label({x, top, kLabelWidth, kLabelHeight}, FpsText(), style);
+    GUI::Label({x, top + 20, kLabelWidth, kLabelHeight}, LevelText(), style);
+    GUI::Label({x, top + 40, kLabelWidth, kLabelHeight}, NearestText(), style);
 }
 
 void DebugPanel::StateChangeCallback() {
