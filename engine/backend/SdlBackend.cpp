@@ -270,6 +270,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
 
 SdlBackend::~SdlBackend() {
     MainThread::SetWake(nullptr);
+    Application::SetDesktopHooks({});
     for (auto& [id, pad] : controllers_)
         SDL_GameControllerClose(pad);
     controllers_.clear();
@@ -293,6 +294,14 @@ void SdlBackend::Attach(Engine& engine) {
             SDL_PushEvent(&e);
         });
     }
+    Application::SetDesktopHooks({
+        [](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+            Debug::LogWarning("The clipboard did not take the text: {0}", SDL_GetError());
+            return false;
+        },
+        [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; },
+    });
     // The picture decoder is installed with the engine's modules, so the icon loads now.
     if (!icon_.empty()) SetIcon(icon_);
 }
@@ -376,6 +385,7 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
     Debug::Log(fullscreen ? "The window went full screen" : "The window left full screen");
     UpdateScreenSize();
+    graphics_->RedrawAll();
     // Only the choice: right after the switch the window still has the size it had in full
     // screen until the window manager has put it back; its own size is kept from its resizes.
     if (rememberShape_) PlayerPrefs::SetInt(KeyFullscreen, fullscreen_ ? 1 : 0);
@@ -521,9 +531,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateScreenSize();
+                    // A new size is a new window surface: without a window manager nothing else
+                    // says that it starts out black (full screen under a bare X server).
+                    graphics_->RedrawAll();
                     break;
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateScreenSize();
+                    graphics_->RedrawAll();
                     RememberShape();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:

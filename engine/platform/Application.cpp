@@ -34,6 +34,8 @@ struct AppState {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int targetFrameRate = 60;
     std::string deviceId;
+    Application::DesktopHooks desktop;
+    std::string clipboard;
 };
 
 AppState& State() {
@@ -189,6 +191,41 @@ std::string Application::Version() {
 #else
     return "0.0.0";
 #endif
+}
+
+void Application::SetDesktopHooks(DesktopHooks hooks) {
+    State().desktop = std::move(hooks);
+}
+
+bool Application::SetClipboardText(const std::string& text) {
+    AppState& st = State();
+    if (st.desktop.setClipboard && !st.desktop.setClipboard(text)) return false;
+    st.clipboard = text;
+    return true;
+}
+
+std::string Application::ClipboardText() {
+    return State().clipboard;
+}
+
+bool Application::OpenURL(const std::string& url) {
+    // A page, never a program or a file: the address comes from the settings.
+    const std::string lower = Lower(url);
+    if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) {
+        Debug::LogWarning("Not opened: {0} is not a web page", url);
+        return false;
+    }
+    AppState& st = State();
+    if (!st.desktop.openUrl) {
+        Debug::Log("No browser to open {0} without a window", url);
+        return false;
+    }
+    if (!st.desktop.openUrl(url)) {
+        Debug::LogWarning("The browser could not be opened on {0}", url);
+        return false;
+    }
+    Debug::Log("Opened {0} in the browser", url);
+    return true;
 }
 
 void Application::Quit() {

@@ -3,6 +3,7 @@
 // desktop (environment, host name, data folder) and can be set by the command line or by tests.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,21 @@ public:
     // True when the current engine runs without a window (tests, tools, benchmarks): nobody is
     // there to watch or press anything.
     static bool IsBatchMode();
+
+    // The system's clipboard and web browser, as the window provides them. Without a window the
+    // clipboard is the process's own and no page opens (false, with a log line).
+    struct DesktopHooks {
+        std::function<bool(const std::string& text)> setClipboard;
+        std::function<bool(const std::string& url)> openUrl;
+    };
+    static void SetDesktopHooks(DesktopHooks hooks);
+    // Puts a text on the clipboard; false when the system would not take it.
+    static bool SetClipboardText(const std::string& text);
+    // The text the game last put on the clipboard.
+    static std::string ClipboardText();
+    // Opens a web page (http or https only: anything else is refused with a warning) in the
+    // player's browser; false when none opened.
+    static bool OpenURL(const std::string& url);
 
     // Asks the loop to end after this frame.
     static void Quit();

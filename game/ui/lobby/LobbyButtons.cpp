@@ -10,7 +10,10 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/dialogs/PopupMessage.h"
+#include "game/shell/language/ShowLanguage.h"
 #include "game/shell/state/PersistData.h"
+#include "services/device/NativeShare.h"
+#include "services/settings/Settings.h"
 
 void StartGame::PlayGameCallback() {
     GameLogic::StartWithLife(GameLogic::PersistData().HighestLevel());
@@ -51,9 +54,23 @@ void QuitGame::QuitClickCallback() {
 }
 
 void ShareGame::ShareGameCallback() {
-    PopupMessage::ShowText(LanguageType::DevelopmentDescription);
+    const std::string page = Settings::Get(GamePageKey);
+    const std::string message =
+        ShowLanguage::Compose(LanguageType::ShareGameDescription, {}).value_or("Roost") + " " +
+        page;
+    if (NativeShare::HasSheet()) {
+        NativeShare::Share(message, page);
+        return;
+    }
+    if (Application::SetClipboardText(message)) {
+        Debug::Log("Share: the message is on the clipboard");
+        PopupMessage::ShowText(LanguageType::ShareCopiedDescription);
+    } else {
+        PopupMessage::ShowText(LanguageType::LoadErrorDescription);
+    }
 }
 
 void GiveStar::GiveStarCallback() {
-    PopupMessage::ShowText(LanguageType::DevelopmentDescription);
+    if (!Application::OpenURL(Settings::Get(GamePageKey)))
+        PopupMessage::ShowText(LanguageType::LoadErrorDescription);
 }

@@ -63,7 +63,11 @@ protected:
     void DelayedClick() override { QuitClickCallback(); }
 };
 
-// Sharing the game and rating it are not available yet: both say so.
+// The setting of the game's own web page.
+inline constexpr const char* GamePageKey = "Game.Page";
+
+// Shares a short message with the game's page: through the platform's share sheet where there is
+// one, else on the clipboard, and says so.
 class ShareGame : public DelayClickAction {
 public:
     void ShareGameCallback();
@@ -72,6 +76,7 @@ protected:
     void DelayedClick() override { ShareGameCallback(); }
 };
 
+// Opens the game's page in the browser, where the player can rate it.
 class GiveStar : public DelayClickAction {
 public:
     void GiveStarCallback();

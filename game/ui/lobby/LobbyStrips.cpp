@@ -74,6 +74,5 @@ void NextLifeTimer::ShowLastTime() {
     const bool timeKnown = GameLogic::TimeData().baseTime != 0;
     const bool waiting = timeKnown && !GameLogic::PersistData().IsFullLife();
     if (clock) clock->SetActive(waiting);
-    if (waiting && timeTxt)
-        timeTxt->text = TimeText::MinutesSeconds(GameLogic::GetFillLifeLastTime());
+    if (waiting && timeTxt) timeTxt->text = TimeText::Countdown(GameLogic::GetFillLifeLastTime());
 }

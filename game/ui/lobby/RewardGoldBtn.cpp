@@ -26,5 +26,5 @@ void RewardGoldBtn::ShowLastTime() {
     if (!delayTime) return;
     delayTime->SetActive(!ready);
     if (ready) return;
-    if (Text* label = delayTime->GetComponent<Text>()) label->text = TimeText::MinutesSeconds(left);
+    if (Text* label = delayTime->GetComponent<Text>()) label->text = TimeText::Countdown(left);
 }

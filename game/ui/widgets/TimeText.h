@@ -1,11 +1,11 @@
 #pragma once
-// How the game's countdowns read: "{0:00}:{1:00}" of whole minutes (not limited to two digits,
-// so 3725 s reads "62:05") and seconds; a time already up reads "00:00".
+// How the game's countdowns read: minutes and seconds under an hour ("04:05"), hours, minutes
+// and seconds from an hour on ("1:57:23"); a time already up reads "00:00".
 
 #include <string>
 
 namespace TimeText {
 
-std::string MinutesSeconds(int seconds);
+std::string Countdown(int seconds);
 
 }  // namespace TimeText

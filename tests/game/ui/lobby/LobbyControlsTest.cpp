@@ -20,11 +20,13 @@
 #include "game/shell/dialogs/DialogCanvas.h"
 #include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/lobby/LanguageChoice.h"
+#include "game/ui/lobby/LobbyButtons.h"
 #include "game/ui/lobby/LobbyStrips.h"
 #include "game/ui/lobby/RewardGoldBtn.h"
 #include "game/ui/lobby/SettingSwitches.h"
 #include "game/ui/widgets/TimeText.h"
 #include "services/ads/AdStage.h"
+#include "services/settings/Settings.h"
 #include "services/time/TimeSync.h"
 #include "tests/game/ui/lobby/LobbyFixture.h"
 
@@ -34,11 +36,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(TimeTextTest, ReadsAsMinutesAndSeconds) {
+TEST(TimeTextTest, ReadsAsMinutesAndSecondsAndFromAnHourOnWithTheHours) {
     const std::tuple<int, const char*> cases[] = {
-        {3725, "62:05"}, {59, "00:59"}, {6000, "100:00"}, {0, "00:00"}, {-30, "00:00"}};
+        {3599, "59:59"},     {3600, "1:00:00"}, {7043, "1:57:23"}, {59, "00:59"},
+        {36000, "10:00:00"}, {0, "00:00"},      {-30, "00:00"}};
     for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(TimeText::MinutesSeconds(seconds), text) << seconds;
+        EXPECT_EQ(TimeText::Countdown(seconds), text) << seconds;
 }
 
 // The lobby with the dialog and message layers of start-up over it.
@@ -57,7 +60,9 @@ protected:
             {LanguageType::VideoPlayDescription, "Watch to play"},
             {LanguageType::GoldNotEnoughDescription, "Not enough gold!"},
             {LanguageType::NetworkBreakDescription, "No video now"},
-            {LanguageType::DevelopmentDescription, "Coming soon!"},
+            {LanguageType::ShareGameDescription, "Come and play!"},
+            {LanguageType::ShareCopiedDescription, "On your clipboard"},
+            {LanguageType::LoadErrorDescription, "Could not open"},
         };
     }
     ~LobbyControlsTest() override {
@@ -103,7 +108,7 @@ TEST_F(LobbyControlsTest, ThreeOfFiveHeartsAreRedAndTheClockCountsToTheRefill) {
         EXPECT_EQ(strip.lifeHeartList[i]->color, i < 3 ? LifeStrip::HeldTint : Color::White()) << i;
     auto& timer = *Named(LobbyScene::NameLifeStrip).GetComponent<NextLifeTimer>();
     EXPECT_TRUE(timer.clock->ActiveSelf());
-    EXPECT_EQ(timer.timeTxt->text, TimeText::MinutesSeconds(GameLogic::GetFillLifeLastTime()));
+    EXPECT_EQ(timer.timeTxt->text, TimeText::Countdown(GameLogic::GetFillLifeLastTime()));
 
     GameLogic::PersistData().FillLife();
     Runner().RunFrames(1);
@@ -323,8 +328,14 @@ TEST_F(LobbyControlsTest, SettingsChooseTheLanguageAndReduceFlashing) {
     EXPECT_TRUE(flash.iconOn->ActiveSelf());
 }
 
-TEST_F(LobbyControlsTest, SharingAndRatingSayTheyAreComingSoon) {
+TEST_F(LobbyControlsTest, SharePutsTheGamesPageOnTheClipboardAndRateOpensIt) {
     using namespace DialogTemplates;
+    Settings::Override(GamePageKey, "https://roost.test/play");
+    std::vector<std::string> opened;
+    Application::SetDesktopHooks({nullptr, [&](const std::string& url) {
+                                      opened.push_back(url);
+                                      return true;
+                                  }});
     OpenLobby();
     EngineProxy::OpenDialog(DialogType::Settings);
     GameObject* dialog = OpenedDialog();
@@ -332,9 +343,21 @@ TEST_F(LobbyControlsTest, SharingAndRatingSayTheyAreComingSoon) {
     Runner().RunFrames(1);
     Tap(In(*dialog, NameShareButton));
     Runner().RunSeconds(2.5);
+    EXPECT_EQ(Application::ClipboardText(), "Come and play! https://roost.test/play");
     Tap(In(*dialog, NameRateButton));
     Runner().RunSeconds(0.6);
-    EXPECT_THAT(messages, ElementsAre("Coming soon!", "Coming soon!"));
+    EXPECT_THAT(opened, ElementsAre("https://roost.test/play"));
+    EXPECT_THAT(messages, ElementsAre("On your clipboard"));
+
+    // Only a web page is ever opened: a page setting that names anything else is refused.
+    Settings::Override(GamePageKey, "file:///etc/passwd");
+    Runner().RunSeconds(2.5);
+    Tap(In(*dialog, NameRateButton));
+    Runner().RunSeconds(0.6);
+    EXPECT_THAT(opened, ElementsAre("https://roost.test/play"));
+    EXPECT_THAT(messages, ElementsAre("On your clipboard", "Could not open"));
+    Application::SetDesktopHooks({});
+    Settings::ResetForTests();
 }
 
 }  // namespace
