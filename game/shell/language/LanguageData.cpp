@@ -245,6 +245,8 @@ Task LanguageData::LoadLanguageData() {
     // A file that could not be read leaves the language open, so picking it again retries.
     if (!descriptionDict.empty()) languageCode_ = language->code;
     Application::SetTextLanguage(language->textLanguage);
+    // Labels of the first scene may have drawn themselves before the table came: they catch up.
+    if (!descriptionDict.empty()) EngineProxy::ChangeLanguage();
 }
 
 Task LanguageData::LoadData(std::string name) {

@@ -4,8 +4,10 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/language/LanguageData.h"
+#include "game/shell/language/ShowLanguage.h"
 #include "game/shell/state/PersistData.h"
 #include "tests/testkit/TestKit.h"
 
@@ -74,6 +76,22 @@ TEST_F(LanguageDataTest, TheCommandLineWinsOverTheStoredChoiceWhichWinsOverTheDe
     EXPECT_EQ(table.LanguageCode(), "zh-TW");
     EXPECT_EQ(Application::TextLanguage(), SystemLanguage::ChineseTraditional);
     EXPECT_EQ(table.GetLangugeString(LanguageType::GoldNotEnoughDescription), "金幣不足！");
+}
+
+TEST_F(LanguageDataTest, LabelsUpBeforeTheFirstTableCameTakeItOnceItIsLoaded) {
+    // The lobby's labels draw themselves in its first frame, before start-up has read the file.
+    GameLogic::LanguageData().SetLaunchLanguage("ja");
+    GameLogic::LanguageData().descriptionDict.clear();
+    GameObject* label = GameObject::Create("Play");
+    Text* text = label->AddComponent<Text>();
+    text->text = "Play";
+    label->AddComponent<ShowLanguage>()->type = LanguageType::PlayDescription;
+    Runner().RunFrames(1);
+    EXPECT_EQ(text->text, "Play");
+    Run(GameLogic::LanguageData().LoadLanguageData());
+    EXPECT_EQ(text->text, "プレイ");
+    GameLogic::LanguageData().descriptionDict.clear();
+    GameLogic::LanguageData().SetLaunchLanguage("");
 }
 
 TEST_F(LanguageDataTest, LinesFollowTheSplittingRules) {
