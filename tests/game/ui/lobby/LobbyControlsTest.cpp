@@ -129,7 +129,7 @@ TEST_F(LobbyControlsTest, TheRefillClockWaitsForTheTimeToBeKnown) {
     const int left = GameLogic::GetFillLifeLastTime();
     EXPECT_GT(left, 0);
     EXPECT_LE(left, GameLogic::ConfigData().FillLifeInteval());
-    EXPECT_EQ(timer.timeTxt->text, TimeText::MinutesSeconds(left));
+    EXPECT_EQ(timer.timeTxt->text, TimeText::Countdown(left));
 }
 
 TEST_F(LobbyControlsTest, TheGoldStripFollowsTheBalance) {
