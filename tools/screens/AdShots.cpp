@@ -13,6 +13,8 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/ranking/RankingDataForAndroid.h"
+#include "game/ranking/screens/RankingCtrl.h"
+#include "game/ranking/screens/RankingList.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "services/ads/AdStage.h"
 #include "services/games/GamesServicesSetup.h"
@@ -83,6 +85,10 @@ bool TakeAdShots(Session& session) {
         return Fail("the level did not go on after the video");
 
     if (!ObjectTemplate::Find("Dialog/Ranking")) return true;
+    // As a player who has just won the first level: far down the level board, whose own row
+    // closes the list.
+    GameLogic::RankingData()->ReportScore(RankingType::LevelRank, 2);
+    session.Seconds(0.5);
     GameObject* host = GameObject::Create("RankingLoader");
     host->AddComponent<Loader>()->StartTask(GameLogic::RankingData()->LoadData());
     if (!session.WaitFor([] { return GameLogic::RankingData()->IsLoaded(); }, 12))
@@ -90,5 +96,11 @@ bool TakeAdShots(Session& session) {
     EngineProxy::OpenDialog(DialogType::Ranking);
     session.Seconds(1.2);
     session.Shot("ranking.png");
+    GameObject* dialog = GameObject::Find("Ranking");
+    RankingCtrl* ctrl = dialog ? dialog->GetComponent<RankingCtrl>() : nullptr;
+    if (!ctrl || !ctrl->rankingScrollView) return Fail("the ranking dialog has no list");
+    ctrl->rankingScrollView->ScrollToIndex(ctrl->rankingScrollView->ItemCount() - 1);
+    session.Seconds(0.5);
+    session.Shot("ranking-own.png");
     return true;
 }
