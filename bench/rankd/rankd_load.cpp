@@ -91,17 +91,26 @@ void Seed(int redisPort, int n) {
     }
     std::fprintf(stderr, "rankd_load: seeded %d players on 3 boards x 3 scopes in %.1f s\n", n,
                  std::chrono::duration<double>(Clock::now() - start).count());
-    // The seeding grew the append-only file past Redis's rewrite threshold: the rewrite (a
-    // fork of the whole data set) is done now, not in the middle of a measurement.
-    link.Command({"BGREWRITEAOF"});
-    for (int i = 0; i < 1200; ++i) {
+}
+
+// The append-only file grows with every report and Redis rewrites it past a threshold (a fork
+// of the whole data set): a phase starts on a fresh file, so that it measures the service and
+// not a rewrite another phase left behind. Rewrites that the phase's own reports cause are
+// measured, as in production.
+void FreshAppendOnlyFile(int redisPort) {
+    rankd::RedisLink link("127.0.0.1", redisPort, std::chrono::milliseconds(30000));
+    auto idle = [&] {
         auto info = link.Command({"INFO", "persistence"});
         const std::string text = info ? rankd::ReplyText(info->get()) : std::string();
-        if (text.find("aof_rewrite_in_progress:0") != std::string::npos &&
-            text.find("aof_rewrite_scheduled:0") != std::string::npos)
-            break;
+        return text.find("aof_rewrite_in_progress:0") != std::string::npos &&
+               text.find("aof_rewrite_scheduled:0") != std::string::npos;
+    };
+    for (int i = 0; i < 1200 && !idle(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    link.Command({"BGREWRITEAOF"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 1200 && !idle(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 struct Player {
@@ -279,12 +288,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (o.rankdPorts.empty() || (o.seed && o.redisPort == 0)) {
+    if (o.rankdPorts.empty() || o.redisPort == 0) {
         std::fprintf(stderr, "usage: rankd_load --redis PORT --rankd PORT[,PORT...] ...\n");
         return 2;
     }
     if (o.seed) Seed(o.redisPort, o.seedPlayers);
     const std::vector<Player> players = SignIn(o);
+    if (o.redisPort) FreshAppendOnlyFile(o.redisPort);
     std::printf("%s\n", Drive(o, players).dump().c_str());
     return 0;
 }

@@ -53,6 +53,7 @@ a=$started_port
 # Throughput with every connection busy; latency of the game's mix at a load well below that.
 load one-reports 64 --rankd "$a" --phase reports
 load one-mixed 16 --rankd "$a" --phase mixed --no-seed
+load one-light 4 --rankd "$a" --phase mixed --no-seed
 start_rankd b 2,3
 b=$started_port
 load two-reports 128 --rankd "$a,$b" --phase reports --no-seed
@@ -97,7 +98,7 @@ print(f"{'two rankd / one rankd (reports)':44} {f['two-reports']['reports_per_s'
 row("mixed requests, one rankd", f["one-mixed"]["requests_per_s"], 0)
 row("top-50 queries in the mix, one rankd vs ZREVRANGE", f["one-mixed"]["queries_per_s"], zrev)
 row("mixed requests, two rankd", f["two-mixed"]["requests_per_s"], 0)
-for k in ["one-mixed", "two-mixed"]:
+for k in ["one-light", "one-mixed", "two-mixed"]:
     j = f[k]
     print(f"{k:12} top-50 + own row p50 {j['query_p50_ms']:.2f} ms p99 {j['query_p99_ms']:.2f} ms;"
           f" report p99 {j['report_p99_ms']:.2f} ms; {j['requests_per_s']:,.0f} requests/s")

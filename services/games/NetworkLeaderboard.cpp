@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds kDrainLimit{5000};
+
 int64_t NowSeconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -376,7 +378,10 @@ bool NetworkLeaderboard::Flush(std::chrono::milliseconds limit) {
     const auto start = std::chrono::steady_clock::now();
     bool drained = true;
     if (backend_->connection) {
-        drained = backend_->connection->Drain(limit);
+        // Every report is kept in the store before it is sent, so a call the service is slow to
+        // answer is not waited for long: it goes again at the next run.
+        drained =
+            backend_->connection->Drain(std::min<std::chrono::milliseconds>(limit, kDrainLimit));
         // A sign-in the main loop had no frame left to hear of is kept all the same.
         backend_->KeepCredentials(backend_->connection->Credentials());
     }

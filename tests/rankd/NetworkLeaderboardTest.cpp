@@ -8,6 +8,7 @@
 #include "game/ranking/RankingDataForAndroid.h"
 #include "services/games/GamesServices.h"
 #include "services/games/GamesStore.h"
+#include "services/games/LeaderboardScreen.h"
 #include "services/games/NetworkLeaderboard.h"
 #include "services/settings/Settings.h"
 #include "tests/app/RoostProcess.h"
@@ -129,6 +130,11 @@ TEST_F(NetworkLeaderboardTest, SignsInReportsAndLoadsWithAnswersOnTheMainLoopLat
     ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users[0].userName, "Robin");
     EXPECT_NE(users[0].image, nullptr);
+
+    // The platform's own screen: every board, the player's row marked.
+    robin->ShowLeaderboardUI();
+    ASSERT_TRUE(Until([] { return LeaderboardScreen::IsShown(); }));
+    LeaderboardScreen::Close();
 
     // A board id the game does not have is refused on the device.
     EXPECT_FALSE(Report(*robin, 5, "no-such-board"));
