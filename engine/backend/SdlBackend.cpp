@@ -199,6 +199,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
     // A touch should not also arrive as a mouse click (the input layer handles both).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+    // Shown with its first drawn frame (Present), not empty while the first scene loads.
+    flags |= SDL_WINDOW_HIDDEN;
+#else
+    b->windowShown_ = true;
+#endif
 #ifdef __EMSCRIPTEN__
     if (BrowserDrawsInSoftware()) {
         flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
@@ -376,7 +382,15 @@ void SdlBackend::QueuePointerButton(int button, bool down, Vector2 at) {
     Input::QueueMouseButton(button, down);
 }
 
+void SdlBackend::ShowWindow() {
+    if (windowShown_) return;
+    SDL_ShowWindow(window_);
+    windowShown_ = true;
+    graphics_->RedrawAll();
+}
+
 void SdlBackend::SetFullscreen(bool fullscreen) {
+    ShowWindow();  // a hidden window's switch would come only when it is shown
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Debug::LogWarning("Full screen could not be {0}: {1}", fullscreen ? "entered" : "left",
                           SDL_GetError());
@@ -646,6 +660,17 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine) {
 
 void SdlBackend::Present() {
     const bool screenshot = !screenshotFile_.empty();
+    if (!windowShown_) {
+        // The first picture a player sees is the game's: the window comes up with the first
+        // frame that draws anything, not black while the first scene is still loading.
+        constexpr int MostHiddenFrames = 30;
+        if (!graphics_->FrameDrawsAnything() && !screenshot && ++hiddenFrames_ < MostHiddenFrames) {
+            presented_ = false;
+            graphics_->EndFrame();
+            return;
+        }
+        ShowWindow();
+    }
     presented_ = graphics_->ShowFrame(screenshot);
     if (screenshot) {
         screenshotOk_ = graphics_->SaveScreenshot(screenshotFile_);

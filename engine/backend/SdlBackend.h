@@ -83,6 +83,8 @@ private:
     friend class SdlPresenter;
     SdlBackend() = default;
     void Present();
+    // Brings up the window, hidden since it was opened.
+    void ShowWindow();
     // Waits for what is left of the frame's share of the target rate; while nothing changes,
     // until input or the engine's next timed change.
     void Pace(const Engine& engine);
@@ -118,4 +120,7 @@ private:
     bool inBackground_ = false;
     bool controllersOpen_ = false;
     std::map<int, _SDL_GameController*> controllers_;
+    // The window stays hidden until a frame draws something (or for a few frames at most).
+    bool windowShown_ = false;
+    int hiddenFrames_ = 0;
 };

@@ -28,6 +28,7 @@ public:
 
     // The frame being recorded.
     DrawList& Recording() { return recording_; }
+    const DrawList& Recording() const { return recording_; }
     // Whether the renderer draws an upright copy at whole pixels, dropping the fractions of its
     // place and size (the software renderer does).
     bool DrawsWholePixels() const { return windowKeepsPixels_; }

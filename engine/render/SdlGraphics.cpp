@@ -163,6 +163,13 @@ void SdlGraphics::SetFrameArea(int x, int y, int width, int height) {
     impl_->painter->SetArea({x, y, std::max(width, 1), std::max(height, 1)});
 }
 
+bool SdlGraphics::FrameDrawsAnything() const {
+    const auto& commands = impl_->painter->Recording().Commands();
+    return std::any_of(commands.begin(), commands.end(), [](const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::Copy || c.kind == DrawCommand::Kind::Fill;
+    });
+}
+
 void SdlGraphics::RedrawAll() {
     impl_->painter->RedrawAll();
 }

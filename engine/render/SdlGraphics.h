@@ -45,6 +45,8 @@ public:
     // Draws what changed since the frame on screen into the window; false, drawing nothing,
     // when the frame looks like the one shown (then it need not be presented) unless `always`.
     bool ShowFrame(bool always);
+    // Whether the frame being recorded draws anything besides its clear colour.
+    bool FrameDrawsAnything() const;
     // The next frame is drawn whole (the window's contents were lost).
     void RedrawAll();
     // Lets go of text textures that were not drawn for a while.

@@ -428,6 +428,28 @@ TEST_F(SdlBackendTest, AClickBesideABarLandsInTheFrame) {
     EXPECT_EQ(Input::mousePosition(), Vector3(270, 960 - 880, 0));
 }
 
+TEST_F(SdlBackendTest, TheWindowComesUpWithTheFirstFrameThatDrawsAnything) {
+    ASSERT_TRUE(backend_);
+    auto shown = [&] { return (SDL_GetWindowFlags(backend_->Window()) & SDL_WINDOW_SHOWN) != 0; };
+    EXPECT_FALSE(shown()) << "opened";
+    // The first scene still loading: nothing but the clear colour is drawn, nothing shown.
+    for (int i = 0; i < 3; ++i)
+        backend_->RunFrame(*engine_);
+    EXPECT_FALSE(shown()) << "empty frames";
+    EXPECT_FALSE(backend_->LastFramePresented());
+    BuildScene();
+    backend_->RunFrame(*engine_);
+    EXPECT_TRUE(shown()) << "the scene's first frame";
+    EXPECT_TRUE(backend_->LastFramePresented());
+}
+
+TEST_F(SdlBackendTest, AWindowWithNothingToDrawComesUpAnyway) {
+    ASSERT_TRUE(backend_);
+    for (int i = 0; i < 60; ++i)
+        backend_->RunFrame(*engine_);
+    EXPECT_TRUE(SDL_GetWindowFlags(backend_->Window()) & SDL_WINDOW_SHOWN);
+}
+
 TEST_F(SdlBackendTest, AStillFrameIsNotPresentedAgain) {
     ASSERT_TRUE(backend_);
     BuildScene();
