@@ -127,12 +127,16 @@ void CopyCache::SetEnabled(bool enabled) {
     seenBefore_.clear();
 }
 
+bool CopyCache::Holds(const std::vector<size_t>& seen, const Key& key) {
+    return std::binary_search(seen.begin(), seen.end(), KeyHash()(key));
+}
+
 void CopyCache::Observe(const DrawList& frame) {
     if (!enabled_) return;
     std::swap(seen_, seenBefore_);
     seen_.clear();
     auto note = [this](const Key& key) {
-        seen_.insert(key);
+        seen_.push_back(KeyHash()(key));
         // A picture still in the frame stays kept, drawn again or not.
         if (auto it = entries_.find(key); it != entries_.end()) it->second.lastUsed = frame_;
     };
@@ -142,12 +146,14 @@ void CopyCache::Observe(const DrawList& frame) {
         if (!IsWhite(c)) note(KeyOf(c, false));
         // The picture before its tint and turn, which kept copies are made from.
         const Key upright = UprightOf(c);
-        seen_.insert(upright);
+        seen_.push_back(KeyHash()(upright));
         if (auto it = uprights_.find(upright); it != uprights_.end()) it->second.lastUsed = frame_;
     }
+    std::sort(seen_.begin(), seen_.end());
+    seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
     for (const Key& key : trials_) {
         auto it = entries_.find(key);
-        if (it != entries_.end() && !seen_.contains(key)) Drop(it);
+        if (it != entries_.end() && !Holds(seen_, key)) Drop(it);
     }
     trials_.clear();
 }
@@ -159,7 +165,7 @@ const CopyCache::Entry* CopyCache::Find(const DrawCommand& c, bool& tinted) {
     const Key full = KeyOf(c, true);
     tinted = true;
     if (auto it = entries_.find(full); it != entries_.end()) return &it->second;
-    if (seenBefore_.contains(full)) return Make(full, c);
+    if (Holds(seenBefore_, full)) return Make(full, c);
     // A new tint of a picture whose drawn size holds (a light show's next colour) is kept at
     // once, on trial: unless the next frame draws it the same way it goes, so a tint that
     // changes every frame keeps nothing.
@@ -174,7 +180,7 @@ const CopyCache::Entry* CopyCache::Find(const DrawCommand& c, bool& tinted) {
     const Key plain = KeyOf(c, false);
     tinted = false;
     if (auto it = entries_.find(plain); it != entries_.end()) return &it->second;
-    if (seenBefore_.contains(plain)) return Make(plain, c);
+    if (Holds(seenBefore_, plain)) return Make(plain, c);
     return nullptr;
 }
 
@@ -355,7 +361,7 @@ const CopyCache::Upright* CopyCache::KeptUpright(const DrawCommand& c, const Key
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    if (!seenBefore_.contains(key)) return nullptr;
+    if (!Holds(seenBefore_, key)) return nullptr;
     // Scaled and mirrored the renderer's own way.
     Upright made;
     made.w = key.w;
@@ -477,15 +483,20 @@ void CopyCache::DropWhere(Goes goes) {
 
 void CopyCache::Forget(const void* texture) {
     DropWhere([texture](const Key& key, uint64_t) { return key.texture == texture; });
-    // A new texture may take the address: what was seen of the old one says nothing of it.
-    std::erase_if(seen_, [texture](const Key& k) { return k.texture == texture; });
-    std::erase_if(seenBefore_, [texture](const Key& k) { return k.texture == texture; });
+    // A new texture may take the address: what was seen of the old one says nothing of it (the
+    // hashes do not tell whose they are, so all of it goes).
+    seen_.clear();
+    seenBefore_.clear();
 }
 
 void CopyCache::EndFrame() {
     ++frame_;
     work_ = {};
-    DropWhere([this](const Key&, uint64_t lastUsed) { return frame_ - lastUsed > IdleFrames; });
+    // Pictures idle for long are looked for now and then, not after every frame.
+    constexpr uint64_t IdleCheckFrames = 16;
+    if (frame_ % IdleCheckFrames == 0) {
+        DropWhere([this](const Key&, uint64_t lastUsed) { return frame_ - lastUsed > IdleFrames; });
+    }
     if (bytes_ <= BudgetBytes) return;
     struct Aged {
         uint64_t used;

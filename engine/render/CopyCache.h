@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -114,8 +113,10 @@ private:
     bool enabled_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<Key, Upright, KeyHash> uprights_;
-    // How the last observed frame and the one before drew their copies.
-    std::unordered_set<Key, KeyHash> seen_, seenBefore_;
+    // How the last observed frame and the one before drew their copies: the keys' hashes,
+    // sorted (two keys of one hash only make a picture kept a frame early).
+    std::vector<size_t> seen_, seenBefore_;
+    static bool Holds(const std::vector<size_t>& seen, const Key& key);
     // Pictures kept at first sight in the last drawn frame, which the next must draw again.
     std::vector<Key> trials_;
     size_t bytes_ = 0;

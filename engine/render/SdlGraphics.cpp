@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <unordered_map>
 
 #include "engine/assets/AssetStore.h"
@@ -49,6 +50,17 @@ std::shared_ptr<Texture> WrapTexture(SDL_Texture* sdl, int w, int h) {
     texture->releaseNative = ReleaseSdlTexture;
     if (liveTextures) (*liveTextures)[sdl] = texture.get();
     return texture;
+}
+
+// A turn to the nearest step that moves the picture's corners by a quarter of a pixel: a finer
+// turn does not show, and a sprite that sways slowly is then drawn again only when it does.
+float VisibleTurn(const DrawCommand& c) {
+    constexpr float MostCornerMove = 0.25f;
+    const float radius = 0.5f * std::hypot(c.w, c.h);
+    // Quarter turns stay exact: the renderer draws those without filtering.
+    if (radius <= MostCornerMove || std::fmod(c.rotation, 90.f) == 0) return c.rotation;
+    const float step = MostCornerMove / radius * (180 / std::numbers::pi_v<float>);
+    return std::round(c.rotation / step) * step;
 }
 
 }  // namespace
@@ -104,7 +116,8 @@ struct SdlGraphics::Impl {
         c.rotation = rotation;
         if (options.flipX) c.flip |= SDL_FLIP_HORIZONTAL;
         if (options.flipY) c.flip |= SDL_FLIP_VERTICAL;
-        if (rotation == 0 && painter->DrawsWholePixels()) {
+        if (rotation != 0 && painter->DrawsWholePixels()) c.rotation = VisibleTurn(c);
+        if (c.rotation == 0 && painter->DrawsWholePixels()) {
             // Recorded as it will be drawn, so a sprite that moved less than a pixel (a board
             // sliding slowly) changes nothing on screen and is not drawn again.
             c.x = SamePixelPlace(c.x);
