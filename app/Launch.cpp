@@ -113,6 +113,13 @@ std::optional<int> PrepareLaunch(int argc, char** argv, LaunchOptions& options) 
         std::fprintf(stderr, "roost: %s\n", error.c_str());
         return 2;
     }
+    if (!Application::UserFoldersKnown()) {
+        // Progress kept somewhere made up would be lost without a word; ask for a folder instead.
+        std::fprintf(stderr,
+                     "roost: there is no home folder to keep your progress in (HOME is not set "
+                     "and the user database names none): give one with --data-dir DIR\n");
+        return 2;
+    }
     Debug::SetConsoleLevel(LogType::Warning);
     return std::nullopt;
 }

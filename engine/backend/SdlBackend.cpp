@@ -25,7 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FreeMemory.h"
-#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/WindowShape.h"
 #include "engine/render/SdlGraphics.h"
 
 // Presents the frame once the interface pass has drawn on it.
@@ -145,14 +145,15 @@ bool WaylandReachable() {
 #endif
 
 WindowOptions Remembered(WindowOptions options) {
-    const int w = PlayerPrefs::GetInt(SdlBackend::KeyWindowWidth, 0);
-    const int h = PlayerPrefs::GetInt(SdlBackend::KeyWindowHeight, 0);
+    const auto shape = WindowShape::Load();
+    if (!shape) return options;
+    const int w = shape->width, h = shape->height;
     if (w >= MinimumWidth && h >= MinimumHeight && w <= LargestRememberedSide &&
         h <= LargestRememberedSide) {
         options.width = w;
         options.height = h;
     }
-    if (PlayerPrefs::GetInt(SdlBackend::KeyFullscreen, 0) == 1) options.fullscreen = true;
+    if (shape->fullscreen) options.fullscreen = true;
     return options;
 }
 
@@ -402,7 +403,11 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     graphics_->RedrawAll();
     // Only the choice: right after the switch the window still has the size it had in full
     // screen until the window manager has put it back; its own size is kept from its resizes.
-    if (rememberShape_) PlayerPrefs::SetInt(KeyFullscreen, fullscreen_ ? 1 : 0);
+    if (rememberShape_) {
+        WindowShape shape = WindowShape::Load().value_or(WindowShape{});
+        shape.fullscreen = fullscreen_;
+        WindowShape::Save(shape);
+    }
 }
 
 void SdlBackend::SetWindowSize(int width, int height) {
@@ -414,15 +419,18 @@ void SdlBackend::SetWindowSize(int width, int height) {
 
 void SdlBackend::RememberShape() {
     if (!rememberShape_) return;
-    PlayerPrefs::SetInt(KeyFullscreen, fullscreen_ ? 1 : 0);
+    WindowShape shape = WindowShape::Load().value_or(WindowShape{});
+    shape.fullscreen = fullscreen_;
     // The size in full screen is the display's; the window's own size is what comes back.
-    if (fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w >= MinimumWidth && h >= MinimumHeight) {
-        PlayerPrefs::SetInt(KeyWindowWidth, w);
-        PlayerPrefs::SetInt(KeyWindowHeight, h);
+    if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w >= MinimumWidth && h >= MinimumHeight) {
+            shape.width = w;
+            shape.height = h;
+        }
     }
+    WindowShape::Save(shape);
 }
 
 namespace {

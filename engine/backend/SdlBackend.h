@@ -74,11 +74,6 @@ public:
     // True when the last frame was presented (it differed from the one on screen).
     bool LastFramePresented() const { return presented_; }
 
-    // Preference keys of a remembered window shape.
-    static constexpr const char* KeyWindowWidth = "WindowWidth";
-    static constexpr const char* KeyWindowHeight = "WindowHeight";
-    static constexpr const char* KeyFullscreen = "FullScreen";
-
 private:
     friend class SdlPresenter;
     SdlBackend() = default;

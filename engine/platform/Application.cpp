@@ -16,6 +16,7 @@
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/UserFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,8 @@ extern "C" void OnQuitSignal(int sig) {
 
 struct AppState {
     std::optional<fs::path> dataPath;
+    // --data-dir: progress, settings and logs all in that one folder.
+    bool oneFolder = false;
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::optional<SystemLanguage> language;
     std::optional<SystemLanguage> textLanguage;
@@ -51,32 +54,51 @@ std::string Lower(std::string_view s) {
 }
 }  // namespace
 
+namespace {
+// The folder, created (private to the user) on first use.
+const fs::path& Created(const fs::path& path) {
+    std::error_code ec;
+    if (fs::create_directories(path, ec)) fs::permissions(path, fs::perms::owner_all, ec);
+    if (ec) Debug::LogError("Data folder {0} cannot be created: {1}", path.string(), ec.message());
+    return path;
+}
+
+// The game's folder under an XDG base folder; where no home is known at all (no $HOME, no entry
+// in the user database, and the launcher refuses to start then without --data-dir), a folder of
+// this user's in the temporary folder.
+fs::path UserFolder(const char* variable, const char* fallback) {
+    fs::path base = UserFolders::Base(variable, fallback);
+    if (base.empty()) base = fs::temp_directory_path() / ("roost-" + std::to_string(getuid()));
+    return base / "roost";
+}
+}  // namespace
+
 fs::path Application::PersistentDataPath() {
     AppState& st = State();
-    if (!st.dataPath) {
-        fs::path path;
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg) {
-            path = fs::path(xdg) / "roost";
-        } else if (home && *home) {
-            path = fs::path(home) / ".local" / "share" / "roost";
-        } else {
-            path = fs::current_path() / "roost-data";
-        }
-        st.dataPath = path;
-    }
-    std::error_code ec;
-    fs::create_directories(*st.dataPath, ec);
-    if (ec) {
-        Debug::LogError("Data folder {0} cannot be created: {1}", st.dataPath->string(),
-                        ec.message());
-    }
-    return *st.dataPath;
+    if (!st.dataPath) st.dataPath = UserFolder("XDG_DATA_HOME", ".local/share");
+    return Created(*st.dataPath);
+}
+
+fs::path Application::ConfigPath() {
+    AppState& st = State();
+    if (st.oneFolder) return PersistentDataPath();
+    return Created(UserFolder("XDG_CONFIG_HOME", ".config"));
+}
+
+fs::path Application::StatePath() {
+    AppState& st = State();
+    if (st.oneFolder) return PersistentDataPath();
+    return Created(UserFolder("XDG_STATE_HOME", ".local/state"));
+}
+
+bool Application::UserFoldersKnown() {
+    return State().oneFolder || !UserFolders::Home().empty() ||
+           !UserFolders::Base("XDG_DATA_HOME", "").empty();
 }
 
 void Application::SetPersistentDataPath(fs::path path) {
     State().dataPath = std::move(path);
+    State().oneFolder = true;
 }
 
 RuntimePlatform Application::Platform() {

@@ -34,10 +34,20 @@ enum class DeviceType { Unknown, Handheld, Console, Desktop };
 
 class Application {
 public:
-    // The folder of lasting data: --data-dir, else $XDG_DATA_HOME/roost, else
-    // ~/.local/share/roost. Created on first use.
+    // The folder of lasting data (progress, the device id, the stores): --data-dir, else
+    // $XDG_DATA_HOME/roost, else ~/.local/share/roost. Created on first use, as are the two below.
     static std::filesystem::path PersistentDataPath();
+    // Makes `path` the one folder of everything: data, configuration and state.
     static void SetPersistentDataPath(std::filesystem::path path);
+    // Choices of this machine's (the window's shape): $XDG_CONFIG_HOME/roost, else
+    // ~/.config/roost; the --data-dir folder when one is given.
+    static std::filesystem::path ConfigPath();
+    // What the program leaves behind (the logs): $XDG_STATE_HOME/roost, else
+    // ~/.local/state/roost; the --data-dir folder when one is given.
+    static std::filesystem::path StatePath();
+    // False when no folder can be told for the user's files: no --data-dir, no absolute
+    // $XDG_DATA_HOME and no home folder.
+    static bool UserFoldersKnown();
 
     static RuntimePlatform Platform();
     static void SetPlatform(RuntimePlatform platform);

@@ -48,7 +48,7 @@ bool IsLogFileName(const fs::path& file) {
 }  // namespace
 
 fs::path LogWriter::LogFolder() {
-    return Application::PersistentDataPath() / "Logs";
+    return Application::StatePath() / "Logs";
 }
 
 int64_t LogWriter::FileTime(Clock::time_point time) {

@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/backend/SdlBackend.h"
 #include "tests/app/RoostProcess.h"
@@ -121,6 +124,11 @@ protected:
     }
 
     StoredPrefs Prefs() { return ReadPrefs(dir_.Path() / "data" / "prefs.sqlite"); }
+    // The window's shape as the game kept it (with --data-dir, in that folder).
+    nlohmann::json Shape() {
+        std::ifstream in(dir_.Path() / "data" / "window.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }
 
     // Stores integer preferences as an earlier run would have left them.
     void Store(const std::map<std::string, int64_t>& values) {
@@ -178,18 +186,18 @@ protected:
 
 TEST_F(WindowKeysTest, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept) {
     EXPECT_EQ(Play("F11"), "WIDTH=540,HEIGHT=960");
-    EXPECT_EQ(Prefs().Int(SdlBackend::KeyFullscreen), 1);
+    EXPECT_EQ(Shape().value("fullscreen", false), true);
     // The next start opens in full screen; Alt+Enter leaves it.
     Play("alt+Return");
-    StoredPrefs left = Prefs();
-    EXPECT_EQ(left.Int(SdlBackend::KeyFullscreen), 0);
+    const nlohmann::json left = Shape();
+    EXPECT_EQ(left.value("fullscreen", true), false);
     // The window keeps its own size, not the screen's it had in full screen.
-    EXPECT_NE(left.Int(SdlBackend::KeyWindowWidth), 1280);
-    EXPECT_NE(left.Int(SdlBackend::KeyWindowHeight), 1024);
+    EXPECT_NE(left.value("width", 1280), 1280);
+    EXPECT_NE(left.value("height", 1024), 1024);
     EXPECT_EQ(Play(""), "WIDTH=540,HEIGHT=960");
     // F11 twice is back where it was.
     Play("F11 F11");
-    EXPECT_EQ(Prefs().Int(SdlBackend::KeyFullscreen), 0);
+    EXPECT_EQ(Shape().value("fullscreen", true), false);
 }
 
 // Game seconds now: whole seconds since 2019-04-29 00:00:00 UTC.

@@ -23,6 +23,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/WindowShape.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SdlGraphics.h"
@@ -770,7 +771,9 @@ TEST_F(SdlBackendTest, TheWindowShapeIsRememberedForTheNextRun) {
     SDL_GetWindowSize(second->Window(), &w, &h);
     EXPECT_EQ(w, 700);
     EXPECT_EQ(h, 900);
-    EXPECT_EQ(PlayerPrefs::GetInt(SdlBackend::KeyFullscreen, -1), 0);
+    auto stored = WindowShape::Load();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->fullscreen);
 }
 
 TEST_F(SdlBackendTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
