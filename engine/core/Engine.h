@@ -39,7 +39,7 @@ public:
     // The engine the static facades use; nullptr when none exists.
     static Engine* Current();
 
-    // Runs one frame of `realDelta` seconds (see the frame order in the design notes).
+    // Runs one frame of `realDelta` seconds (the order of a frame: engine/README.md).
     void Frame(float realDelta);
 
     EngineClock& Clock() { return clock_; }
