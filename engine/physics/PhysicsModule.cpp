@@ -13,6 +13,23 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody2D.h"
 
+// World position, rotation (degrees) and scale in one walk up the parents; static colliders
+// compare it with where they were placed, every step.
+struct PhysicsModule::Pose {
+    Vector3 position;
+    float rotation = 0;
+    Vector3 scale{1, 1, 1};
+};
+
+struct PhysicsModule::Placement {
+    Pose pose;  // the collider's object in the world
+    b2Body* body = nullptr;
+    Vector2 center;        // on the body, for a collider on a child of its body
+    float angle = 0;       // radians, the same
+    bool moved = false;    // moved on its body, the shape otherwise the same
+    bool rebuild = false;  // the shape is made anew
+};
+
 namespace {
 PhysicsModule* current = nullptr;
 
@@ -39,13 +56,7 @@ bool InsideItsBox(const b2World& world, const b2Fixture& f) {
     return world.GetContactManager().m_broadPhase.GetFatAABB(proxy->proxyId).Contains(aabb);
 }
 
-// World position, rotation (degrees) and scale in one walk up the parents; static colliders
-// compare it with where they were placed, every step.
-struct Pose {
-    Vector3 position;
-    float rotation = 0;
-    Vector3 scale{1, 1, 1};
-};
+using Pose = PhysicsModule::Pose;
 
 // The pose of `t` whose parent has the pose `p`.
 Pose ChildPose(Pose p, const Transform& t) {
@@ -399,16 +410,7 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
     // Through the object: the component's own transform() is a call, and this runs for every
     // collider before every step.
     const Transform& t = c.gameObject().transform();
-    if (c.carrierDirty_ || c.attachedParent_ != t.Parent()) {
-        c.carrierDirty_ = false;
-        c.attachedParent_ = t.Parent();
-        Rigidbody2D* rb = c.AttachedRigidbody();
-        if (rb && !rb->body_) rb = nullptr;  // not in the world yet: static until it is
-        if (rb != c.attached_) {
-            Release(c);
-            c.attached_ = rb;
-        }
-    }
+    FindCarrier(c, t);
     const Rigidbody2D* carrier = c.attached_;
     const bool onChild = carrier && &carrier->gameObject() != &c.gameObject();
     const Pose* bodyPose =
@@ -417,6 +419,37 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
             ? &impl_->bodyPoses[static_cast<size_t>(carrier->moduleIndex_)]
             : nullptr;
     const bool underBody = bodyPose && t.Parent() == &carrier->gameObject().transform();
+    uint64_t chainStamp = 0;
+    if (StandsWherePlaced(c, t, bodyPose, underBody, chainStamp)) return;
+
+    // A ball right under its board: one step from the board's pose instead of the whole chain.
+    const Placement placement =
+        Measure(c, underBody ? ChildPose(*bodyPose, t) : WorldPose(t), bodyPose);
+    c.placedPosition_ = placement.pose.position;
+    c.placedRotation_ = placement.pose.rotation;
+    c.placedStamp_ = underBody ? t.Stamp() : chainStamp;
+    if (underBody) {
+        c.placedLocal_ = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        c.placedBodyRotation_ = bodyPose->rotation;
+        c.placedBodyScale_ = bodyPose->scale;
+    }
+    Place(c, placement);
+}
+
+void PhysicsModule::FindCarrier(Collider2D& c, const Transform& t) {
+    if (!c.carrierDirty_ && c.attachedParent_ == t.Parent()) return;
+    c.carrierDirty_ = false;
+    c.attachedParent_ = t.Parent();
+    Rigidbody2D* rb = c.AttachedRigidbody();
+    if (rb && !rb->body_) rb = nullptr;  // not in the world yet: static until it is
+    if (rb != c.attached_) {
+        Release(c);
+        c.attached_ = rb;
+    }
+}
+
+bool PhysicsModule::StandsWherePlaced(Collider2D& c, const Transform& t, const Pose* bodyPose,
+                                      bool underBody, uint64_t& chainStamp) {
     const auto refilter = [&c] {
         if (c.gameObject().Layer() != c.layer_) {
             c.layer_ = c.gameObject().Layer();
@@ -431,48 +464,47 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
         // A ball that stays put on its board, however the board moves: nothing to place.
         c.placedStamp_ = t.Stamp();
         refilter();
-        return;
+        return true;
     }
     // Nothing up the chain was set since the shape was placed (a static collider, or one on its
     // own body's object): it stands where it was placed.
-    uint64_t chainStamp = 0;
     if (!underBody) {
         for (const Transform* p = &t; p; p = p->Parent())
             chainStamp = std::max(chainStamp, p->Stamp());
         if (c.fixture_ && !c.shapeDirty_ && chainStamp == c.placedStamp_) {
             refilter();
-            return;
+            return true;
         }
     }
-    // A ball right under its board: one step from the board's pose instead of the whole chain.
-    const Pose pose = underBody ? ChildPose(*bodyPose, t) : WorldPose(t);
+    return false;
+}
+
+PhysicsModule::Placement PhysicsModule::Measure(Collider2D& c, const Pose& pose,
+                                                const Pose* bodyPose) {
+    Placement at;
+    at.pose = pose;
     const Vector3 pos = pose.position;
     const float rot = pose.rotation;
-    const Vector3 scale = pose.scale;
-    bool rebuild = c.shapeDirty_ || !c.fixture_ || scale != c.placedScale_;
-    bool moved = false;  // moved on its body, the shape otherwise the same
-    Vector2 center;
-    float angle = 0;
-    b2Body* body = nullptr;
+    at.rebuild = c.shapeDirty_ || !c.fixture_ || pose.scale != c.placedScale_;
     if (c.attached_) {
         Rigidbody2D& rb = *c.attached_;
-        body = rb.body_;
+        at.body = rb.body_;
         if (&rb.gameObject() != &c.gameObject()) {
             // On a child of the body: placed in the body's frame.
             const Pose body = bodyPose ? *bodyPose : WorldPose(rb.transform());
             float bodyRot = body.rotation * Mathf::Deg2Rad;
-            center = Rotate((pos - body.position).XY(), -bodyRot);
-            angle = rot * Mathf::Deg2Rad - bodyRot;
+            at.center = Rotate((pos - body.position).XY(), -bodyRot);
+            at.angle = rot * Mathf::Deg2Rad - bodyRot;
             // Measured through world coordinates, a child that stays put on its moving body
             // wobbles by rounding; only a real move places its shape again.
             constexpr float Still = 1e-4f;
-            if (std::fabs(center.x - c.placedCenter_.x) > Still ||
-                std::fabs(center.y - c.placedCenter_.y) > Still ||
-                std::fabs(angle - c.placedAngle_) > Still) {
-                moved = true;
+            if (std::fabs(at.center.x - c.placedCenter_.x) > Still ||
+                std::fabs(at.center.y - c.placedCenter_.y) > Still ||
+                std::fabs(at.angle - c.placedAngle_) > Still) {
+                at.moved = true;
             } else {
-                center = c.placedCenter_;
-                angle = c.placedAngle_;
+                at.center = c.placedCenter_;
+                at.angle = c.placedAngle_;
             }
         }
     } else {
@@ -482,44 +514,41 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
             def.position.Set(pos.x, pos.y);
             def.angle = rot * Mathf::Deg2Rad;
             c.staticBody_ = world_->CreateBody(&def);
-            rebuild = true;
+            at.rebuild = true;
         } else if (pos.x != c.placedPosition_.x || pos.y != c.placedPosition_.y ||
                    rot != c.placedRotation_) {
             c.staticBody_->SetTransform({pos.x, pos.y}, rot * Mathf::Deg2Rad);
         }
-        body = c.staticBody_;
-    }
-    c.placedPosition_ = pos;
-    c.placedRotation_ = rot;
-    c.placedStamp_ = underBody ? t.Stamp() : chainStamp;
-    if (underBody) {
-        c.placedLocal_ = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-        c.placedBodyRotation_ = bodyPose->rotation;
-        c.placedBodyScale_ = bodyPose->scale;
+        at.body = c.staticBody_;
     }
     // A shape that moves on a body that is not pushed about (the board's balls in a hit wave)
     // is placed again where it is; when it leaves its box in the broad phase, the body then
     // brings the broad phase up to date for all its shapes at once. On a dynamic body the mass
     // would move with the shape (and placing the body again would round its centre): rebuilt.
-    if (moved && !rebuild && body->GetType() == b2_dynamicBody) rebuild = true;
+    if (at.moved && !at.rebuild && at.body->GetType() == b2_dynamicBody) at.rebuild = true;
+    return at;
+}
+
+void PhysicsModule::Place(Collider2D& c, const Placement& at) {
+    const Vector3 scale = at.pose.scale;
     const auto frameAt = [&] {
         Collider2D::ShapeFrame frame;
         frame.scale = {std::fabs(scale.x), std::fabs(scale.y)};
-        frame.center = center + Rotate({c.offset_.x * scale.x, c.offset_.y * scale.y}, angle);
-        frame.angle = angle;
+        frame.center = at.center + Rotate({c.offset_.x * scale.x, c.offset_.y * scale.y}, at.angle);
+        frame.angle = at.angle;
         return frame;
     };
     int layer = c.gameObject().Layer();
-    if (!rebuild && moved) {
+    if (!at.rebuild && at.moved) {
         c.PlaceShape(*c.fixture_->GetShape(), frameAt());
-        c.placedCenter_ = center;
-        c.placedAngle_ = angle;
+        c.placedCenter_ = at.center;
+        c.placedAngle_ = at.angle;
         if (!c.attached_->shapesOutOfBox_ && !InsideItsBox(*world_, *c.fixture_)) {
             c.attached_->shapesOutOfBox_ = true;
             impl_->reshapedBodies.push_back(c.attached_);
         }
     }
-    if (rebuild) {
+    if (at.rebuild) {
         if (c.fixture_) {
             c.fixture_->GetBody()->DestroyFixture(c.fixture_);
             c.fixture_ = nullptr;
@@ -531,10 +560,10 @@ void PhysicsModule::SyncCollider(Collider2D& c) {
         def.restitution = c.material_ ? c.material_->bounciness : PhysicsMaterial2D{}.bounciness;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.layer_ = layer;
-        c.fixture_ = c.CreateFixture(*body, def, frameAt());
+        c.fixture_ = c.CreateFixture(*at.body, def, frameAt());
         c.placedScale_ = scale;
-        c.placedCenter_ = center;
-        c.placedAngle_ = angle;
+        c.placedCenter_ = at.center;
+        c.placedAngle_ = at.angle;
         c.shapeDirty_ = false;
         if (c.attached_) c.attached_->massDirty_ = true;
     } else if (layer != c.layer_) {

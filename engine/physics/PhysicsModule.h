@@ -14,6 +14,7 @@
 
 class Collider2D;
 class Rigidbody2D;
+class Transform;
 class b2World;
 class b2Body;
 
@@ -35,6 +36,9 @@ public:
     void Sync(float step = 0);
 
     struct Impl;
+    // A world pose, and where a collider's shape goes on its body (the steps of a sync).
+    struct Pose;
+    struct Placement;
 
 private:
     // The world and the registration of its parts belong to the physics sources: colliders and
@@ -59,7 +63,19 @@ private:
     void SyncBody(Rigidbody2D& rb, float step);
     // Marks the colliders under the objects whose bodies changed since the last sync.
     void FindCarriersAgain();
+    // Brings one collider's Box2D shape to where its object stands, in these steps:
     void SyncCollider(Collider2D& c);
+    // The body that carries it (its own object's, a parent's, or none: static), found again
+    // when its parent or the bodies around it changed.
+    void FindCarrier(Collider2D& c, const Transform& t);
+    // True when nothing moved since its shape was placed; `chainStamp` is then or afterwards
+    // the newest stamp up its chain (for a collider not right under its body).
+    bool StandsWherePlaced(Collider2D& c, const Transform& t, const Pose* bodyPose, bool underBody,
+                           uint64_t& chainStamp);
+    // Where its shape goes now, on which body, and whether it must be made anew.
+    Placement Measure(Collider2D& c, const Pose& pose, const Pose* bodyPose);
+    // Moves the shape, or makes it anew, where `placement` says.
+    void Place(Collider2D& c, const Placement& placement);
     void Deliver();
 
     std::unique_ptr<b2World> world_;
