@@ -142,8 +142,13 @@ std::optional<std::string> ClaimDataFolder() {
     const DataFolderLock::Result claim = DataFolderLock::Take(folder);
     switch (claim.claim) {
         case DataFolderLock::Claim::Owned:
-            // Folders and files of earlier versions were readable by every user of the machine.
+            // Folders and files of earlier versions were readable by every user of the machine;
+            // the logs and the window's shape (their own folders unless --data-dir) are the
+            // player's too.
             PrivateFolder::Restrict(folder);
+            for (const std::filesystem::path& other :
+                 {Application::StatePath(), Application::ConfigPath()})
+                if (other != folder) PrivateFolder::Restrict(other);
             return std::nullopt;
         case DataFolderLock::Claim::InUse:
             return "the game is already running with the data folder " + folder.string() +

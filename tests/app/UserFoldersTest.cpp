@@ -72,7 +72,9 @@ TEST(UserFoldersTest, ProgressGoesToTheDataFolderAndLogsToTheStateFolder) {
         EXPECT_FALSE(fs::exists(c.dataFolder / "Logs"));
         EXPECT_TRUE(fs::is_empty(cwd)) << "the game wrote into the folder it was started from";
         // Other users of the machine see none of it.
-        EXPECT_EQ(fs::status(c.dataFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+        for (const fs::path& folder : {c.dataFolder, c.stateFolder, c.stateFolder / "Logs"})
+            EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
+                << folder;
     }
 }
 
