@@ -84,6 +84,30 @@ TEST_F(GamesStoreTest, KeptReportsAreSentWithTheTimeTheyWereMadeAndOnlyTheBestOf
     EXPECT_EQ(store.SendKept(), 0);
 }
 
+TEST_F(GamesStoreTest, ReportsKeptForANetworkServiceWaitForItAndAreForgottenOnlyUpToWhatItTook) {
+    const std::string board = "CgkIu9Sn2bUTEAIQAQ";
+    const std::string owner = "@http://127.0.0.1:8380";
+    GamesStore store;
+    ASSERT_TRUE(store.Open(File()));
+    ASSERT_TRUE(store.Keep(board, owner, 12, 100));
+    // The stand-in does not send them to its own boards.
+    EXPECT_EQ(store.KeptCount(), 0);
+    EXPECT_EQ(store.SendKept(), 0);
+    EXPECT_FALSE(store.ScoreOf(board, owner));
+    // A better one kept while 12 was on its way stays when 12 is taken.
+    ASSERT_TRUE(store.Keep(board, owner, 20, 200));
+    ASSERT_TRUE(store.ForgetKept(board, owner, 12));
+    ASSERT_EQ(store.Kept(owner).size(), 1u);
+    EXPECT_EQ(store.Kept(owner)[0].value, 20);
+    ASSERT_TRUE(store.ForgetKept(board, owner, 20));
+    EXPECT_TRUE(store.Kept(owner).empty());
+
+    ASSERT_TRUE(store.SetMeta("rankd token", "abc"));
+    ASSERT_TRUE(store.SetMeta("rankd token", "def"));
+    EXPECT_EQ(store.Meta("rankd token"), "def");
+    EXPECT_EQ(store.Meta("unset"), "");
+}
+
 TEST_F(GamesStoreTest, ChangesReadBackAtOnceAndAreInTheFileOnceFlushed) {
     GamesStore store;
     ASSERT_TRUE(store.Open(File()));
