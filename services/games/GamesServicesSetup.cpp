@@ -46,7 +46,9 @@ namespace {
 // The network client for the server the settings name; nothing (with an error line saying why)
 // when there is none to make, and the stand-in serves.
 std::shared_ptr<LeaderboardClient> NetworkClientFromSettings() {
-    const std::string server = Settings::Get("GamesServices.Server");
+    std::string server = Settings::Get("GamesServices.Server");
+    // "http://host:8380/" is the same address.
+    if (server.size() > 1 && server.back() == '/') server.pop_back();
     if (server.empty()) return nullptr;
 #if ROOST_NETWORK_LEADERBOARD
     if (!RankdConnection::IsServerAddress(server)) {

@@ -7,6 +7,7 @@
 #include "game/core/GameLogic.h"
 #include "game/ranking/RankingDataForAndroid.h"
 #include "services/games/GamesServices.h"
+#include "services/games/GamesServicesSetup.h"
 #include "services/games/GamesStore.h"
 #include "services/games/LeaderboardScreen.h"
 #include "services/games/NetworkLeaderboard.h"
@@ -280,6 +281,41 @@ TEST_F(NetworkLeaderboardTest, TwoGamesOnOneRankdSeeEachOtherOnEveryBoardInEvery
                 EXPECT_GT(q->localUserScore.value, 0) << board;
             }
         }
+    }
+}
+
+class GamesServicesSettingTest : public EngineTest {
+protected:
+    ~GamesServicesSettingTest() override {
+        Social::Activate(nullptr);
+        Settings::ResetForTests();
+    }
+};
+
+TEST_F(GamesServicesSettingTest, TheServerSettingChoosesTheNetworkClientAndAnythingElseTheStandIn) {
+    const struct {
+        const char* value;
+        bool network;
+        bool error;
+    } cases[] = {
+        {"", false, false},
+        {"http://127.0.0.1:8380", true, false},
+        {"http://127.0.0.1:8380/", true, false},
+        {"https://rankings.example.org", true, false},
+        {"127.0.0.1:8380", false, true},
+        {"http://127.0.0.1:8380/v1/boards", false, true},
+        {"ftp://127.0.0.1", false, true},
+    };
+    for (const auto& c : cases) {
+        Social::Activate(nullptr);
+        log_.Clear();
+        Settings::Override("GamesServices.Server", c.value);
+        std::shared_ptr<LeaderboardClient> client = ActivateGamesServices();
+        EXPECT_EQ(std::dynamic_pointer_cast<NetworkLeaderboard>(client) != nullptr, c.network)
+            << c.value;
+        EXPECT_EQ(std::dynamic_pointer_cast<GamesServices>(client) != nullptr, !c.network)
+            << c.value;
+        EXPECT_EQ(log_.Contains("GamesServices.Server", LogType::Error), c.error) << c.value;
     }
 }
 
