@@ -2,7 +2,8 @@
 # Builds Roost as a web page into build-web/: index.html with roost.js, roost.wasm and roost.data
 # (the game's data and fonts). Installs what it needs (Emscripten, Ninja, the source package
 # tools), generates the art, sound and music with the native build when they are missing
-# (build/assets), and builds the browser's libraries once into build-web/deps.
+# (build/assets), and builds the browser's libraries once into build-web/deps from Debian's
+# source packages (the first time it adds Debian's source list and runs apt-get update).
 # Usage: scripts/build-web.sh   then   scripts/serve-web.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

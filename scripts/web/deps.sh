@@ -16,7 +16,8 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # Debian's source repositories (deb-src), once, before any library fetches its sources.
 if ! grep -rqs 'deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  echo >&2 "Adding Debian's source repositories (deb-src) for the browser build's libraries"
+  echo >&2 "The browser build's libraries come from Debian's source packages: adding Debian's" \
+    "source list (/etc/apt/sources.list.d/roost-web-src.sources) and running apt-get update"
   printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     | as_root tee /etc/apt/sources.list.d/roost-web-src.sources >/dev/null
   as_root apt-get update -qq
