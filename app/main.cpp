@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "game/GameBoot.h"
 #include "game/core/Constant.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameLogic.h"
 #include "game/scenes/FolderInUseScene.h"
 #include "game/shell/startup/LaunchOptions.h"
@@ -67,7 +68,7 @@ int RunHeadless(const LaunchOptions& o) {
         runner.RunFrames(1);
         // Start-up waits for the clock's answer in real time; frames without a window take
         // none, so an empty first scene would use up the run before the answer comes.
-        if (!GameLogic::isLunachGame) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!GameLogic::isLunachGame()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return 0;
 }
@@ -126,6 +127,9 @@ int RunFolderInUse(const LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The run's shared state: the options set some of it before the game boots, and it outlives
+    // every engine of the run.
+    GameContext game;
     LaunchOptions options;
     if (auto rc = PrepareLaunch(argc, argv, options)) return *rc;
     Application::QuitOnSignals();

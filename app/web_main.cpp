@@ -44,6 +44,8 @@ namespace {
 constexpr const char* SaveFolder = "/roost/save";
 
 struct WebGame {
+    // The run's shared state, first so that it outlives the engine.
+    GameContext context;
     std::unique_ptr<SdlBackend> backend;
     std::unique_ptr<Engine> engine;
     LaunchOptions options;

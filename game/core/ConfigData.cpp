@@ -62,8 +62,7 @@ void ConfigData::SetData(const std::map<std::string, int>& rf) {
 }
 
 ConfigData& GameLogic::ConfigData() {
-    static ::ConfigData instance;
-    return instance;
+    return GameContext::Current().configData.Get();
 }
 
 void GameLogic::ResetConfig(const std::map<std::string, int>& rf) {

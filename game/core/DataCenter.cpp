@@ -3,6 +3,5 @@
 #include "game/core/GameLogic.h"
 
 DataCenter& GameLogic::DataCenter() {
-    static ::DataCenter instance;
-    return instance;
+    return GameContext::Current().dataCenter.Get();
 }

@@ -63,6 +63,81 @@ const char* PlacementTypeName(PlacementType type);
 // The member named exactly `name` ("ReliveGame"); Invalid for any other text.
 PlacementType ParsePlacementType(std::string_view name);
 
+// The events of the hub, one set per GameContext.
+struct GameEvents {
+    Event<> OnLifeChange;
+    Event<> OnGoldChange;
+    Event<> OnScoreChange;
+    Event<> OnBorderChange;
+    Event<> OnTargetChange;
+    Event<> OnStateChange;
+    Event<> OnBallChange;
+    Event<> OnSurplusChange;
+    Event<> OnMusicChange;
+    Event<> OnLockChange;
+    Event<DialogType> OnOpenDialog;
+    Event<> OnCloseDialog;
+    Event<> OnLoadMapFinish;
+    Event<> OnReadyShoot;
+    Event<> OnShootBall;
+    Event<> OnAccurateBall;
+    Event<> OnBreakSeries;
+    Event<PopupType> OnPopupEffect;
+    Event<SoundType, int> OnPlaySound;
+    // Scene name: "Lobby" or "Game".
+    Event<const std::string&> OnSwitchScene;
+    // Panel names: "TargetStrip", "ReliveStrip", "SuccessPage", "FailurePage".
+    Event<const std::string&> OnShowUI;
+    Event<const std::string&> OnHideUI;
+    Event<const std::string&> OnPopupMessage;
+    Event<PlacementType> OnRewardedFinish;
+    Event<> OnRewardStateChange;
+    // The language table now holds another language: labels built from it draw themselves again.
+    Event<> OnLanguageChange;
+    // A booster was used, or what a booster costs or how many are owned changed.
+    Event<> OnBoosterChange;
+};
+
+// The current context's event hub.
+GameEvents& CurrentGameEvents();
+
+// One event of the current context's hub, under the name the game's code knows it by: it
+// forwards to that context's event, so a fresh context starts with no subscriber of an earlier
+// one. A connection belongs to the context it was made in.
+template <typename... Args>
+class HubEvent {
+public:
+    using Callback = typename Event<Args...>::Callback;
+
+    constexpr explicit HubEvent(Event<Args...> GameEvents::*member) : member_(member) {}
+
+    template <typename T, typename M>
+    void Add(T* owner, void (M::*handler)(Args...)) const {
+        Get().Add(owner, handler);
+    }
+    template <typename T, typename M>
+    void Remove(T* owner, void (M::*handler)(Args...)) const {
+        Get().Remove(owner, handler);
+    }
+    [[nodiscard]] Connection Subscribe(Callback handler) const {
+        return Get().Subscribe(std::move(handler));
+    }
+    [[nodiscard]] Connection Subscribe(Object* owner, Callback handler) const {
+        return Get().Subscribe(owner, std::move(handler));
+    }
+    template <typename T, typename M>
+    [[nodiscard]] Connection Subscribe(T* owner, void (M::*handler)(Args...)) const {
+        return Get().Subscribe(owner, handler);
+    }
+    void Raise(Args... args) const { Get().Raise(args...); }
+    size_t Count() const { return Get().Count(); }
+
+private:
+    Event<Args...>& Get() const { return CurrentGameEvents().*member_; }
+
+    Event<Args...> GameEvents::*member_;
+};
+
 class EngineProxy {
 public:
     EngineProxy() = delete;
@@ -76,37 +151,37 @@ public:
     using ShowMessageDelegate = Event<const std::string&>::Callback;
     using RewardedFinishDelegate = Event<PlacementType>::Callback;
 
-    static inline Event<> OnLifeChange;
-    static inline Event<> OnGoldChange;
-    static inline Event<> OnScoreChange;
-    static inline Event<> OnBorderChange;
-    static inline Event<> OnTargetChange;
-    static inline Event<> OnStateChange;
-    static inline Event<> OnBallChange;
-    static inline Event<> OnSurplusChange;
-    static inline Event<> OnMusicChange;
-    static inline Event<> OnLockChange;
-    static inline Event<DialogType> OnOpenDialog;
-    static inline Event<> OnCloseDialog;
-    static inline Event<> OnLoadMapFinish;
-    static inline Event<> OnReadyShoot;
-    static inline Event<> OnShootBall;
-    static inline Event<> OnAccurateBall;
-    static inline Event<> OnBreakSeries;
-    static inline Event<PopupType> OnPopupEffect;
-    static inline Event<SoundType, int> OnPlaySound;
+    static inline const HubEvent<> OnLifeChange{&GameEvents::OnLifeChange};
+    static inline const HubEvent<> OnGoldChange{&GameEvents::OnGoldChange};
+    static inline const HubEvent<> OnScoreChange{&GameEvents::OnScoreChange};
+    static inline const HubEvent<> OnBorderChange{&GameEvents::OnBorderChange};
+    static inline const HubEvent<> OnTargetChange{&GameEvents::OnTargetChange};
+    static inline const HubEvent<> OnStateChange{&GameEvents::OnStateChange};
+    static inline const HubEvent<> OnBallChange{&GameEvents::OnBallChange};
+    static inline const HubEvent<> OnSurplusChange{&GameEvents::OnSurplusChange};
+    static inline const HubEvent<> OnMusicChange{&GameEvents::OnMusicChange};
+    static inline const HubEvent<> OnLockChange{&GameEvents::OnLockChange};
+    static inline const HubEvent<DialogType> OnOpenDialog{&GameEvents::OnOpenDialog};
+    static inline const HubEvent<> OnCloseDialog{&GameEvents::OnCloseDialog};
+    static inline const HubEvent<> OnLoadMapFinish{&GameEvents::OnLoadMapFinish};
+    static inline const HubEvent<> OnReadyShoot{&GameEvents::OnReadyShoot};
+    static inline const HubEvent<> OnShootBall{&GameEvents::OnShootBall};
+    static inline const HubEvent<> OnAccurateBall{&GameEvents::OnAccurateBall};
+    static inline const HubEvent<> OnBreakSeries{&GameEvents::OnBreakSeries};
+    static inline const HubEvent<PopupType> OnPopupEffect{&GameEvents::OnPopupEffect};
+    static inline const HubEvent<SoundType, int> OnPlaySound{&GameEvents::OnPlaySound};
     // Scene name: "Lobby" or "Game".
-    static inline Event<const std::string&> OnSwitchScene;
+    static inline const HubEvent<const std::string&> OnSwitchScene{&GameEvents::OnSwitchScene};
     // Panel names: "TargetStrip", "ReliveStrip", "SuccessPage", "FailurePage".
-    static inline Event<const std::string&> OnShowUI;
-    static inline Event<const std::string&> OnHideUI;
-    static inline Event<const std::string&> OnPopupMessage;
-    static inline Event<PlacementType> OnRewardedFinish;
-    static inline Event<> OnRewardStateChange;
+    static inline const HubEvent<const std::string&> OnShowUI{&GameEvents::OnShowUI};
+    static inline const HubEvent<const std::string&> OnHideUI{&GameEvents::OnHideUI};
+    static inline const HubEvent<const std::string&> OnPopupMessage{&GameEvents::OnPopupMessage};
+    static inline const HubEvent<PlacementType> OnRewardedFinish{&GameEvents::OnRewardedFinish};
+    static inline const HubEvent<> OnRewardStateChange{&GameEvents::OnRewardStateChange};
     // The language table now holds another language: labels built from it draw themselves again.
-    static inline Event<> OnLanguageChange;
+    static inline const HubEvent<> OnLanguageChange{&GameEvents::OnLanguageChange};
     // A booster was used, or what a booster costs or how many are owned changed.
-    static inline Event<> OnBoosterChange;
+    static inline const HubEvent<> OnBoosterChange{&GameEvents::OnBoosterChange};
 
     static void ChangeLife() { OnLifeChange.Raise(); }
     static void ChangeGold() { OnGoldChange.Raise(); }

@@ -1,9 +1,13 @@
 #pragma once
-// The registry of the game's shared services, the level being played and the counted input
-// lock. Services are created on first access and kept for the rest of the process; the level
-// runtime is replaced each time the game scene is loaded.
+// The facade of the game's shared state: the services, the level being played and the counted
+// input lock, all held by the current GameContext (game/core/GameContext.h). Services are made
+// on first access and kept as long as their context; the level runtime is replaced each time the
+// game scene is loaded.
 //
-// Each accessor is defined beside the service it returns:
+// Each accessor is defined beside the service it returns, the one place that knows the whole
+// type and so can make it:
+//   OperationLock, SetOperationLock, LockCount,
+//   isLunachGame, SetLunachGame                      game/core/GameLogic.cpp
 //   LevelRuntime, CreateLevelRuntime, ReliveGame     game/core/LevelRuntime.cpp
 //   DataCenter                                       game/core/DataCenter.cpp
 //   ConfigData, ResetConfig                          game/core/ConfigData.cpp
@@ -21,6 +25,7 @@
 #include <string>
 
 #include "engine/core/Task.h"
+#include "game/core/GameContext.h"
 
 class LevelRuntime;
 class LanguageData;
@@ -54,11 +59,11 @@ public:
     static ::RankingService* RankingService();
 
     // True while any level of the input lock is held.
-    static bool OperationLock() { return lockCount > 0; }
+    static bool OperationLock() { return GameContext::Current().lockCount > 0; }
     // True takes one level of the input lock, false releases one; OnLockChange is raised only
     // when the lock turns on or off.
     static void SetOperationLock(bool val);
-    static int LockCount() { return lockCount; }
+    static int LockCount() { return GameContext::Current().lockCount; }
 
     // Makes a running level of the two records and builds its slot grid. With either record
     // missing it logs an error and the current runtime stays.
@@ -70,7 +75,7 @@ public:
     static void ResetConfig(const std::map<std::string, int>& rf);
 
     // Start-up frame tasks: InitLogic brings up the services and sets isLunachGame;
-    // WaitForLaunach ends in the first frame that finds isLunachGame set.
+    // WaitForLaunach ends in the first frame that finds it set.
     static Task InitLogic();
     static Task WaitForLaunach();
 
@@ -86,12 +91,9 @@ public:
     static int GetGoldRewardLastTime();
     static int GetFillLifeLastTime();
 
-    // Start-up has finished; set once and never cleared.
-    static inline bool isLunachGame = false;
-
-private:
-    static inline std::shared_ptr<::LevelRuntime> levelRuntime;
-    static inline int lockCount = 0;
+    // Start-up has finished; set once a run and never cleared.
+    static bool isLunachGame() { return GameContext::Current().isLunachGame; }
+    static void SetLunachGame(bool value) { GameContext::Current().isLunachGame = value; }
 };
 
 // One level of the input lock, held while the object lives or until Release. A frame task that

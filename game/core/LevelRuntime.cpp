@@ -138,11 +138,11 @@ int LevelRuntime::GetRewardGold() const {
 }
 
 ::LevelRuntime* GameLogic::LevelRuntime() {
-    return levelRuntime.get();
+    return GameContext::Current().levelRuntime.get();
 }
 
 std::shared_ptr<::LevelRuntime> GameLogic::LevelRuntimeShared() {
-    return levelRuntime;
+    return GameContext::Current().levelRuntime;
 }
 
 void GameLogic::CreateLevelRuntime(std::shared_ptr<const LevelData> structData,
@@ -153,6 +153,7 @@ void GameLogic::CreateLevelRuntime(std::shared_ptr<const LevelData> structData,
                         displayData ? displayData->Path() : std::string());
         return;
     }
+    auto& levelRuntime = GameContext::Current().levelRuntime;
     levelRuntime = std::make_shared<::LevelRuntime>(std::move(structData), std::move(displayData));
     levelRuntime->CreateLogicDummy();
 }

@@ -16,11 +16,11 @@ void DebugOverlaySwitch::Update() {
 }
 
 void DebugOverlaySwitch::Apply() {
-    if (shown && !panel) {
+    if (Shown() && !panel) {
         GameObject* object = GameObject::Create("DebugPanel", &gameObject());
         object->AddComponent<DebugPanel>();
         panel = object;
-    } else if (!shown && panel) {
+    } else if (!Shown() && panel) {
         GameObject::Destroy(panel.Get());
         panel = nullptr;
     }

@@ -7,14 +7,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "game/core/GameContext.h"
 
 class DebugOverlaySwitch : public Component {
 public:
     static constexpr KeyCode ToggleKey = KeyCode::F3;
 
     // Whether the overlay is wanted in this run.
-    static bool Shown() { return shown; }
-    static void SetShown(bool value) { shown = value; }
+    static bool Shown() { return GameContext::Current().debugOverlayShown; }
+    static void SetShown(bool value) { GameContext::Current().debugOverlayShown = value; }
 
     // The panel's object while it shows; nullptr otherwise.
     GameObject* Panel() const { return panel.Get(); }
@@ -26,6 +27,5 @@ private:
     // Makes or removes the panel to match Shown().
     void Apply();
 
-    static inline bool shown = false;
     Ref<GameObject> panel;
 };

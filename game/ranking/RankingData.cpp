@@ -14,11 +14,6 @@ namespace {
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
 }
-
-std::unique_ptr<RankingData>& Installed() {
-    static std::unique_ptr<RankingData> service;
-    return service;
-}
 }  // namespace
 
 const char* RankingTypeName(RankingType type) {
@@ -181,13 +176,14 @@ int RankingData::GetAverageRank() {
 }
 
 ::RankingData* GameLogic::RankingData() {
-    return Installed().get();
+    return GameContext::Current().rankingData.get();
 }
 
 ::RankingService* GameLogic::RankingService() {
-    return Installed().get();
+    return RankingData();
 }
 
 void GameLogic::SetRankingData(std::unique_ptr<::RankingData> service) {
-    Installed() = std::move(service);
+    // The context cannot know this type: the service goes with the deleter made here.
+    GameContext::Current().rankingData = {service.release(), [](::RankingData* r) { delete r; }};
 }

@@ -34,11 +34,13 @@ EngineTest::EngineTest() {
     Application::ResetForTests();
     Application::SetPersistentDataPath(data_.Path());
     PlayerPrefs::Open(data_.Path() / "prefs.sqlite");
+    game_ = std::make_unique<GameContext>();
     runner_ = std::make_unique<HeadlessRunner>();
 }
 
 EngineTest::~EngineTest() {
     runner_.reset();
+    game_.reset();
     PlayerPrefs::Close();
     Application::ResetForTests();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers of the test suites: a fresh engine per test, a private data folder, and a
-// capture of log lines.
+// Shared helpers of the test suites: a fresh engine and fresh game state per test, a private
+// data folder, and a capture of log lines.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/platform/TempFolder.h"
+#include "game/core/GameContext.h"
 
 // Collects every log line while it lives.
 class LogCapture {
@@ -43,8 +44,9 @@ private:
     TempFolder folder_;
 };
 
-// A test with its own engine (headless, 60 frames a second), its own data folder with the
-// preference store opened there, and a fixed random seed.
+// A test with its own engine (headless, 60 frames a second), its own game state (a GameContext
+// that outlives the engine), its own data folder with the preference store opened there, and a
+// fixed random seed.
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest();
@@ -56,5 +58,6 @@ protected:
 
     TempDir data_;
     LogCapture log_;
+    std::unique_ptr<GameContext> game_;
     std::unique_ptr<HeadlessRunner> runner_;
 };

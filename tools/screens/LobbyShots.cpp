@@ -35,7 +35,7 @@ bool TakeLobbyShots(Session& session) {
     if (!GameBoot::Start(std::nullopt)) return false;
     const bool ready = session.WaitFor(
         [] {
-            return GameLogic::isLunachGame && !GameObject::Find("GameLunach") &&
+            return GameLogic::isLunachGame() && !GameObject::Find("GameLunach") &&
                    Below(LobbyScene::NamePlayButton);
         },
         20);

@@ -159,6 +159,5 @@ bool TimeData::IsSameDay(int timeSeconds) const {
 }
 
 ::TimeData& GameLogic::TimeData() {
-    static ::TimeData instance;
-    return instance;
+    return GameContext::Current().timeData.Get();
 }

@@ -315,6 +315,5 @@ std::optional<std::string> LanguageData::GetLangugeString(LanguageType type) con
 }
 
 ::LanguageData& GameLogic::LanguageData() {
-    static ::LanguageData instance;
-    return instance;
+    return GameContext::Current().languageData.Get();
 }

@@ -38,10 +38,10 @@ Task GameLogic::InitLogic() {
     co_await LanguageData().LoadLanguageData();
     Analytics::SetUserId(SystemInfo::DeviceUniqueIdentifier());
     if (GameLunach::installRankingData) GameLunach::installRankingData();
-    isLunachGame = true;
+    SetLunachGame(true);
 }
 
 Task GameLogic::WaitForLaunach() {
     // The first test is made at once, then one a frame.
-    if (!isLunachGame) co_await WaitUntil([] { return isLunachGame; });
+    if (!isLunachGame()) co_await WaitUntil([] { return isLunachGame(); });
 }

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/core/GameContext.h"
 
 namespace {
 
@@ -51,17 +52,22 @@ void InitData::LoadAtLaunch() {
         [](std::shared_ptr<AssetRequest> r, GameObject* self) -> Task {
             while (!r->IsDone())
                 co_await WaitForNextFrame();
-            instance = r->As<InitData>();
+            GameContext::Current().initData = r->As<InitData>();
             GameObject::Destroy(self);
         }(request, holder));
+}
+
+const std::shared_ptr<InitData>& InitData::instance() {
+    return GameContext::Current().initData;
 }
 
 Task InitData::InstantiateObject() {
     while (true) {
         Debug::Log("Wait For Init Data Load");
-        if (instance) break;
+        if (instance()) break;
         co_await WaitForNextFrame();
     }
+    const std::shared_ptr<InitData> instance = InitData::instance();
     Make(instance->SoundPlayer, "GameImmortal SoundPlayer");
     Make(instance->DialogCanvas, "GameImmortal DialogCanvas");
     Make(instance->PopupCanvas, "GameImmortal PopupCanvas");

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up data asset: the templates of the four persistent objects. The game loads it at
-// launch (LoadAtLaunch); `instance` is empty until it has arrived.
+// launch (LoadAtLaunch); `instance` is empty until it has arrived, and kept in the run's
+// GameContext.
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ public:
     std::string DialogCanvas;
     std::string PopupCanvas;
 
-    static inline std::shared_ptr<InitData> instance;
+    static const std::shared_ptr<InitData>& instance();
 
     // Registers the "InitData" record type and starts loading the asset; `instance` is set when
     // it arrives.

@@ -262,8 +262,7 @@ void PersistData::SaveStarData() {
 }
 
 ::PersistData& GameLogic::PersistData() {
-    static ::PersistData instance;
-    return instance;
+    return GameContext::Current().persistData.Get();
 }
 
 int GameLogic::GetFillLifeLastTime() {

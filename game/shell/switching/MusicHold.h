@@ -12,12 +12,9 @@ public:
     // Lets one hold go; the last one brings the music back if the player has it on. A release
     // without its hold (an ad of an earlier engine) changes nothing.
     static void Release();
-    static bool IsHeld() { return holds > 0; }
+    static bool IsHeld();
     // The music is to be heard now: the player's switch is on and nothing holds it.
     static bool MusicWanted();
     // Forgets every hold; a new ad manager starts with none.
     static void Reset();
-
-private:
-    static inline int holds = 0;
 };

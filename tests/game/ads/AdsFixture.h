@@ -29,7 +29,6 @@ class AdsTest : public EngineTest {
 protected:
     AdsTest() {
         Analytics::Reset();
-        GameLogic::isLunachGame = false;
         GameLogic::TimeData().SyncTime(TimeSync::DeviceTime());
         GameLogic::LanguageData().descriptionDict[LanguageType::LoadErrorDescription] =
             "No video right now";
@@ -39,9 +38,6 @@ protected:
             [this](const std::string& m) { messages.push_back(m); });
     }
     ~AdsTest() override {
-        GameLogic::LanguageData().descriptionDict.clear();
-        GameLogic::ResetConfig({{"VideoAdsWeight", 100}, {"SlotAdsWeight", 100}});
-        GameLogic::isLunachGame = false;
         Settings::ResetForTests();
         Analytics::Reset();
     }

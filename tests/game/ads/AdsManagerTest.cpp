@@ -174,7 +174,7 @@ TEST_F(AdsTest, StartUpOfferWaitsForTheLaunchAndOffersGoldOnlyWhenDue) {
     MakeManager();
     Runner().RunSeconds(1);
     EXPECT_FALSE(log_.Contains("ShowInterstitial Callback"));
-    GameLogic::isLunachGame = true;
+    GameLogic::SetLunachGame(true);
     Runner().RunSeconds(2);
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(log_.Contains("ShowInterstitial Callback IsShow False"));
@@ -217,7 +217,7 @@ TEST_F(AdsTest, WithoutANetworkNoAdLoadsOrShowsAndAVideoAskedForTimesOut) {
     Application::SetInternetReachability(NetworkReachability::NotReachable);
     PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, GameLogic::TimeData().GetCurrentSeconds());
     AdsManager& ads = MakeManager();
-    GameLogic::isLunachGame = true;
+    GameLogic::SetLunachGame(true);
     Scene game(Constant::SceneGame);
     ads.LoadSceneFinishCallback(game);
     Runner().RunSeconds(3);

@@ -28,7 +28,6 @@ protected:
         GameLogic::PersistData() = PersistData();
         Analytics::Reset();
     }
-    ~BoostersTest() override { GameLogic::ResetConfig(Defaults()); }
 
     static std::map<std::string, int> Defaults() {
         return {{"RainbowPearlPrice", 40},   {"BlastBallPrice", 80}, {"FiveMoreBallsPrice", 120},

@@ -17,9 +17,7 @@ class DebugPanelTest : public PlayTest {
 protected:
     DebugPanelTest() {
         GameLogic::DataCenter() = DataCenter();  // no level chosen yet
-        DebugOverlaySwitch::SetShown(false);
     }
-    ~DebugPanelTest() override { DebugOverlaySwitch::SetShown(false); }
 
     DebugPanel* MakePanel() { return GameObject::Create("Debug")->AddComponent<DebugPanel>(); }
 

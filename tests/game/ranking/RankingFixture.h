@@ -36,7 +36,7 @@ protected:
         games = std::make_shared<GamesServices>(o);
         Social::Activate(games);
         GameLogic::SetRankingData(std::make_unique<RankingDataForAndroid>());
-        GameLogic::isLunachGame = true;
+        GameLogic::SetLunachGame(true);
         auto& texts = GameLogic::LanguageData().descriptionDict;
         texts[LanguageType::NotLoginDescription] = "Sign in first";
         texts[LanguageType::LoadErrorDescription] = "Could not load";
@@ -49,11 +49,8 @@ protected:
         SetClock(2026, 12, 23, 10, 0, 0);
     }
     ~RankingScreenTest() override {
-        GameLogic::TimeData().SetDeviceClock(nullptr);
-        GameLogic::TimeData().SyncTime(TimeSync::DeviceTime());
+        // The leaderboard service goes before the games service it talks to.
         GameLogic::SetRankingData(nullptr);
-        GameLogic::LanguageData().descriptionDict.clear();
-        GameLogic::isLunachGame = false;
         Social::Activate(nullptr);
         Settings::ResetForTests();
     }

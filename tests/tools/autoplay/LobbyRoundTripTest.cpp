@@ -36,8 +36,6 @@ protected:
         // No time server: the device's clock at once, with no name for a resolver to look up
         // (one that does not answer takes seconds).
         Settings::Override("Constant.TimeServer", "");
-        GameLogic::isLunachGame = false;
-        InitData::instance.reset();
         RemoteConfig::Reset();
         RemoteConfig::SetLatency(0);
     }
@@ -78,7 +76,7 @@ TEST_F(LobbyRoundTripTest, ALevelWonFromTheMapShowsOnTheMapBackInTheLobby) {
     ASSERT_TRUE(GameBoot::Start(std::nullopt));
     ASSERT_TRUE(Runner().RunUntil(
         [] {
-            return InScene(Constant::SceneLobby) && GameLogic::isLunachGame &&
+            return InScene(Constant::SceneLobby) && GameLogic::isLunachGame() &&
                    GameObject::Find("GameImmortal") && !GameObject::Find("GameLunach");
         },
         10));

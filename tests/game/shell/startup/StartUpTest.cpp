@@ -52,8 +52,6 @@ protected:
         // (one that does not answer takes seconds).
         Settings::Override("Constant.TimeServer", "");
         RegisterGameContent();  // start-up runs what the composition root registered
-        GameLogic::isLunachGame = false;
-        InitData::instance.reset();
         RemoteConfig::Reset();
         RemoteConfig::SetLatency(0);
     }
@@ -76,20 +74,20 @@ TEST_F(StartUpTest, MakesTheServicesThenTheFourObjectsInOrder) {
     PlayerPrefs::SetString(PersistData::LanguageKey, "ko");  // picked in Settings last time
     InitData::LoadAtLaunch();
     Runner().RunFrames(2);  // the asset is there before start-up asks for it
-    ASSERT_TRUE(InitData::instance);
+    ASSERT_TRUE(InitData::instance());
 
     bool resumed = false;
     struct Waiter : Component {};
     GameObject::Create("lobby part")->AddComponent<Waiter>()->StartTask([](bool* r) -> Task {
         co_await GameLogic::WaitForLaunach();
-        *r = GameLogic::isLunachGame;  // never before the flag
+        *r = GameLogic::isLunachGame();  // never before the flag
     }(&resumed));
 
     GameLunach::Initialize();
     ASSERT_TRUE(RunUntilInRealTime(Runner(), [] { return !GameObject::Find("GameLunach"); }));
     Runner().RunFrames(1);
     EXPECT_TRUE(resumed);
-    EXPECT_TRUE(GameLogic::isLunachGame);
+    EXPECT_TRUE(GameLogic::isLunachGame());
     EXPECT_NE(GameLogic::RankingData(), nullptr);
     EXPECT_EQ(GameLogic::LanguageData().LanguageCode(), "ko");
     EXPECT_THAT(
@@ -154,7 +152,7 @@ protected:
             [this](const std::string& scene) { scenes.push_back(scene); });
     }
     bool StartedUp() {
-        return GameLogic::isLunachGame && !GameObject::Find("GameLunach") &&
+        return GameLogic::isLunachGame() && !GameObject::Find("GameLunach") &&
                GameObject::Find("GameImmortal");
     }
     std::vector<std::string> scenes;

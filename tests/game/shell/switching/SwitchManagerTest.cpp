@@ -61,11 +61,7 @@ protected:
         switcher = GameObject::Find("GameImmortal")->GetComponent<SwitchManager>();
         Runner().RunFrames(1);
     }
-    ~SwitchManagerTest() override {
-        AssetStore::Instance().SetRoots(previousRoots_);
-        GameLogic::PersistData().SetMusicOnOff(true);
-        MusicHold::Reset();
-    }
+    ~SwitchManagerTest() override { AssetStore::Instance().SetRoots(previousRoots_); }
 
     // Switches to level 1 and waits until its fade-in has ended; the level's runtime.
     LevelRuntime* PlayLevelOne() {

@@ -58,8 +58,6 @@ class KeyControlsTest : public EngineTest, public ::testing::WithParamInterface<
 protected:
     KeyControlsTest() {
         Settings::Override("Constant.TimeServer", "");
-        GameLogic::isLunachGame = false;
-        InitData::instance.reset();
         RemoteConfig::Reset();
         RemoteConfig::SetLatency(0);
     }
@@ -99,7 +97,7 @@ TEST_P(KeyControlsTest, LobbyLevelResultAndBackWithoutAPointer) {
     ASSERT_TRUE(GameBoot::Start(std::nullopt));
     ASSERT_TRUE(Runner().RunUntil(
         [] {
-            return InScene(Constant::SceneLobby) && GameLogic::isLunachGame &&
+            return InScene(Constant::SceneLobby) && GameLogic::isLunachGame() &&
                    !GameObject::Find("GameLunach");
         },
         10));

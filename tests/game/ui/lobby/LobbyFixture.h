@@ -34,12 +34,6 @@ protected:
             [this](const std::string& text) { messages.push_back(text); }));
         Store(5, 0, 1);
     }
-    ~LobbyTest() override {
-        GameLogic::LanguageData().descriptionDict.clear();
-        while (GameLogic::OperationLock())
-            GameLogic::SetOperationLock(false);
-    }
-
     // Stores the player's state and reads it afresh, as a new launch would.
     static void Store(int lives, int gold, int highest, const std::string& stars = "") {
         PlayerPrefs::SetInt(PersistData::LifeKey, lives);

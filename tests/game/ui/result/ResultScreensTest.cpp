@@ -42,12 +42,6 @@ protected:
         subs_.push_back(EngineProxy::OnPopupMessage.Subscribe(
             [this](const std::string& text) { messages.push_back(text); }));
     }
-    ~ResultScreensTest() override {
-        GameLogic::LanguageData().descriptionDict.clear();
-        while (GameLogic::OperationLock())
-            GameLogic::SetOperationLock(false);
-    }
-
     // Shows a page and lets its panel settle before anything is tapped.
     GameObject& Show(const char* page) {
         EngineProxy::ShowUI(page);
