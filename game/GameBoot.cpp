@@ -7,6 +7,7 @@
 #include "game/CompositionRoot.h"
 #include "game/core/Constant.h"
 #include "game/core/EngineProxy.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/startup/GameLunach.h"
 #include "game/shell/startup/InitData.h"
@@ -16,8 +17,6 @@ namespace GameBoot {
 
 namespace {
 
-// The level asked for on the command line, until it has been started.
-std::optional<int> askedLevel;
 // In place of a level number: the newest level reached, known once start-up has read the
 // progress.
 constexpr int Newest = 0;
@@ -39,29 +38,29 @@ private:
             EngineProxy::SwichScene(Constant::SceneLobby);  // the launcher comes again there
             co_return;
         }
-        askedLevel.reset();
+        GameContext::Current().boot.askedLevel.reset();
         GameLogic::StartWithLife(level == Newest ? GameLogic::PersistData().HighestLevel() : level);
     }
 };
 
-bool startedUp = false;
-Connection firstSceneLoaded;
-
 void Boot(std::optional<int> level) {
-    askedLevel = level;
+    GameContext::Boot& boot = GameContext::Current().boot;
+    boot.askedLevel = level;
     RegisterGameContent();
     SceneManager::RegisterScene(Constant::SceneStart, [](Scene&) {});
     InitData::LoadAtLaunch();
     // Start-up runs once the first scene has been loaded and woken, before its first frame.
-    startedUp = false;
-    firstSceneLoaded = SceneManager::SceneLoaded().Connect([](Scene& scene) {
+    boot.startedUp = false;
+    boot.firstSceneLoaded = SceneManager::SceneLoaded().Connect([](Scene& scene) {
         if (scene.Name() != Constant::SceneLobby && scene.Name() != Constant::SceneStart) return;
-        if (!startedUp) {
-            startedUp = true;
+        GameContext::Boot& boot = GameContext::Current().boot;
+        if (!boot.startedUp) {
+            boot.startedUp = true;
             GameLunach::Initialize();
         }
-        if (askedLevel)
-            GameObject::Create("LevelLauncher")->AddComponent<LevelLauncher>()->level = *askedLevel;
+        if (boot.askedLevel)
+            GameObject::Create("LevelLauncher")->AddComponent<LevelLauncher>()->level =
+                *boot.askedLevel;
     });
     SceneManager::LoadScene(level ? Constant::SceneStart : Constant::SceneLobby);
 }

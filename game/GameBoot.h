@@ -3,6 +3,10 @@
 // level asked for on the command line opens straight away instead: start-up runs on an empty
 // first scene, and the level is switched to from there with a life; without a life the lobby
 // opens and offers lives as it does for a level picked on the map.
+//
+// The game boots on the current GameContext, which the program made first (the command line's
+// options already set some of it) and keeps for the run; what the boot itself remembers lives
+// there too, so a fresh context boots afresh.
 
 #include <optional>
 

@@ -13,6 +13,9 @@
 // the context in the reverse order of their declaration below.
 
 #include <memory>
+#include <optional>
+
+#include "engine/core/Signal.h"
 
 class ConfigData;
 class TimeData;
@@ -82,4 +85,12 @@ public:
     int musicHolds = 0;
     // The developer overlay is wanted over each level.
     bool debugOverlayShown = false;
+
+    // How this run began (game/GameBoot.cpp).
+    struct Boot {
+        // The level asked for on the command line (0: the newest), until it has been started.
+        std::optional<int> askedLevel;
+        bool startedUp = false;
+        Connection firstSceneLoaded;
+    } boot;
 };
