@@ -15,7 +15,8 @@ if [ $# -gt 0 ] && [ -d "$1/assets" ]; then
   content=(-DROOST_CONTENT=OFF "-DROOST_CONTENT_DIR=$(realpath "$1/assets")")
   # The same compiler flags as that build, so the compiler cache serves its objects.
   werror=$(sed -n 's/^ROOST_WERROR:BOOL=//p' "$1/CMakeCache.txt" 2>/dev/null || true)
-  content+=("-DROOST_WERROR=${werror:-OFF}")
+  cxxflags=$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$1/CMakeCache.txt" 2>/dev/null || true)
+  content+=("-DROOST_WERROR=${werror:-OFF}" "-DCMAKE_CXX_FLAGS=${cxxflags}")
 else
   content=(-DROOST_CONTENT=ON -DROOST_CONTENT_DIR=)
 fi
