@@ -145,10 +145,14 @@ std::optional<std::string> ClaimDataFolder() {
             // Folders and files of earlier versions were readable by every user of the machine;
             // the logs and the window's shape (their own folders unless --data-dir) are the
             // player's too.
-            PrivateFolder::Restrict(folder);
-            for (const std::filesystem::path& other :
-                 {Application::StatePath(), Application::ConfigPath()})
-                if (other != folder) PrivateFolder::Restrict(other);
+            PrivateFolder::Restrict(
+                folder, {DataFolderLock::FileName, "prefs.sqlite", "prefs.sqlite-journal",
+                         "games.sqlite", "games.sqlite-journal", "device-id", "analytics.jsonl",
+                         "app-analytics.jsonl", "remote-config.json", "Logs", "window.json"});
+            if (Application::StatePath() != folder)
+                PrivateFolder::Restrict(Application::StatePath(), {"Logs"});
+            if (Application::ConfigPath() != folder)
+                PrivateFolder::Restrict(Application::ConfigPath(), {"window.json"});
             return std::nullopt;
         case DataFolderLock::Claim::InUse:
             return "the game is already running with the data folder " + folder.string() +

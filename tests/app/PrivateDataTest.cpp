@@ -22,12 +22,18 @@ TEST(PrivateDataTest, EveryFileAndFolderOfTheDataFolderIsTheOwnersAlone) {
     fs::permissions(data / "device-id", fs::perms(0644));
     fs::permissions(data / "Logs" / "1.log", fs::perms(0644));
 
+    // Something of the player's own in a folder given with --data-dir keeps its mode.
+    std::ofstream(data / "notes.txt") << "mine";
+    fs::permissions(data / "notes.txt", fs::perms(0644));
+
     ProcessResult r = RunProcess({ROOST_BINARY, "--headless", "--frames", "30", "--data-dir",
                                   data.string(), "--set", "UsageReports=false"},
                                  dir.Path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int files = 0;
     EXPECT_EQ(fs::status(data).permissions() & fs::perms::mask, fs::perms(0700));
+    EXPECT_EQ(fs::status(data / "notes.txt").permissions() & fs::perms::mask, fs::perms(0644));
+    fs::remove(data / "notes.txt");
     for (const auto& e : fs::recursive_directory_iterator(data)) {
         const fs::perms mode = e.symlink_status().permissions() & fs::perms::mask;
         if (e.is_directory()) {

@@ -66,6 +66,7 @@ TEST(TwoCopiesTest, ASecondCopyTouchesNothingOfAFolderThatIsOwned) {
     const ProcessResult window = RunProcess(
         {ROOST_BINARY, "--data-dir", data.string(), "--screenshot", shot.string()}, dir.Path());
     ExpectRefused(window, holder);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << "no window (ctest gives SDL's dummy driver)";
     EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "the window showed nothing";
     EXPECT_EQ(Snapshot(data), before) << "a copy that does not own the folder changed it";
 
