@@ -148,6 +148,18 @@ const char* LanguageTypeName(LanguageType type) {
             return "LevelLockedDescription";
         case LanguageType::ShareCopiedDescription:
             return "ShareCopiedDescription";
+        case LanguageType::RainbowPearlDescription:
+            return "RainbowPearlDescription";
+        case LanguageType::BlastBallDescription:
+            return "BlastBallDescription";
+        case LanguageType::FiveMoreBallsDescription:
+            return "FiveMoreBallsDescription";
+        case LanguageType::BoosterConfirmDescription:
+            return "BoosterConfirmDescription";
+        case LanguageType::BoosterBuyDescription:
+            return "BoosterBuyDescription";
+        case LanguageType::WonWithBoostersDescription:
+            return "WonWithBoostersDescription";
     }
     return "Unknown";
 }

@@ -67,6 +67,13 @@ enum class LanguageType : int32_t {
     SaveFailedDescription = 72,    // the progress waits in memory for the disk; "{0}" is the reason
     SaveLostDescription = 73,      // the store could not be opened: kept until the game ends
     SaveRestoredDescription = 74,  // the waiting progress has been saved after all
+    // The boosters of a level.
+    RainbowPearlDescription = 80,     // the rainbow pearl booster's name
+    BlastBallDescription = 81,        // the blast ball booster's name
+    FiveMoreBallsDescription = 82,    // the five-more-balls booster's name
+    BoosterConfirmDescription = 83,   // asked before a dear one; "{0}" its name, "{1}" the gold
+    BoosterBuyDescription = 84,       // the button that buys it
+    WonWithBoostersDescription = 85,  // on the success page of a win that took boosters
 };
 
 // Every key a file may hold, in value order.
@@ -126,6 +133,12 @@ inline constexpr LanguageType kLanguageKeys[] = {
     LanguageType::SaveFailedDescription,
     LanguageType::SaveLostDescription,
     LanguageType::SaveRestoredDescription,
+    LanguageType::RainbowPearlDescription,
+    LanguageType::BlastBallDescription,
+    LanguageType::FiveMoreBallsDescription,
+    LanguageType::BoosterConfirmDescription,
+    LanguageType::BoosterBuyDescription,
+    LanguageType::WonWithBoostersDescription,
 };
 
 // The member's name ("NotLoginDescription"); "Unknown" for a value outside the list.

@@ -24,6 +24,7 @@
 #include "game/core/Constant.h"
 #include "game/shell/language/LanguageType.h"
 #include "game/shell/language/ShowLanguage.h"
+#include "game/ui/hud/BoosterButton.h"
 #include "game/ui/hud/GamePopup.h"
 #include "game/ui/hud/GameUI.h"
 #include "game/ui/hud/HiddenPetMarkers.h"
@@ -48,6 +49,18 @@ GameObject* FindBelow(GameObject& root, const char* name) {
         if (GameObject* found = FindBelow(o, name)) return found;
     }
     return nullptr;
+}
+
+const char* BoosterButtonName(BoosterType type) {
+    switch (type) {
+        case BoosterType::RainbowPearl:
+            return "RainbowPearlButton";
+        case BoosterType::BlastBall:
+            return "BlastBallButton";
+        case BoosterType::FiveMoreBalls:
+            return "FiveMoreBallsButton";
+    }
+    return "BoosterButton";
 }
 
 }  // namespace Hud
@@ -151,6 +164,98 @@ void BuildScorePanel(GameObject& canvas) {
         markers[i] = Marker(*barObject, i);
     for (GameObject* marker : markers)
         change->starList.push_back(marker);
+}
+
+// ---- Boosters ----
+
+// Each booster's button in the strip under the launcher: its picture on a round plate, the
+// number owned on a green badge at the top right, the price in gold on a tag below.
+BoosterButton* BuildBoosterButton(GameObject& strip, BoosterType type, float x) {
+    GameObject* button =
+        Element(Hud::BoosterButtonName(type), strip, {0, 0.5f}, {x, 0}, {170, 170});
+    Image* plate = AddImage(*button, "Sprites/UI/BoosterPlate", Color::White(), true);
+    auto* press = button->AddComponent<Button>();
+    press->targetGraphic = plate;
+    press->disabledColor = Color(0.62f, 0.62f, 0.7f, 0.85f);
+    button->AddComponent<DelayClick>();
+    auto* booster = button->AddComponent<BoosterButton>();
+    booster->type = type;
+
+    GameObject* icon = Element("Icon", *button, {0.5f, 0.5f}, {0, 14}, {112, 112});
+    booster->icon = AddImage(*icon, BoosterPicture(type));
+    if (type == BoosterType::FiveMoreBalls) {
+        GameObject* more = Element("More", *icon, {0.5f, 0.5f}, {-4, -30}, {110, 60});
+        Outline(*AddText(*more, "+5", 50, Color::White()), Ink, 4);
+    }
+
+    GameObject* tag = Element("Price", *button, {0.5f, 0}, {0, 4}, {150, 56});
+    AddPlate(*tag, Color(0.16f, 0.10f, 0.06f, 0.92f));
+    GameObject* coin = Element("Coin", *tag, {0, 0.5f}, {6, 0}, {46, 46}, {0, 0.5f});
+    AddImage(*coin, "Sprites/UI/Coin");
+    GameObject* amount = Element("Amount", *tag, {0, 0.5f}, {54, 0}, {88, 50}, {0, 0.5f});
+    booster->price = AddText(*amount, "0", 38, Gold, TextAlign::MiddleLeft);
+
+    GameObject* badge = Element("Owned", *button, {1, 1}, {-8, -8}, {58, 58});
+    AddImage(*badge, "Sprites/UI/Badge");
+    GameObject* count = Stretched("Count", *badge, 4);
+    Outline(*AddText(*count, "0", 36, Color::White()), Color(0.05f, 0.28f, 0.08f, 1), 3);
+    booster->ownedBadge = badge;
+    booster->owned = count->GetComponent<Text>();
+    return booster;
+}
+
+void BuildBoosters(GameObject& canvas) {
+    // The strip in the soil under the launcher, left of the way home.
+    GameObject* strip =
+        Element(Hud::NameBoosterStrip, canvas, {0, 0}, {0, 130}, {640, 190}, {0, 0.5f});
+    std::vector<BoosterButton*> buttons;
+    float x = 110;
+    for (BoosterType type : kBoosterTypes) {
+        buttons.push_back(BuildBoosterButton(*strip, type, x));
+        x += 200;
+    }
+
+    // The page that asks first, drawn over the strip.
+    GameObject* page = Stretched(Hud::NameBoosterConfirm, canvas);
+    Dimmer(*page);
+    GameObject* panel = Panel(*page, {820, 640});
+    GameObject* ribbon =
+        Ribbon(*panel, "Booster", LanguageType::RainbowPearlDescription, {0, 40}, 900);
+    auto* confirm = page->AddComponent<BoosterConfirm>();
+    confirm->title = &ribbon->transform().Find("Title")->gameObject();
+    GameObject* icon = Element("Icon", *panel, {0.5f, 0.5f}, {0, 80}, {180, 180});
+    confirm->icon = AddImage(*icon, BoosterPicture(BoosterType::FiveMoreBalls));
+    GameObject* question = Element("Question", *panel, {0.5f, 0.5f}, {0, -70}, {700, 110});
+    Text* questionText = AddText(*question, "Use it for {1} gold?", 46, Brown);
+    questionText->wrap = true;
+    Localised(*question, LanguageType::BoosterConfirmDescription);
+    confirm->question = question;
+    GameObject* buy = LabelButton(
+        *panel, Hud::NameBoosterBuyButton, "Sprites/UI/ButtonGreen", {0.5f, 0}, {0, 120},
+        {360, 140}, "Buy", LanguageType::BoosterBuyDescription, Color(0.08f, 0.33f, 0.10f, 1));
+    buy->AddComponent<DelayClick>();
+    buy->AddComponent<BoosterBuy>();
+    DelayedButton<BoosterCancel>(*panel, Hud::NameBoosterCloseButton, "Sprites/UI/Close", {1, 1},
+                                 {-18, -18}, 120);
+    page->SetActive(false);
+    for (BoosterButton* button : buttons)
+        button->confirm = confirm;
+}
+
+// "Won with boosters" and the boosters' pictures, on the success page.
+void BuildWonWithBoosters(GameObject& panel) {
+    GameObject* mark = Element(Hud::NameWonWithBoosters, panel, {0.5f, 0.5f}, {0, -232}, {700, 56});
+    mark->AddComponent<WonWithBoosters>();
+    GameObject* label = Element("Label", *mark, {0, 0.5f}, {0, 0}, {470, 56}, {0, 0.5f});
+    Outline(*AddText(*label, "Won with boosters", 36, Cream, TextAlign::MiddleRight), Brown, 3);
+    Localised(*label, LanguageType::WonWithBoostersDescription);
+    float x = 490;
+    for (BoosterType type : kBoosterTypes) {
+        GameObject* icon =
+            Element(BoosterTypeName(type), *mark, {0, 0.5f}, {x, 0}, {56, 56}, {0, 0.5f});
+        AddImage(*icon, BoosterPicture(type));
+        x += 62;
+    }
 }
 
 // ---- Pages ----
@@ -258,6 +363,7 @@ void BuildSuccessPage(GameObject& canvas, GameUI& ui) {
     }
 
     PageScoreLabel(*panel, -50);
+    BuildWonWithBoosters(*panel);
 
     GameObject* reward = Element("Reward", *panel, {0.5f, 0.5f}, {0, -150}, {420, 110});
     AddPlate(*reward, Color(0.55f, 0.36f, 0.16f, 0.25f));
@@ -395,6 +501,7 @@ void BuildGameUI(GameObject& root) {
     CancelButton(
         IconButton(*canvasObject, Hud::NameBackButton, "Sprites/UI/Home", {1, 0}, {-96, 120}, 112))
         ->AddComponent<BackLobby>();
+    BuildBoosters(*canvasObject);
     BuildTargetStrip(*canvasObject, *ui);
     BuildReliveStrip(*canvasObject, *ui);
     BuildSuccessPage(*canvasObject, *ui);

@@ -6,6 +6,8 @@
 //       GoalCounter        "rescued/total" beside the world's goal icon "Target_Icon"
 //       ScorePanel         the level's number, the score and the score bar with its stars
 //       BackButton         back to the lobby during play, in the ground's right corner
+//       BoosterStrip       a button for each booster, in the soil under the launcher
+//       BoosterConfirm     the page that asks before a dear booster is bought
 //       TargetStrip        the goal at the start of a level (closes itself after 2 s)
 //       ReliveStrip        the revive offer
 //       SuccessPage        the page of a won level
@@ -18,6 +20,8 @@
 // The pages carry their pictures and texts, and named places for what the result screens put
 // on them: the buttons (each an image with a Button), the result stars, the reward label and
 // the level label. Look them up below the page by these names.
+
+#include "game/core/BoosterType.h"
 
 class GameObject;
 
@@ -35,6 +39,16 @@ inline constexpr const char* NameNiceEffect = "NiceEffect";
 inline constexpr const char* NamePerfectEffect = "PerfectEffect";
 // Back to the lobby at once, from the ground's right corner during play.
 inline constexpr const char* NameBackButton = "BackButton";
+
+// The boosters: the strip of buttons (one per booster, named by BoosterButtonName), the page that
+// asks first with its buy and close buttons, and the success page's "won with boosters" mark.
+inline constexpr const char* NameBoosterStrip = "BoosterStrip";
+inline constexpr const char* NameBoosterConfirm = "BoosterConfirm";
+inline constexpr const char* NameBoosterBuyButton = "BuyButton";
+inline constexpr const char* NameBoosterCloseButton = "CloseButton";
+inline constexpr const char* NameWonWithBoosters = "WonWithBoosters";
+// "RainbowPearlButton", "BlastBallButton", "FiveMoreBallsButton".
+const char* BoosterButtonName(BoosterType type);
 
 // Inside the pages. The success page holds the stars (each an empty star whose child is the
 // earned star, hidden until revealed) and the reward label; both result pages hold the level
