@@ -33,13 +33,15 @@ Connection AutoplayInEachLevel(const LaunchOptions& o) {
     if (!o.autoplay) return {};
     const uint32_t seed = o.seed.value_or(1);
     const std::optional<float> skill = o.skill;
-    return SceneManager::SceneLoaded().Connect([seed, skill](Scene& scene) {
+    const bool boosters = o.boosters;
+    return SceneManager::SceneLoaded().Connect([seed, skill, boosters](Scene& scene) {
         if (scene.Name() != Constant::SceneGame) return;
         GameObject* object = GameObject::Create("Autoplayer");
         // Set up before it wakes: its planner takes the seed and skill then.
         object->SetActive(false);
         auto* player = object->AddComponent<Autoplayer>();
         player->seed = seed;
+        player->boosters = boosters;
         if (skill) {
             player->skill = *skill;
             player->player = Player::Person;

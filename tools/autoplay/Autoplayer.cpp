@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"  // Ball.h holds a Ref to a body
+#include "engine/ui/RectTransform.h"
+#include "game/boosters/Boosters.h"
 #include "game/core/Constant.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
@@ -16,6 +18,7 @@
 #include "game/play/Ball.h"
 #include "game/play/DrawLine.h"
 #include "game/play/Shooter.h"
+#include "game/ui/hud/HudTemplates.h"
 
 namespace {
 
@@ -23,6 +26,15 @@ Vector2 ToScreen(Vector3 world) {
     Camera* camera = Camera::main();
     if (!camera) return world.XY();
     return camera->WorldToScreenPoint(world).XY();
+}
+
+// The middle of an interface element as a screen point, or nothing when it is not up.
+std::optional<Vector2> CentreOf(const char* name) {
+    GameObject* o = GameObject::Find(name);
+    RectTransform* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return std::nullopt;
+    const Rect box = rect->ScreenRect();
+    return Input::FromWindowPixels(box.x + box.width / 2, box.y + box.height / 2);
 }
 
 }  // namespace
@@ -90,7 +102,10 @@ autoplay::BoardModel Autoplayer::Snapshot() {
 }
 
 Task Autoplayer::Tap(Vector3 world) {
-    const Vector2 screen = ToScreen(world);
+    co_await TapScreen(ToScreen(world));
+}
+
+Task Autoplayer::TapScreen(Vector2 screen) {
     Input::QueueMouseMove(screen);
     Input::QueueMouseButton(0, true);
     co_await WaitForNextFrame();
@@ -100,6 +115,55 @@ Task Autoplayer::Tap(Vector3 world) {
     lineShown_ = drawn && drawn->PlacedPoints() > 0 ? std::optional(drawn->Path()) : std::nullopt;
     Input::QueueMouseButton(0, false);
     co_await WaitForNextFrame();
+}
+
+std::optional<BoosterType> Autoplayer::BoosterFor(const autoplay::BoardModel& board, Vector2 from,
+                                                  const autoplay::ShotPlanner::Decision& decision) {
+    const LevelRuntime* runtime = GameLogic::LevelRuntime();
+    if (!boosters || !runtime) return std::nullopt;
+    if (runtime->PlayerData().SurplusBall() == 1 && Boosters::CanUse(BoosterType::FiveMoreBalls)) {
+        return BoosterType::FiveMoreBalls;
+    }
+    if (decision.swap) return std::nullopt;
+    const int cleared = decision.aim ? decision.aim->outcome.cleared : 0;
+    const int pets = decision.aim ? decision.aim->outcome.pets : 0;
+    // A pearl when it frees more pets than the loaded colour, or clears where that clears nothing.
+    if (Boosters::CanUse(BoosterType::RainbowPearl)) {
+        const std::optional<autoplay::Aim> pearl = planner_.Choose(board, from, ItemColor::ANY);
+        if (pearl && (pearl->outcome.pets > pets || (cleared == 0 && pearl->outcome.cleared > 0))) {
+            return BoosterType::RainbowPearl;
+        }
+    }
+    // A blast when the balls run short and this shot frees no pet.
+    const bool short_ = runtime->PlayerData().SurplusBall() <= 3;
+    if (pets == 0 && (cleared == 0 || short_) && Boosters::CanUse(BoosterType::BlastBall)) {
+        return BoosterType::BlastBall;
+    }
+    return std::nullopt;
+}
+
+Task Autoplayer::UseBooster(BoosterType type) {
+    const LevelRuntime* runtime = GameLogic::LevelRuntime();
+    const int before = runtime->BoostersUsed(type);
+    const std::optional<Vector2> button = CentreOf(Hud::BoosterButtonName(type));
+    if (!button) co_return;
+    co_await TapScreen(*button);
+    auto used = [&] { return !runtime || runtime->BoostersUsed(type) > before; };
+    auto asking = [] {
+        GameObject* page = GameObject::Find(Hud::NameBoosterConfirm);
+        return page != nullptr;
+    };
+    // The click acts after its delay; a dear one asks first.
+    const double until = Time::GameTime() + 2;
+    co_await WaitUntil([&] { return used() || asking() || Time::GameTime() > until; });
+    if (!used() && asking()) {
+        if (const std::optional<Vector2> buy = CentreOf(Hud::NameBoosterBuyButton)) {
+            co_await TapScreen(*buy);
+            const double buyUntil = Time::GameTime() + 2;
+            co_await WaitUntil([&] { return used() || Time::GameTime() > buyUntil; });
+        }
+    }
+    if (used()) ++boostersUsed_;
 }
 
 Task Autoplayer::Play() {
@@ -135,6 +199,15 @@ Task Autoplayer::Play() {
                 boardMoving = true;
         }
         autoplay::ShotPlanner::Decision decision = decide(shooting->ShowColor(), readyColor);
+        if (const std::optional<BoosterType> booster = BoosterFor(board, from, decision)) {
+            co_await UseBooster(*booster);
+            co_await WaitUntil([this] { return finished_ || ReadyToShoot(); });
+            if (finished_) break;
+            shooting = runtime->ShootBall().Get();
+            // A pearl matches everything, and a blast ball goes where a pearl would do most.
+            const ItemColor color = shooting->IsBlast() ? ItemColor::ANY : shooting->ShowColor();
+            decision = decide(color, std::nullopt);
+        }
         if (decision.swap) {
             ++swaps_;
             co_await Tap(shooter->transform().Position());

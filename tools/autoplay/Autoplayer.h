@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/BoosterType.h"
 #include "tools/autoplay/LineReader.h"
 #include "tools/autoplay/ShotPlanner.h"
 
@@ -43,6 +44,10 @@ public:
     float skill = 1;
     Player player = Player::Expert;
     uint32_t seed = 1;
+    // Uses the boosters through their buttons, as a player with gold would: five more balls on
+    // the last ball, and a rainbow pearl or else a blast ball for a shot that would clear
+    // nothing.
+    bool boosters = false;
     // How far above the shooting ball the pointer is released along the aim.
     float aimReach = autoplay::AimReach;
     // Called once when the level has come to its result page (or an offered revive, which the
@@ -56,6 +61,8 @@ public:
     // The stars the win stored, counted as the level was won; 0 for a level not won.
     int StarsWon() const { return starsWon_; }
     int Swaps() const { return swaps_; }
+    // The boosters it used.
+    int BoostersUsed() const { return boostersUsed_; }
     const std::vector<PlayedShot>& Shots() const { return played_; }
     // Shots whose settling slot the planner foresaw, out of the shots that settled.
     int ForeseenShots() const { return foreseen_; }
@@ -70,6 +77,14 @@ private:
     // Presses at a world point in one frame and releases in the next, reading the aim line
     // while the pointer is held.
     Task Tap(Vector3 world);
+    // The same at a screen point.
+    Task TapScreen(Vector2 screen);
+    // Taps a booster's button (and the buy button when it asks first); waits for the booster to
+    // be used or refused.
+    Task UseBooster(BoosterType type);
+    // Whether a booster helps before this shot, and which.
+    std::optional<BoosterType> BoosterFor(const autoplay::BoardModel& board, Vector2 from,
+                                          const autoplay::ShotPlanner::Decision& decision);
     bool ReadyToShoot() const;
     // How far along the aim the pointer is let go.
     float Reach(Vector2 from, Vector2 direction) const;
@@ -87,6 +102,7 @@ private:
     int shots_ = 0;
     int starsWon_ = 0;
     int swaps_ = 0;
+    int boostersUsed_ = 0;
     int foreseen_ = 0;
     int settled_ = 0;
     std::vector<PlayedShot> played_;

@@ -26,6 +26,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
 #include "game/shell/startup/LaunchOptions.h"
+#include "game/shell/state/PersistData.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tools/autoplay/Autoplayer.h"
 
@@ -122,6 +123,7 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
     auto* player = playerObject->AddComponent<Autoplayer>();
     player->skill = options.skill;
     player->player = options.player;
+    player->boosters = options.boosters;
     player->seed = options.seed;
     playerObject->SetActive(true);
 
@@ -147,6 +149,7 @@ AutoplayResult ResultOf(const Autoplayer& player) {
     result.won = player.Won();
     result.shots = player.ShotsFired();
     result.swaps = player.Swaps();
+    result.boosters = player.BoostersUsed();
     result.foreseenShots = player.ForeseenShots();
     result.settledShots = player.SettledShots();
     result.shotList = player.Shots();
@@ -163,8 +166,10 @@ AutoplayResult ResultOf(const Autoplayer& player) {
 
 std::string FormatSummary(const AutoplayResult& r) {
     const char* outcome = r.won ? "won" : (r.finished ? "lost" : "unfinished");
-    return fmt::format("level {} {} score {} stars {} shots {} pets {}/{}", r.level, outcome,
-                       r.score, r.stars, r.shots, r.petsRescued, r.petsTotal);
+    // A play without boosters prints what it always printed.
+    const std::string boosters = r.boosters > 0 ? fmt::format(" boosters {}", r.boosters) : "";
+    return fmt::format("level {} {} score {} stars {} shots {} pets {}/{}{}", r.level, outcome,
+                       r.score, r.stars, r.shots, r.petsRescued, r.petsTotal, boosters);
 }
 
 }  // namespace autoplay
@@ -194,9 +199,14 @@ int RunAutoplay(const LaunchOptions& options) {
         play.skill = *options.skill;
         play.player = Player::Person;
     }
+    play.boosters = options.boosters;
     HeadlessRunner runner;
     runner.SetDrawing(false);  // nobody looks at these frames
     autoplay::PrepareEngine(runner);
+    // Its own scratch folder holds no gold: it is given a purse to buy boosters with.
+    if (play.boosters && options.dataDir.empty()) {
+        GameLogic::PersistData().AddGold(ScratchBoosterGold);
+    }
     std::string error;
     std::optional<autoplay::AutoplayResult> result = autoplay::PlayLevel(runner, play, error);
     if (!result) {

@@ -25,6 +25,7 @@ struct AutoplayResult {
     int stars = 0;  // the stars the win stored; 0 for a level not won
     int shots = 0;
     int swaps = 0;
+    int boosters = 0;  // boosters used
     int petsRescued = 0;
     int petsTotal = 0;
     double simulatedSeconds = 0;
@@ -38,6 +39,7 @@ struct AutoplayOptions {
     int level = 1;
     float skill = 1;
     Player player = Player::Expert;
+    bool boosters = false;  // the player uses the boosters (see Autoplayer::boosters)
     uint32_t seed = 1;
     // A level that has not ended after this much game time is abandoned.
     double maxSeconds = 1800;
@@ -83,3 +85,6 @@ private:
 // when the level was played, 2 with a message on standard error when it cannot be, 3 when its
 // progress could not be stored.
 int RunAutoplay(const LaunchOptions& options);
+
+// The gold a run with --boosters starts with in its scratch folder.
+inline constexpr int ScratchBoosterGold = 1000;

@@ -3,10 +3,11 @@
 // letting the automated player play until it scores one, and the result page once the automated
 // player has finished the level. With --ads it takes the ads' and the ranking's pictures instead
 // (AdShots.h), with --lobby the lobby's and its dialogs' (LobbyShots.h), with --light-show a
-// light show frame by frame on a fixed clock (LightShowShots.h).
+// light show frame by frame on a fixed clock (LightShowShots.h), with --boosters each booster
+// bought and used (BoosterShots.h).
 //
 //   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing]
-//                 [--ads | --lobby | --light-show]
+//                 [--ads | --lobby | --light-show | --boosters]
 //
 // Runs the real window backend; use SDL_VIDEODRIVER=offscreen (or xvfb-run) without a display.
 
@@ -34,6 +35,7 @@
 #include "game/shell/state/PersistData.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/screens/AdShots.h"
+#include "tools/screens/BoosterShots.h"
 #include "tools/screens/LightShowShots.h"
 #include "tools/screens/LobbyShots.h"
 #include "tools/screens/Session.h"
@@ -43,7 +45,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_screens [--level N] [--out FOLDER] [--language %s] "
-                 "[--reduce-flashing] [--ads | --lobby | --light-show]\n",
+                 "[--reduce-flashing] [--ads | --lobby | --light-show | --boosters]\n",
                  LanguageData::KnownCodes().c_str());
     return 2;
 }
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     bool ads = false;
     bool lobby = false;
     bool lightShow = false;
+    bool boosters = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) {
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
             lobby = true;
         } else if (a == "--light-show") {
             lightShow = true;
+        } else if (a == "--boosters") {
+            boosters = true;
         } else {
             return Usage();
         }
@@ -121,8 +126,10 @@ int main(int argc, char** argv) {
 
     // The window runs on the real clock: waits are in real seconds, not in frames.
     Session session{*backend, engine, out};
-    if (ads || lightShow) {
-        const bool ok = ads ? TakeAdShots(session) : TakeLightShowShots(session);
+    if (ads || lightShow || boosters) {
+        const bool ok = ads         ? TakeAdShots(session)
+                        : lightShow ? TakeLightShowShots(session)
+                                    : TakeBoosterShots(session);
         PlayerPrefs::Close();
         return ok ? 0 : 1;
     }

@@ -29,6 +29,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--headless", [&] { o.headless = true; }},
         {"--fullscreen", [&] { o.fullscreen = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
+        {"--boosters", [&] { o.boosters = true; }},
         {"--debug-overlay", [&] { o.debugOverlay = true; }},
     };
     const std::map<std::string, Valued> valued = {
@@ -152,6 +153,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
            "  --autoplay           let the automated player shoot\n"
            "  --skill S            with --autoplay: play as a person of skill S (0 to 1),\n"
            "                       aiming by the aim line with a person's aim error\n"
+           "  --boosters           with --autoplay: use the boosters too (headless without\n"
+           "                       --data-dir: with 1000 gold of its own to buy them)\n"
            "  --debug-overlay      show the frame rate, the level and the colour groups\n"
            "                       over the level (F3 shows and hides it)\n"
            "  --seed N             fix the random seed\n"

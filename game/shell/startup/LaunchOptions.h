@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::optional<int> level;   // start straight into this level
     std::optional<unsigned> seed;
     std::optional<float> skill;  // the automated player plays as a person of this skill (0 to 1)
+    bool boosters = false;       // the automated player uses the boosters
     std::vector<std::string> settings;  // KEY=VALUE overrides of the settings file
 
     // Parses argv; on failure returns nullopt and sets `error`.

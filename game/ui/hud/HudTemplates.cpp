@@ -247,7 +247,7 @@ void BuildWonWithBoosters(GameObject& panel) {
     GameObject* mark = Element(Hud::NameWonWithBoosters, panel, {0.5f, 0.5f}, {0, -232}, {700, 56});
     mark->AddComponent<WonWithBoosters>();
     GameObject* label = Element("Label", *mark, {0, 0.5f}, {0, 0}, {470, 56}, {0, 0.5f});
-    Outline(*AddText(*label, "Won with boosters", 36, Cream, TextAlign::MiddleRight), Brown, 3);
+    AddText(*label, "Won with boosters", 38, Brown, TextAlign::MiddleRight);
     Localised(*label, LanguageType::WonWithBoostersDescription);
     float x = 490;
     for (BoosterType type : kBoosterTypes) {

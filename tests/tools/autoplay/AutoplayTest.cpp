@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetStore.h"
+#include "game/core/GameLogic.h"
 #include "game/core/LevelData.h"
+#include "game/shell/state/PersistData.h"
 #include "tests/testkit/TestKit.h"
 #include "tools/autoplay/RunAutoplay.h"
 
@@ -97,6 +99,43 @@ TEST_F(AutoplayTest, LosesALevelGivenTooFewBalls) {
     EXPECT_LT(r.petsRescued, r.petsTotal);
     ExpectAllowed(r);
     EXPECT_EQ(r.states.back(), GameState::Failure);
+}
+
+TEST_F(AutoplayTest, WithBoostersThePlayerTapsTheirButtonsAndPlaysOn) {
+    // Three balls cannot free four pets deep in stripes; boosters buy more shots and clears.
+    nlohmann::json record = {{"type", "LevelData"},
+                             {"target", "RescuePets"},
+                             {"limitCount", 3},
+                             {"fixedColor", {"RED", "BLUE", "RED"}},
+                             {"starScore", {100, 200, 300}}};
+    std::vector<int> map(LevelData::MapSize, -1);
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
+            map[LevelData::MapIndex(row, col)] = (row + col) % 2 == 0 ? 0 : 3;  // RED / BLUE
+        }
+    }
+    for (int col : {1, 3, 5, 7})
+        map[LevelData::MapIndex(5, col)] = 8;  // green pets
+    record["map"] = map;
+    OverrideLevel(7, record);
+    GameLogic::PersistData() = PersistData();
+    GameLogic::PersistData().AddGold(1000);
+
+    AutoplayOptions options;
+    options.level = 7;
+    options.boosters = true;
+    options.maxSeconds = 900;
+    std::string error;
+    std::optional<AutoplayResult> r = PlayLevel(Runner(), options, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_TRUE(r->finished);
+    ExpectAllowed(*r);
+    EXPECT_GT(r->boosters, 1) << FormatSummary(*r);
+    // Five more balls came on the last of the three.
+    EXPECT_GT(r->shots, 3) << FormatSummary(*r);
+    EXPECT_NE(FormatSummary(*r).find(" boosters "), std::string::npos);
+    // The gift went first.
+    EXPECT_EQ(GameLogic::PersistData().BoosterOwned(BoosterType::FiveMoreBalls), 0);
 }
 
 TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGameWhateverRanBefore) {

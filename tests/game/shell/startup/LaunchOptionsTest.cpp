@@ -8,7 +8,7 @@ TEST(LaunchOptionsTest, ReadsFlagsAndValuesInBothSpellings) {
     std::string error;
     auto o = LaunchOptions::Parse(
         {"--headless", "--data-dir", "/tmp/x", "--level=12", "--seed", "7", "--set",
-         "Constant.TimeServer=localhost:1234", "--debug-overlay", "--skill", "0.6"},
+         "Constant.TimeServer=localhost:1234", "--debug-overlay", "--skill", "0.6", "--boosters"},
         error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -17,6 +17,7 @@ TEST(LaunchOptionsTest, ReadsFlagsAndValuesInBothSpellings) {
     EXPECT_EQ(o->level, 12);
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->skill, 0.6f);
+    EXPECT_TRUE(o->boosters);
     ASSERT_EQ(o->settings.size(), 1u);
 }
 
