@@ -42,8 +42,12 @@ enum class KeyCode {
     F12,
     LeftShift,
     RightShift,
+    // The digits of the top row (and the keypad's).
+    Alpha1,
+    Alpha2,
+    Alpha3,
 };
-inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::RightShift) + 1;
+inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::Alpha3) + 1;
 
 // The buttons of a game controller, by where they sit on a common pad (A is the lower face
 // button, B the right one, X the left one, Y the upper one).

@@ -18,8 +18,9 @@ const char* PopupTypeName(PopupType type) {
 }
 
 const char* DialogTypeName(DialogType type) {
-    static constexpr std::array<const char*, 7> names{
-        "Invalid", "RewardGold", "Settings", "RewardLife", "Ranking", "QuitGame", "LeaveLevel"};
+    static constexpr std::array<const char*, 8> names{"Invalid",    "RewardGold",    "Settings",
+                                                      "RewardLife", "Ranking",       "QuitGame",
+                                                      "LeaveLevel", "BoosterConfirm"};
     return NameIn(names, static_cast<int32_t>(type));
 }
 

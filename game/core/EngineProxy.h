@@ -20,7 +20,9 @@ enum class DialogType : int32_t {
     Ranking = 4,
     // Asked before quitting from the lobby, and before leaving a level.
     QuitGame = 5,
-    LeaveLevel = 6
+    LeaveLevel = 6,
+    // Asked before a booster that costs more than the confirmation price is bought.
+    BoosterConfirm = 7
 };
 
 enum class SoundType : int32_t {

@@ -197,6 +197,15 @@ void RegisterPersistentTemplates() {
     ObjectTemplate::Register(kPopupCanvas, "PopupCanvas", BuildPopupCanvas);
 }
 
+bool EnsureDialogLayer() {
+    RegisterPersistentTemplates();
+    auto tmpl = ObjectTemplate::Find(kDialogCanvas);
+    if (!tmpl || GameObject::Find(tmpl->Name())) return false;
+    GameObject* o = GameObject::Instantiate(*tmpl);
+    if (o) GameObject::DontDestroyOnLoad(o);
+    return o != nullptr;
+}
+
 int EnsurePersistentSinks() {
     RegisterPersistentTemplates();
     int made = 0;

@@ -10,3 +10,7 @@ void RegisterPersistentTemplates();
 // Makes the four objects now, in that order, and marks them to survive scene loads, unless they
 // exist already (a scene opened first, without start-up, calls this). Returns the number made.
 int EnsurePersistentSinks();
+
+// Makes the dialog layer alone, the same way, unless it exists: for a level played without
+// start-up (the automated player's headless levels) that opens a dialog. True when one was made.
+bool EnsureDialogLayer();

@@ -18,6 +18,7 @@
 #include "game/play/Ball.h"
 #include "game/play/DrawLine.h"
 #include "game/play/Shooter.h"
+#include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
 
 namespace {
@@ -27,6 +28,9 @@ Vector2 ToScreen(Vector3 world) {
     if (!camera) return world.XY();
     return camera->WorldToScreenPoint(world).XY();
 }
+
+// The dialog a dear booster asks in.
+constexpr const char* BoosterConfirmDialog = "BoosterConfirm";
 
 // The middle of an interface element as a screen point, or nothing when it is not up.
 std::optional<Vector2> CentreOf(const char* name) {
@@ -149,15 +153,12 @@ Task Autoplayer::UseBooster(BoosterType type) {
     if (!button) co_return;
     co_await TapScreen(*button);
     auto used = [&] { return !runtime || runtime->BoostersUsed(type) > before; };
-    auto asking = [] {
-        GameObject* page = GameObject::Find(Hud::NameBoosterConfirm);
-        return page != nullptr;
-    };
+    auto asking = [] { return GameObject::Find(BoosterConfirmDialog) != nullptr; };
     // The click acts after its delay; a dear one asks first.
     const double until = Time::GameTime() + 2;
     co_await WaitUntil([&] { return used() || asking() || Time::GameTime() > until; });
     if (!used() && asking()) {
-        if (const std::optional<Vector2> buy = CentreOf(Hud::NameBoosterBuyButton)) {
+        if (const std::optional<Vector2> buy = CentreOf(DialogTemplates::NameBuyButton)) {
             co_await TapScreen(*buy);
             const double buyUntil = Time::GameTime() + 2;
             co_await WaitUntil([&] { return used() || Time::GameTime() > buyUntil; });

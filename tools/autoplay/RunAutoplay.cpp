@@ -25,6 +25,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/PersistentTemplates.h"
 #include "game/shell/startup/LaunchOptions.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/hud/HudTemplates.h"
@@ -117,6 +118,8 @@ std::optional<AutoplayResult> PlayLevel(HeadlessRunner& runner, const AutoplayOp
         return std::nullopt;
     }
 
+    // A dear booster asks in a dialog first.
+    if (options.boosters) EnsureDialogLayer();
     // The player belongs to the level's scene and goes with it.
     GameObject* playerObject = GameObject::Create("Autoplayer");
     playerObject->SetActive(false);

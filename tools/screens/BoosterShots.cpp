@@ -14,6 +14,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/scenes/GameScene.h"
 #include "game/shell/state/PersistData.h"
+#include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/screens/Session.h"
@@ -121,7 +122,7 @@ bool TakeBoosterShots(Session& session) {
     if (!TapElement(session, Hud::BoosterButtonName(BoosterType::FiveMoreBalls))) return false;
     session.Frames(20);
     session.FixedShot("five-more-confirm.png");
-    if (!TapElement(session, Hud::NameBoosterBuyButton)) return false;
+    if (!TapElement(session, DialogTemplates::NameBuyButton)) return false;
     session.Frames(20);
     session.FixedShot("five-more.png");
 

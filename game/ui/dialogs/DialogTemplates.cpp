@@ -12,6 +12,7 @@
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/language/LanguageType.h"
 #include "game/shell/language/ShowLanguage.h"
+#include "game/ui/hud/BoosterButton.h"
 #include "game/ui/input/DelayClick.h"
 #include "game/ui/input/OperationLocker.h"
 #include "game/ui/lobby/LanguageChoice.h"
@@ -274,11 +275,37 @@ void BuildLeaveLevel(GameObject& root) {
                               LanguageType::KeepPlayingDescription);
 }
 
+// ---- The question before a dear booster ----
+
+void BuildBoosterConfirm(GameObject& root) {
+    Root(root);
+    auto* confirm = root.AddComponent<BoosterConfirm>();
+    GameObject* panel = Panel(root, {820, 660});
+    GameObject* ribbon =
+        Ribbon(*panel, "Booster", LanguageType::FiveMoreBallsDescription, {0, 40}, 900);
+    confirm->title = &ribbon->transform().Find("Title")->gameObject();
+    GameObject* icon = Element("Icon", *panel, {0.5f, 0.5f}, {0, 80}, {180, 180});
+    confirm->icon = AddImage(*icon, BoosterPicture(BoosterType::FiveMoreBalls));
+    Text* question =
+        PanelText(*panel, NameDescription, {0.5f, 0.5f}, {0, -70}, {700, 110}, "{0} for {1} gold?",
+                  LanguageType::BoosterConfirmDescription, 46, Brown);
+    question->wrap = true;
+    confirm->question = &question->gameObject();
+    GameObject* buy =
+        LabelButton(*panel, NameBuyButton, "Sprites/UI/ButtonGreen", {0.5f, 0}, {0, 120},
+                    {360, 140}, "Buy", LanguageType::BoosterBuyDescription, kGreenInk);
+    buy->AddComponent<DelayClick>();
+    buy->AddComponent<BoosterBuy>();
+    DefaultButton(buy);
+    CloseButton(*panel);
+}
+
 }  // namespace
 
 void RegisterDialogTemplates() {
     ObjectTemplate::Register("Dialog/QuitGame", "QuitGame", BuildQuitGame);
     ObjectTemplate::Register("Dialog/LeaveLevel", "LeaveLevel", BuildLeaveLevel);
+    ObjectTemplate::Register("Dialog/BoosterConfirm", "BoosterConfirm", BuildBoosterConfirm);
     ObjectTemplate::Register("Dialog/RewardLife", "RewardLife", BuildRewardLife);
     ObjectTemplate::Register("Dialog/RewardGold", "RewardGold", BuildRewardGold);
     ObjectTemplate::Register("Dialog/Settings", "Settings", BuildSettings);

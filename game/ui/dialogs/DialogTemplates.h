@@ -10,6 +10,8 @@
 //                       and rate, a close button
 //   Dialog/QuitGame     "quit the game?" from the lobby: "GoOnBtn" quits, "StayBtn" closes
 //   Dialog/LeaveLevel   "leave this level?" from a level: "GoOnBtn" leaves, "StayBtn" closes
+//   Dialog/BoosterConfirm  a booster dearer than the confirmation price: its picture, name and
+//                       price, "BuyButton" buys and uses it, a close button
 //
 // Each marks the button Enter presses (the main answer) and the one Escape presses (close).
 //
@@ -31,6 +33,7 @@ inline constexpr const char* NameReadyMark = "Ready";
 inline constexpr const char* NameGoOnButton = "GoOnBtn";
 inline constexpr const char* NameStayButton = "StayBtn";
 inline constexpr const char* NameDelayTime = "DelayTime";
+inline constexpr const char* NameBuyButton = "BuyButton";
 
 // The language buttons are named "Language-<code>" ("Language-ja").
 inline constexpr const char* LanguageButtonPrefix = "Language-";

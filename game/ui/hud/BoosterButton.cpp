@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,8 +12,10 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
+#include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/language/ShowLanguage.h"
 #include "game/shell/state/PersistData.h"
+#include "game/ui/input/DelayClick.h"
 
 namespace {
 
@@ -76,20 +79,63 @@ void BoosterButton::Refresh() {
     if (owned) owned->SetText(std::to_string(held));
 }
 
+bool BoosterButton::KeyPressed() const {
+    switch (type) {
+        case BoosterType::RainbowPearl:
+            return Input::GetKeyDown(KeyCode::Alpha1) ||
+                   Input::GetButtonDown(GamepadButton::LeftShoulder);
+        case BoosterType::BlastBall:
+            return Input::GetKeyDown(KeyCode::Alpha2) ||
+                   Input::GetButtonDown(GamepadButton::RightShoulder);
+        case BoosterType::FiveMoreBalls:
+            return Input::GetKeyDown(KeyCode::Alpha3) || Input::GetButtonDown(GamepadButton::Y);
+    }
+    return false;
+}
+
+void BoosterButton::Update() {
+    if (!KeyPressed() || GameLogic::OperationLock() || DialogCanvas::AnyOpen()) return;
+    auto* button = GetComponent<Button>();
+    if (!button || !button->IsInteractable()) return;
+    if (auto* click = GetComponent<DelayClick>()) click->ButtonClickCallback();
+}
+
 void BoosterButton::DelayedClick() {
     // The level may have moved on during the click's delay.
     if (!Boosters::CanUse(type)) {
         Refresh();
         return;
     }
-    if (confirm && Boosters::NeedsConfirmation(type)) {
-        confirm->Ask(type);
+    if (Boosters::NeedsConfirmation(type)) {
+        BoosterConfirm::Ask(type);
         return;
     }
     Boosters::Use(type);
 }
 
-// ---- The page that asks first ----
+// ---- The dialog that asks first ----
+
+void BoosterConfirm::Ask(BoosterType booster) {
+    asked_ = booster;
+    EngineProxy::OpenDialog(DialogType::BoosterConfirm);
+}
+
+void BoosterConfirm::Start() {
+    if (icon) icon->SetSprite(BoosterPicture(asked_));
+    const std::string price = std::to_string(GameLogic::ConfigData().BoosterPrice(asked_));
+    const std::string name =
+        ShowLanguage::Compose(NameKey(asked_), {}).value_or(BoosterTypeName(asked_));
+    if (question) {
+        if (auto* label = question->GetComponent<ShowLanguage>()) {
+            label->SetLanguageType(LanguageType::BoosterConfirmDescription, {name, price});
+        }
+    }
+    if (title) {
+        if (auto* label = title->GetComponent<ShowLanguage>()) {
+            label->SetLanguageType(NameKey(asked_));
+        }
+    }
+}
 
 void BoosterConfirm::OnEnable() {
     EngineProxy::OnStateChange.Add(this, &BoosterConfirm::StateChangeCallback);
@@ -99,48 +145,14 @@ void BoosterConfirm::OnDisable() {
     EngineProxy::OnStateChange.Remove(this, &BoosterConfirm::StateChangeCallback);
 }
 
-void BoosterConfirm::Ask(BoosterType booster) {
-    asked_ = booster;
-    if (icon) icon->SetSprite(BoosterPicture(booster));
-    const std::string price = std::to_string(GameLogic::ConfigData().BoosterPrice(booster));
-    const std::string name =
-        ShowLanguage::Compose(NameKey(booster), {}).value_or(BoosterTypeName(booster));
-    if (question) {
-        if (auto* label = question->GetComponent<ShowLanguage>()) {
-            label->SetLanguageType(LanguageType::BoosterConfirmDescription, {name, price});
-        }
-    }
-    if (title) {
-        if (auto* label = title->GetComponent<ShowLanguage>())
-            label->SetLanguageType(NameKey(booster));
-    }
-    gameObject().SetActive(true);
-}
-
-void BoosterConfirm::Buy() {
-    Boosters::Use(asked_);
-    Close();
-}
-
-void BoosterConfirm::Close() {
-    gameObject().SetActive(false);
-}
-
-bool BoosterConfirm::IsAsking() const {
-    return gameObject().ActiveSelf();
-}
-
 void BoosterConfirm::StateChangeCallback() {
     const LevelRuntime* level = GameLogic::LevelRuntime();
-    if (!level || level->State() != GameState::Playing) Close();
+    if (!level || level->State() != GameState::Playing) EngineProxy::CloseDialog();
 }
 
 void BoosterBuy::DelayedClick() {
-    if (auto* page = gameObject().GetComponentInParent<BoosterConfirm>()) page->Buy();
-}
-
-void BoosterCancel::DelayedClick() {
-    if (auto* page = gameObject().GetComponentInParent<BoosterConfirm>()) page->Close();
+    Boosters::Use(BoosterConfirm::Asked());
+    EngineProxy::CloseDialog();
 }
 
 // ---- The success page's mark ----

@@ -1,9 +1,11 @@
 #pragma once
 // One booster's button on the heads-up strip under the launcher: its picture, the number owned
 // (a badge, hidden at none) and its price in gold. A tap uses one at once, one owned first, else
-// one bought; one that would spend more gold than the confirmation price asks first, on the
-// booster page. The button is greyed while the booster cannot be used: not the player's turn,
-// no ball in the launcher, used as often as a level allows, or too little gold.
+// one bought; one that would spend more gold than the confirmation price asks first, in the
+// dialog "Dialog/BoosterConfirm". The button is greyed while the booster cannot be used: not the
+// player's turn, no ball in the launcher, used as often as a level allows, or too little gold. Its
+// key (1, 2, 3 in the order of the boosters; the pad's left and right shoulder and Y) presses it as
+// a tap does.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -24,26 +26,26 @@ public:
     // The badge with the number owned; hidden when none is owned.
     Ref<GameObject> ownedBadge;
     Ref<Text> owned;
-    // The page that asks before a dear purchase.
-    Ref<BoosterConfirm> confirm;
 
     // Shows the price, the number owned and whether the booster can be used now.
     void Refresh();
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 protected:
     void DelayedClick() override;
 
 private:
     void ChangeCallback() { Refresh(); }
+    // Its key or pad button went down in this frame.
+    bool KeyPressed() const;
 };
 
-// The page that asks before a booster spends more gold than the confirmation price: the
-// booster's picture and name, "Use it for N gold?", a buy button and a close button.
-//
-// The component sits on the page itself: it listens only while the page is up.
+// The content of the dialog that asks before a booster spends more gold than the
+// confirmation price: the booster's picture and name, "N for M gold?", a buy button and a close
+// button. It closes itself when the level moves on while it asks.
 class BoosterConfirm : public Component {
 public:
     Ref<Image> icon;
@@ -51,31 +53,23 @@ public:
     Ref<GameObject> title;
     Ref<GameObject> question;
 
-    // Shows the page for the booster.
-    void Ask(BoosterType booster);
-    // Buys and uses the booster asked about (refused, it changes nothing), then closes.
-    void Buy();
-    void Close();
-    bool IsAsking() const;
-    BoosterType Asked() const { return asked_; }
+    // Opens the dialog for the booster.
+    static void Ask(BoosterType booster);
+    // The booster the dialog asks about.
+    static BoosterType Asked() { return asked_; }
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    // The level moved on (it ended, or went back to the lobby): the question no longer holds.
     void StateChangeCallback();
-    BoosterType asked_ = BoosterType::RainbowPearl;
+    static inline BoosterType asked_ = BoosterType::RainbowPearl;
 };
 
-// The button of the booster page that buys.
+// The button of the booster dialog that buys and uses the booster asked about (refused, it
+// changes nothing), then closes the dialog.
 class BoosterBuy : public DelayClickAction {
-protected:
-    void DelayedClick() override;
-};
-
-// The button of the booster page that closes it without buying.
-class BoosterCancel : public DelayClickAction {
 protected:
     void DelayedClick() override;
 };

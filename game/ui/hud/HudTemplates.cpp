@@ -24,6 +24,7 @@
 #include "game/core/Constant.h"
 #include "game/shell/language/LanguageType.h"
 #include "game/shell/language/ShowLanguage.h"
+#include "game/ui/hud/AboveBanner.h"
 #include "game/ui/hud/BoosterButton.h"
 #include "game/ui/hud/GamePopup.h"
 #include "game/ui/hud/GameUI.h"
@@ -170,7 +171,7 @@ void BuildScorePanel(GameObject& canvas) {
 
 // Each booster's button in the strip under the launcher: its picture on a round plate, the
 // number owned on a green badge at the top right, the price in gold on a tag below.
-BoosterButton* BuildBoosterButton(GameObject& strip, BoosterType type, float x) {
+void BuildBoosterButton(GameObject& strip, BoosterType type, float x) {
     GameObject* button =
         Element(Hud::BoosterButtonName(type), strip, {0, 0.5f}, {x, 0}, {170, 170});
     Image* plate = AddImage(*button, "Sprites/UI/BoosterPlate", Color::White(), true);
@@ -201,45 +202,18 @@ BoosterButton* BuildBoosterButton(GameObject& strip, BoosterType type, float x) 
     Outline(*AddText(*count, "0", 36, Color::White()), Color(0.05f, 0.28f, 0.08f, 1), 3);
     booster->ownedBadge = badge;
     booster->owned = count->GetComponent<Text>();
-    return booster;
 }
 
 void BuildBoosters(GameObject& canvas) {
     // The strip in the soil under the launcher, left of the way home.
     GameObject* strip =
         Element(Hud::NameBoosterStrip, canvas, {0, 0}, {0, 130}, {640, 190}, {0, 0.5f});
-    std::vector<BoosterButton*> buttons;
+    strip->AddComponent<AboveBanner>();
     float x = 110;
     for (BoosterType type : kBoosterTypes) {
-        buttons.push_back(BuildBoosterButton(*strip, type, x));
+        BuildBoosterButton(*strip, type, x);
         x += 200;
     }
-
-    // The page that asks first, drawn over the strip.
-    GameObject* page = Stretched(Hud::NameBoosterConfirm, canvas);
-    Dimmer(*page);
-    GameObject* panel = Panel(*page, {820, 640});
-    GameObject* ribbon =
-        Ribbon(*panel, "Booster", LanguageType::RainbowPearlDescription, {0, 40}, 900);
-    auto* confirm = page->AddComponent<BoosterConfirm>();
-    confirm->title = &ribbon->transform().Find("Title")->gameObject();
-    GameObject* icon = Element("Icon", *panel, {0.5f, 0.5f}, {0, 80}, {180, 180});
-    confirm->icon = AddImage(*icon, BoosterPicture(BoosterType::FiveMoreBalls));
-    GameObject* question = Element("Question", *panel, {0.5f, 0.5f}, {0, -70}, {700, 110});
-    Text* questionText = AddText(*question, "Use it for {1} gold?", 46, Brown);
-    questionText->wrap = true;
-    Localised(*question, LanguageType::BoosterConfirmDescription);
-    confirm->question = question;
-    GameObject* buy = LabelButton(
-        *panel, Hud::NameBoosterBuyButton, "Sprites/UI/ButtonGreen", {0.5f, 0}, {0, 120},
-        {360, 140}, "Buy", LanguageType::BoosterBuyDescription, Color(0.08f, 0.33f, 0.10f, 1));
-    buy->AddComponent<DelayClick>();
-    buy->AddComponent<BoosterBuy>();
-    DelayedButton<BoosterCancel>(*panel, Hud::NameBoosterCloseButton, "Sprites/UI/Close", {1, 1},
-                                 {-18, -18}, 120);
-    page->SetActive(false);
-    for (BoosterButton* button : buttons)
-        button->confirm = confirm;
 }
 
 // "Won with boosters" and the boosters' pictures, on the success page.
@@ -498,9 +472,11 @@ void BuildGameUI(GameObject& root) {
     BuildGoalCounter(*canvasObject);
     BuildScorePanel(*canvasObject);
     // Under the pages, whose dimmer keeps it from being pressed while they are up.
-    CancelButton(
-        IconButton(*canvasObject, Hud::NameBackButton, "Sprites/UI/Home", {1, 0}, {-96, 120}, 112))
-        ->AddComponent<BackLobby>();
+    GameObject* back = CancelButton(
+        IconButton(*canvasObject, Hud::NameBackButton, "Sprites/UI/Home", {1, 0}, {-96, 120}, 112));
+    back->AddComponent<BackLobby>();
+    // It stands clear of a banner along the bottom, as the boosters do.
+    back->AddComponent<AboveBanner>();
     BuildBoosters(*canvasObject);
     BuildTargetStrip(*canvasObject, *ui);
     BuildReliveStrip(*canvasObject, *ui);

@@ -7,7 +7,6 @@
 //       ScorePanel         the level's number, the score and the score bar with its stars
 //       BackButton         back to the lobby during play, in the ground's right corner
 //       BoosterStrip       a button for each booster, in the soil under the launcher
-//       BoosterConfirm     the page that asks before a dear booster is bought
 //       TargetStrip        the goal at the start of a level (closes itself after 2 s)
 //       ReliveStrip        the revive offer
 //       SuccessPage        the page of a won level
@@ -40,12 +39,10 @@ inline constexpr const char* NamePerfectEffect = "PerfectEffect";
 // Back to the lobby at once, from the ground's right corner during play.
 inline constexpr const char* NameBackButton = "BackButton";
 
-// The boosters: the strip of buttons (one per booster, named by BoosterButtonName), the page that
-// asks first with its buy and close buttons, and the success page's "won with boosters" mark.
+// The boosters: the strip of buttons (one per booster, named by BoosterButtonName) and the
+// success page's "won with boosters" mark. The dialog that asks before a dear one is
+// "Dialog/BoosterConfirm" (DialogTemplates.h).
 inline constexpr const char* NameBoosterStrip = "BoosterStrip";
-inline constexpr const char* NameBoosterConfirm = "BoosterConfirm";
-inline constexpr const char* NameBoosterBuyButton = "BuyButton";
-inline constexpr const char* NameBoosterCloseButton = "CloseButton";
 inline constexpr const char* NameWonWithBoosters = "WonWithBoosters";
 // "RainbowPearlButton", "BlastBallButton", "FiveMoreBallsButton".
 const char* BoosterButtonName(BoosterType type);

@@ -3,13 +3,18 @@
 
 #include "game/ui/hud/BoosterButton.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/boosters/Boosters.h"
 #include "game/play/Shooter.h"
+#include "game/scenes/PersistentTemplates.h"
 #include "game/shell/state/PersistData.h"
+#include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
+#include "services/ads/AdStage.h"
 #include "tests/game/board/BoardFixture.h"
 #include "tests/testkit/Taps.h"
 
@@ -18,7 +23,11 @@ namespace {
 
 class BoosterButtonTest : public BoardTest {
 protected:
-    BoosterButtonTest() { GameLogic::PersistData() = PersistData(); }
+    BoosterButtonTest() {
+        GameLogic::PersistData() = PersistData();
+        // The dear one asks in a dialog of the dialog layer.
+        EnsureDialogLayer();
+    }
 
     // Five striped rows with a pet in the corner, and a purse of `gold` with no booster owned.
     void Play(int gold, int limit = 30) {
@@ -44,7 +53,7 @@ protected:
     }
     Ball* Shooting() { return Runtime().ShootBall().Get(); }
     int Gold() { return GameLogic::PersistData().Gold(); }
-    GameObject* Confirm() { return GameObject::Find(Hud::NameBoosterConfirm); }
+    GameObject* Confirm() { return GameObject::Find("BoosterConfirm"); }
 };
 
 TEST_F(BoosterButtonTest, ATapBuysAndUsesEachBoosterAtOnce) {
@@ -71,18 +80,18 @@ TEST_F(BoosterButtonTest, ATapBuysAndUsesEachBoosterAtOnce) {
     TapAndWait(ButtonOf(BoosterType::FiveMoreBalls));
     ASSERT_NE(Confirm(), nullptr);
     EXPECT_EQ(Gold(), 880);
-    TapAndWait(Find(Hud::NameBoosterBuyButton));
+    TapAndWait(Find(DialogTemplates::NameBuyButton));
     EXPECT_EQ(Confirm(), nullptr);
     EXPECT_EQ(Runtime().PlayerData().SurplusBall(), balls + 5);
     EXPECT_EQ(Gold(), 760);
     EXPECT_TRUE(Greyed(BoosterType::FiveMoreBalls));  // once a level
 }
 
-TEST_F(BoosterButtonTest, ClosingThePageSpendsNothing) {
+TEST_F(BoosterButtonTest, ClosingTheQuestionSpendsNothing) {
     Play(1000);
     TapAndWait(ButtonOf(BoosterType::FiveMoreBalls));
     ASSERT_NE(Confirm(), nullptr);
-    TapAndWait(Find(Hud::NameBoosterCloseButton));
+    TapAndWait(Find(DialogTemplates::NameCloseButton));
     EXPECT_EQ(Confirm(), nullptr);
     EXPECT_EQ(Gold(), 1000);
     EXPECT_EQ(Runtime().BoosterMask(), 0);
@@ -120,6 +129,48 @@ TEST_F(BoosterButtonTest, ButtonsShowPriceAndOwnedAndGreyWhenUnusable) {
     Runtime().SwitchState(GameState::Blocked);
     for (BoosterType type : kBoosterTypes)
         EXPECT_TRUE(Greyed(type)) << BoosterTypeName(type);
+}
+
+TEST_F(BoosterButtonTest, KeysAndThePadPressTheButtonsAndAnswerTheQuestion) {
+    Play(1000);
+    auto press = [&](auto queue) {
+        queue(true);
+        Runner().RunFrames(1);
+        queue(false);
+        Runner().RunFrames(40);
+    };
+    Ref<Ball> loaded = Shooting();
+    press([](bool d) { Input::QueueKey(KeyCode::Alpha1, d); });
+    EXPECT_EQ(loaded->ShowColor(), ItemColor::ANY);
+    // The pad's Y asks about five more balls; Enter answers with the question's buy button, and
+    // fires nothing meanwhile.
+    const int balls = Runtime().PlayerData().SurplusBall();
+    press([](bool d) { Input::QueueGamepadButton(0, GamepadButton::Y, d); });
+    ASSERT_NE(Confirm(), nullptr);
+    press([](bool d) { Input::QueueKey(KeyCode::Return, d); });
+    EXPECT_EQ(Confirm(), nullptr);
+    EXPECT_EQ(Runtime().PlayerData().SurplusBall(), balls + 5);
+    EXPECT_EQ(Runtime().State(), GameState::Playing);
+    EXPECT_EQ(Shooting(), loaded.Get());
+}
+
+TEST_F(BoosterButtonTest, TheStripAndTheWayHomeStandAboveABanner) {
+    Play(0);
+    auto bottom = [](GameObject& o) {
+        const Rect r = o.GetComponent<RectTransform>()->ScreenRect();
+        return r.y + r.height;
+    };
+    GameObject& strip = Find(Hud::NameBoosterStrip);
+    const float before = bottom(strip);
+    const int banner = AdStage::ShowBanner("SlotAds", "GameBanner", 120);
+    ASSERT_NE(banner, 0);
+    Runner().RunFrames(2);
+    const Rect ad = AdStage::BannerObject()->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(bottom(strip), ad.y + 0.5f);
+    EXPECT_LE(bottom(Find(Hud::NameBackButton)), ad.y + 0.5f);
+    AdStage::HideBanner(banner);
+    Runner().RunFrames(2);
+    EXPECT_NEAR(bottom(strip), before, 0.5f);
 }
 
 TEST_F(BoosterButtonTest, TheSuccessPageMarksAWinWithBoosters) {
