@@ -126,10 +126,17 @@ std::vector<Player> SignIn(const Options& o) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", o.rankdPorts[t % o.rankdPorts.size()]);
             for (int i; (i = next++) < o.players;) {
-                auto r = c.Post("/v1/signin", json{{"name", "Load" + std::to_string(i)}}.dump(),
-                                "application/json");
+                httplib::Result r{nullptr, httplib::Error::Unknown};
+                // As a game would, a sign-in that got no answer goes again.
+                for (int attempt = 0; attempt < 5; ++attempt) {
+                    r = c.Post("/v1/signin", json{{"name", "Load" + std::to_string(i)}}.dump(),
+                               "application/json");
+                    if (r && r->status == 200) break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
                 if (!r || r->status != 200) {
-                    std::fprintf(stderr, "rankd_load: a sign-in failed\n");
+                    std::fprintf(stderr, "rankd_load: a sign-in failed (%s)\n",
+                                 r ? r->body.c_str() : httplib::to_string(r.error()).c_str());
                     std::exit(1);
                 }
                 const json a = json::parse(r->body);
@@ -293,6 +300,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.seed) Seed(o.redisPort, o.seedPlayers);
+    FreshAppendOnlyFile(o.redisPort);
     const std::vector<Player> players = SignIn(o);
     if (o.redisPort) FreshAppendOnlyFile(o.redisPort);
     std::printf("%s\n", Drive(o, players).dump().c_str());
