@@ -93,10 +93,9 @@ void Seed(int redisPort, int n) {
                  std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-// The append-only file grows with every report and Redis rewrites it past a threshold (a fork
-// of the whole data set): a phase starts on a fresh file, so that it measures the service and
-// not a rewrite another phase left behind. Rewrites that the phase's own reports cause are
-// measured, as in production.
+// The seeding grows the append-only file far past Redis's rewrite threshold: the rewrite (a
+// fork of the whole data set) is done before any measurement. Rewrites that the reports of a
+// phase cause are measured, as in production.
 void FreshAppendOnlyFile(int redisPort) {
     rankd::RedisLink link("127.0.0.1", redisPort, std::chrono::milliseconds(30000));
     auto idle = [&] {
@@ -299,10 +298,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: rankd_load --redis PORT --rankd PORT[,PORT...] ...\n");
         return 2;
     }
-    if (o.seed) Seed(o.redisPort, o.seedPlayers);
-    FreshAppendOnlyFile(o.redisPort);
+    if (o.seed) {
+        Seed(o.redisPort, o.seedPlayers);
+        FreshAppendOnlyFile(o.redisPort);
+    }
     const std::vector<Player> players = SignIn(o);
-    if (o.redisPort) FreshAppendOnlyFile(o.redisPort);
     std::printf("%s\n", Drive(o, players).dump().c_str());
     return 0;
 }

@@ -50,14 +50,16 @@ load() {  # label clients args...
 
 start_rankd a 0,1
 a=$started_port
-# Throughput with every connection busy; latency of the game's mix at a load well below that.
-load one-reports 64 --rankd "$a" --phase reports
-load one-mixed 16 --rankd "$a" --phase mixed --no-seed
-load one-light 4 --rankd "$a" --phase mixed --no-seed
 start_rankd b 2,3
 b=$started_port
-load two-reports 128 --rankd "$a,$b" --phase reports --no-seed
+# Throughput with as many connections busy for one rankd as for two (the phases one after the
+# other, so the machine's other load weighs on both alike); latency of the game's mix at loads
+# below that.
+load one-reports 64 --rankd "$a" --phase reports
+load two-reports 64 --rankd "$a,$b" --phase reports --no-seed
+load one-mixed 16 --rankd "$a" --phase mixed --no-seed
 load two-mixed 32 --rankd "$a,$b" --phase mixed --no-seed
+load one-light 4 --rankd "$a" --phase mixed --no-seed
 
 # Two instances answer alike.
 token=$(curl -s -XPOST "127.0.0.1:$a/v1/signin" -d '{"name":"Compare"}' | python3 -c 'import json,sys; print(json.load(sys.stdin)["token"])')
