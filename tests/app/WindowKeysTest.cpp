@@ -91,16 +91,17 @@ protected:
             std::map<std::string, std::string>{{"DISPLAY", display_}, {"SDL_VIDEODRIVER", "x11"}});
     }
 
-    // Starts the game on the display, waits for its window and gives it the keyboard; then
-    // presses `keys` (xdotool names, one after the other), each of which switches full screen,
-    // the next only once the game has logged the switch of the one before, and closes it as a
-    // desktop would. The window's size as it opened.
+    // Starts the game on the display, waits for its window to come up (it is mapped with its
+    // first drawn frame) and gives it the keyboard; then presses `keys` (xdotool names, one
+    // after the other), each of which switches full screen, the next only once the game has
+    // logged the switch of the one before, and closes it as a desktop would. The window's size
+    // as it opened.
     std::string Play(const std::string& keys) {
         const std::string entered = "The window went full screen";
         const std::string left = "The window left full screen";
         const size_t switchesBefore = Count(entered) + Count(left);
         auto game = StartGame();
-        const std::string window = X("xdotool search --sync --name ^Roost$");
+        const std::string window = X("xdotool search --sync --onlyvisible --name ^Roost$");
         EXPECT_FALSE(window.empty()) << "no window";
         if (window.empty()) return {};
         const std::string size = X("xdotool getwindowgeometry --shell " + window +
@@ -221,7 +222,7 @@ TEST_F(WindowKeysTest, WithoutLivesATappedLevelIsPlayedByGoldOrByAVideo) {
         auto game = video ? StartGame({"SlotAds.Failure=no-network"})
                           : StartGame({"Network.Reachability=none", "VideoAds.Failure=no-network",
                                        "SlotAds.Failure=no-network"});
-        const std::string window = X("xdotool search --sync --name ^Roost$");
+        const std::string window = X("xdotool search --sync --onlyvisible --name ^Roost$");
         ASSERT_FALSE(window.empty());
         if (video) {
             ASSERT_TRUE(WaitForLog("OnVideoAdsDidFinishGameSetup")) << Log();
