@@ -42,7 +42,9 @@ public:
     ~Store() { Close(); }
 
     void EnsureOpen() {
-        if (db_.IsOpen() || failed_) return;
+        // While the writer runs, the connection is its own (it may open it anew): the store is
+        // open for as long as the writer is there.
+        if (writer_ || db_.IsOpen() || failed_) return;
         OpenAt(file_.empty() ? Application::PersistentDataPath() / "prefs.sqlite" : file_);
     }
 
@@ -268,11 +270,13 @@ private:
     bool ReopenWritable() {
         if (file_ == kInMemory || !db_.IsOpen() || sqlite3_db_readonly(db_.Handle(), "main") != 1)
             return false;
-        db_.Close();
-        if (!db_.Open(file_, kSaveBusyWait)) return false;
-        db_.Exec("PRAGMA synchronous=FULL");
-        db_.SetBusyWait(kSaveBusyWait);
-        return sqlite3_db_readonly(db_.Handle(), "main") == 0;
+        // Opened beside the old one, which stays until the new one is known to write.
+        SqliteDatabase fresh;
+        if (!fresh.Open(file_, kSaveBusyWait) || !fresh.Exec("PRAGMA synchronous=FULL") ||
+            sqlite3_db_readonly(fresh.Handle(), "main") != 0)
+            return false;
+        db_.Swap(fresh);
+        return true;
     }
 
     // A commit that waits for no disk (a store in memory, or a data folder that lives in memory

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +40,12 @@ public:
     // whether it is healthy.
     bool Open(const std::filesystem::path& file, std::chrono::milliseconds busyWait);
     void Close();
+    // Trades connections with `other` (its faults too).
+    void Swap(SqliteDatabase& other) {
+        std::swap(db_, other.db_);
+        std::swap(lastFault_, other.lastFault_);
+        std::swap(lastError_, other.lastError_);
+    }
     // How long later statements wait for another connection's lock.
     void SetBusyWait(std::chrono::milliseconds wait);
     bool IsOpen() const { return db_ != nullptr; }

@@ -127,6 +127,34 @@ TEST_P(DataFolderFaultTest, SaysWhyExitsWithAFailureAndKeepsWhatWasSaved) {
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
 
+// A folder that is read-only when the game starts and writable again while it runs (a disk
+// remounted, a permission fixed): the progress the run kept in memory is saved after all.
+TEST_F(DataFolderFaultTest, AFolderWritableAgainGetsTheProgressKeptInMemory) {
+    if (!CanMount()) GTEST_SKIP() << "needs root and a mount namespace";
+    const std::string game = Joined({ROOST_BINARY, "--headless", "--level", "2", "--frames",
+                                     "1000000000", "--data-dir", data_.string()});
+    const std::string err = Quote((dir_.Path() / "game.err").string());
+    const std::string script =
+        "mount --bind " + Quote(data_) + " " + Quote(data_) + " && mount -o remount,ro,bind " +
+        Quote(data_) + " " + Quote(data_) + " || exit 90\n" + game + " 2>" + err +
+        " &\npid=$!\n"
+        // The level's life is spent and its save refused; then the folder can be written again.
+        "for i in $(seq 1200); do grep -q 'saving failed' " +
+        err +
+        " && break; sleep 0.1; done\n"
+        "mount -o remount,rw,bind " +
+        Quote(data_) + " " + Quote(data_) + "\n" + "kill -TERM $pid\nwait $pid\n";
+    const ProcessResult r =
+        RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script}, dir_.Path());
+    const std::string said = ReadAll(dir_.Path() / "game.err");
+    ASSERT_NE(said.find("saving failed"), std::string::npos) << said;
+    EXPECT_EQ(r.exitCode, 0) << said;
+    const StoredPrefs after = ReadPrefs(Store());
+    EXPECT_TRUE(after.healthy);
+    EXPECT_EQ(after.Int("Life"), before_.Int("Life").value_or(5) - 1) << "the life spent is kept";
+    EXPECT_EQ(after.Text("LevelStar"), before_.Text("LevelStar"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, DataFolderFaultTest,
     ::testing::Values(Fault{"read-only", "readonly"}, Fault{"full", "prefs.sqlite"},
