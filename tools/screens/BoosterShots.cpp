@@ -13,6 +13,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/PersistentTemplates.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
@@ -72,6 +73,9 @@ bool NextShot(Session& session) {
 }  // namespace
 
 bool TakeBoosterShots(Session& session) {
+    // The level is opened without start-up: the question before a dear booster needs the dialog
+    // layer all the same.
+    EnsureDialogLayer();
     if (!FramesUntil(
             session, [] { return State() == GameState::Playing; }, 30))
         return false;
