@@ -1,3 +1,5 @@
+// ConfigData, and the part of GameLogic that reaches it: ConfigData, ResetConfig.
+
 #include "game/core/ConfigData.h"
 
 #include "engine/core/Debug.h"

@@ -1,3 +1,5 @@
+// The part of GameLogic that reaches the DataCenter: DataCenter.
+
 #include "game/core/DataCenter.h"
 
 #include "game/core/GameLogic.h"

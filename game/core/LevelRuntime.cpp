@@ -1,3 +1,6 @@
+// LevelRuntime, and the part of GameLogic that holds the level being played: LevelRuntime,
+// LevelRuntimeShared, CreateLevelRuntime, ReliveGame.
+
 #include "game/core/LevelRuntime.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// The ball's set-up, roles, shot, contacts, snapping and swallowing. Matching, clearing and
-// falling live in BallMatching.cpp, the rescue flight and hit wave in BallRescue.cpp.
+// Ball, the part that plays (Ball.h lists the three): set-up, roles, shot, contacts, snapping and
+// swallowing. Matching, clearing and falling live in BallMatching.cpp, the rescue flight and hit
+// wave in BallRescue.cpp.
 
 #include "game/play/Ball.h"
 

@@ -7,6 +7,11 @@
 //
 // Only the shooting ball's component is enabled (input and speed control); contact notices
 // reach every ball, enabled or not, and the contact rules rely on that.
+//
+// Defined in three files, along the ball's life:
+//   Ball.cpp           set-up, roles, the shot, contacts, snapping and swallowing
+//   BallMatching.cpp   matching, clearing, Change balls, the hold on the top border, falling
+//   BallRescue.cpp     the rescue flight of a pet, the power flight, the hit wave
 
 #include <memory>
 #include <string>

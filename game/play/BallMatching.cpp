@@ -1,5 +1,5 @@
-// Matching, clearing, Change balls, the search for a hold on the top border, falling and the
-// effects of a ball leaving the board.
+// Ball, the part that matches (Ball.h lists the three): matching, clearing, Change balls, the
+// search for a hold on the top border, falling and the effects of a ball leaving the board.
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
-// The rescue flight of a pet to the goal icon, the power flight, and the hit wave that runs
-// through the balls around an impact that cleared nothing.
+// Ball, the part that rescues (Ball.h lists the three): the rescue flight of a pet to the goal
+// icon, the power flight, and the hit wave that runs through the balls around an impact that
+// cleared nothing.
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/ClipAnimation.h"

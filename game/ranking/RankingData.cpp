@@ -1,3 +1,6 @@
+// RankingData, and the part of GameLogic that installs and reaches it: RankingData,
+// RankingService, SetRankingData.
+
 #include "game/ranking/RankingData.h"
 
 #include <algorithm>

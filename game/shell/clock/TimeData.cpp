@@ -1,3 +1,5 @@
+// TimeData, and the part of GameLogic that reaches it: TimeData.
+
 #include "game/shell/clock/TimeData.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// LanguageData, and the part of GameLogic that reaches it: LanguageData.
+
 #include "game/shell/language/LanguageData.h"
 
 #include <charconv>

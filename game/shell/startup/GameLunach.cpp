@@ -1,3 +1,5 @@
+// GameLunach, and the part of GameLogic that start-up runs: InitLogic, WaitForLaunach.
+
 #include "game/shell/startup/GameLunach.h"
 
 #include "engine/core/Debug.h"

@@ -1,3 +1,5 @@
+// PersistData, and the part of GameLogic that reaches it: PersistData, GetFillLifeLastTime.
+
 #include "game/shell/state/PersistData.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// Lives, gold and timed rewards: the game-level commands that grant the free gold and the
-// daily ranking reward, and start a level.
+// The part of GameLogic for lives, gold and timed rewards: the game-level commands that grant the
+// free gold and the daily ranking reward, and start a level.
 
 #include <algorithm>
 #include <climits>
