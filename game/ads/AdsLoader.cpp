@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/ads/AdsManager.h"
+#include "game/buttons/DelayClick.h"
 #include "game/shell/language/LanguageData.h"
-#include "game/ui/input/DelayClick.h"
 
 void AdsLoader::Awake() {
     AdsManager::LoadRewarded(type);

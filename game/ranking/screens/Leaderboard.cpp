@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+#include "game/buttons/DelayClick.h"
 #include "game/ranking/screens/RankingMessages.h"
-#include "game/ui/input/DelayClick.h"
 #include "services/games/LeaderboardClient.h"
 
 void Leaderboard::OnEnable() {

@@ -3,10 +3,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/buttons/DelayClick.h"
 #include "game/core/EngineProxy.h"
 #include "game/ranking/RankingData.h"
 #include "game/ranking/screens/RankingMessages.h"
-#include "game/ui/input/DelayClick.h"
 #include "services/games/LeaderboardClient.h"
 
 void OpenRanking::OnEnable() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/boosters/Boosters.h"
+#include "game/buttons/DelayClick.h"
 #include "game/core/ConfigData.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
@@ -15,7 +16,6 @@
 #include "game/shell/dialogs/DialogCanvas.h"
 #include "game/shell/language/ShowLanguage.h"
 #include "game/shell/state/PersistData.h"
-#include "game/ui/input/DelayClick.h"
 
 namespace {
 

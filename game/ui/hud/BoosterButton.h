@@ -9,8 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/buttons/DelayClickAction.h"
 #include "game/core/BoosterType.h"
-#include "game/ui/input/DelayClickAction.h"
 
 class BoosterConfirm;
 class Button;

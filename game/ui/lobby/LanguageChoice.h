@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "game/ui/input/DelayClickAction.h"
+#include "game/buttons/DelayClickAction.h"
 
 class Image;
 

@@ -2,7 +2,7 @@
 // The buttons of the lobby and its dialogs. Each acts on the DelayClick of its own object, so a
 // press sounds, locks input for the click's delay and acts once.
 
-#include "game/ui/input/DelayClickAction.h"
+#include "game/buttons/DelayClickAction.h"
 
 class Text;
 

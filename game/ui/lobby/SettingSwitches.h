@@ -5,7 +5,7 @@
 // player's choice and leaves it alone. Each acts on the DelayClick of its own object.
 
 #include "engine/core/Math.h"
-#include "game/ui/input/DelayClickAction.h"
+#include "game/buttons/DelayClickAction.h"
 
 class GameObject;
 class Image;

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
-#include "game/ui/input/DelayClickAction.h"
+#include "game/buttons/DelayClickAction.h"
 
 class GameObject;
 class Image;

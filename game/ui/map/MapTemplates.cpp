@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/input/DelayClick.h"
+#include "game/buttons/DelayClick.h"
 #include "game/ui/map/LevelScrollView.h"
 #include "game/ui/map/LevelStart.h"
 #include "game/ui/map/LevelStep.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/buttons/DelayClick.h"
 #include "game/core/Constant.h"
 #include "game/core/DataCenter.h"
 #include "game/core/EngineProxy.h"
@@ -10,7 +11,6 @@
 #include "game/core/LevelRuntime.h"
 #include "game/shell/dialogs/PopupMessage.h"
 #include "game/shell/state/PersistData.h"
-#include "game/ui/input/DelayClick.h"
 
 namespace {
 

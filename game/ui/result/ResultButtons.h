@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
-#include "game/ui/input/DelayClickAction.h"
+#include "game/buttons/DelayClickAction.h"
 
 // Starts the level after the one played, spending a life; without a life it offers lives, and
 // past the highest unlocked level it says that the next one is not open yet.

@@ -12,8 +12,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
+#include "game/buttons/DelayClick.h"
 #include "game/shell/language/LanguageType.h"
-#include "game/ui/input/DelayClick.h"
 
 class Image;
 class RectTransform;

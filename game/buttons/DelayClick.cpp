@@ -1,4 +1,4 @@
-#include "game/ui/input/DelayClick.h"
+#include "game/buttons/DelayClick.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"

@@ -1,8 +1,8 @@
-#include "game/ui/input/DelayClickAction.h"
+#include "game/buttons/DelayClickAction.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "game/ui/input/DelayClick.h"
+#include "game/buttons/DelayClick.h"
 
 void DelayClickAction::OnEnable() {
     auto* delay = GetComponent<DelayClick>();

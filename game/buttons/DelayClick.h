@@ -5,6 +5,10 @@
 //
 // Needs a Button on the same object. The other components of the button add their handler to
 // `OnDelayClick` when they become active and remove it when they become inactive.
+//
+// The game's button behaviours (this, DelayClickAction and the OperationLocker) sit in a room of
+// their own just above game/core, which is all they use: every room with a button (the
+// interface, the video buttons of game/ads, the leaderboards) reaches down to them.
 
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"

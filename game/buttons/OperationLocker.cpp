@@ -1,4 +1,4 @@
-#include "game/ui/input/OperationLocker.h"
+#include "game/buttons/OperationLocker.h"
 
 #include "game/core/GameLogic.h"
 
