@@ -5,7 +5,7 @@
 #   P/share/roost/                                its data: authored and generated assets
 #   P/share/applications/org.roostgame.Roost.desktop
 #   P/share/icons/hicolor/NxN/apps/org.roostgame.Roost.png (and scalable/ as SVG)
-#   P/share/metainfo/org.roostgame.Roost.metainfo.xml (and its screenshots in the data folder)
+#   P/share/metainfo/org.roostgame.Roost.metainfo.xml (its screenshots in P/share/doc/roost)
 #   P/share/man/man6/roost.6.gz                   from `roost --help` and desktop/roost.h2m
 #   P/share/doc/roost/copyright, changelog.gz
 # The game finds P/share/roost and P/lib/roost from its own location (engine/assets/AssetFolders,
@@ -115,6 +115,8 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/desktop/changelog.gz"
 add_custom_target(roost_changelog ALL DEPENDS "${CMAKE_BINARY_DIR}/desktop/changelog.gz")
 install(FILES "${CMAKE_SOURCE_DIR}/desktop/copyright" "${CMAKE_BINARY_DIR}/desktop/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The pictures the AppStream metainfo shows (published on the game's site under the same names).
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/desktop/screenshots" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # The Debian package. Shared libraries become dependencies through dpkg-shlibdeps; the fonts
 # are looked up through fontconfig at run time, so they are named here.

@@ -22,7 +22,8 @@ for f in usr/games/roost usr/lib/games/roost/roost-window.so usr/share/games/roo
          usr/share/icons/hicolor/48x48/apps/org.roostgame.Roost.png \
          usr/share/icons/hicolor/scalable/apps/org.roostgame.Roost.svg \
          usr/share/metainfo/org.roostgame.Roost.metainfo.xml usr/share/man/man6/roost.6.gz \
-         usr/share/doc/roost/copyright usr/share/doc/roost/changelog.gz; do
+         usr/share/doc/roost/copyright usr/share/doc/roost/changelog.gz \
+         usr/share/doc/roost/screenshots/lobby.png; do
   [ -e "$root/$f" ] || { echo "error: the package lacks /$f" >&2; exit 1; }
 done
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.roostgame.Roost.metainfo.xml"
