@@ -8,7 +8,8 @@
 
 bool NativeShare::HasSheet() {
 #ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return (navigator.share != = undefined) ? 1 : 0; }) != 0;
+    // No JavaScript comparison operators here: the formatter splits them as C++ ones.
+    return EM_ASM_INT({ return navigator.share ? 1 : 0; }) != 0;
 #else
     return false;
 #endif
