@@ -38,7 +38,7 @@ const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disab
 if (process.getuid?.() === 0) args.push("--no-sandbox");
 
 const phone = {
-  viewport: { width: 412, height: 860, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  viewport: { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
   userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
     "Chrome/124.0 Mobile Safari/537.36",
 };
@@ -262,6 +262,17 @@ try {
   const t0 = Date.now();
   await sleep(3000);
   figures.levelFps = Math.round(((await status(page)).frames - f0) * 1000 / (Date.now() - t0));
+  // The page's memory in a level as the browser itself counts it (the game's heap, its threads,
+  // the page's own objects): Chromium answers after its next collection, so it may take a while.
+  const memory = await page.evaluate(async () => {
+    try {
+      return (await performance.measureUserAgentSpecificMemory()).bytes;
+    } catch (e) {
+      return `not measured: ${e.message}`;
+    }
+  });
+  if (typeof memory === "number") figures.levelMemoryBytes = memory;
+  else console.log(`  the page's memory was ${memory}`);
   await shot("aiming");
   // The drag moved nothing of the page itself: no scrolling, no zoom.
   const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
