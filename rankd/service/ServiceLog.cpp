@@ -1,7 +1,10 @@
 #include "rankd/service/ServiceLog.h"
 
+#include <locale.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 
@@ -24,6 +27,26 @@ const char* KindName(LogKind kind) {
     return "Log";
 }
 
+// The date and time as the game writes them: the desktop's own form (LC_ALL, LC_TIME, LANG),
+// or month/day/year with a four-digit year when it has none.
+locale_t TimeLocale() {
+    static const locale_t locale = [] {
+        std::string name;
+        for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
+            const char* v = std::getenv(var);
+            if (v && *v) {
+                name = v;
+                break;
+            }
+        }
+        if (name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.")) {
+            return locale_t{};
+        }
+        return newlocale(LC_TIME_MASK, name.c_str(), locale_t{});
+    }();
+    return locale;
+}
+
 }  // namespace
 
 bool ServiceLog::OpenFile(const std::string& path) {
@@ -43,8 +66,10 @@ std::string ServiceLog::FormatLine(LogKind kind, std::string_view message) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char when[64];
-    const size_t n = std::strftime(when, sizeof when, "%x %X", &local);
+    char when[128];
+    size_t n = 0;
+    if (locale_t locale = TimeLocale()) n = strftime_l(when, sizeof when, "%x %X", &local, locale);
+    if (n == 0) n = std::strftime(when, sizeof when, "%m/%d/%Y %H:%M:%S", &local);
     std::string line = "[";
     line += KindName(kind);
     line += "]";

@@ -2,6 +2,7 @@
 // time scopes, sign-in, and every refusal with its status and kind, changing nothing.
 
 #include <atomic>
+#include <regex>
 
 #include "rankd/service/Tokens.h"
 #include "tests/rankd/RankdFixture.h"
@@ -277,6 +278,12 @@ TEST_F(RankdFloodTest, AFloodIsRefusedPerTokenAndPerAddressAndAWindowLaterServed
     now += 60;
     EXPECT_EQ(client->Report("level", 50, tokenA).status, 200);
     EXPECT_EQ(Page("level", tokenB)["own"]["value"], 4);
+}
+
+TEST(RankdLogTest, LinesTakeTheGamesForm) {
+    const std::string line = rankd::ServiceLog::FormatLine(rankd::LogKind::Warning, "rankd: hello");
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\[Warning\]\S+ \S+ rankd: hello\r\n)")))
+        << line;
 }
 
 }  // namespace
