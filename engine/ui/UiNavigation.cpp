@@ -189,6 +189,8 @@ bool UiNavigation::Cancel() {
 void UiNavigation::Draw(Graphics& graphics) const {
     GameObject* chosen = chosen_.Get();
     if (!chosen || !chosen->ActiveInHierarchy()) return;
+    // Under a dialog, or while input is locked, the choice waits unseen.
+    if (!Chosen()) return;
     auto* rect = chosen->GetComponent<RectTransform>();
     if (!rect) return;
     const Rect box = rect->ScreenRect();

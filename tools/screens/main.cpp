@@ -4,10 +4,11 @@
 // player has finished the level. With --ads it takes the ads' and the ranking's pictures instead
 // (AdShots.h), with --lobby the lobby's and its dialogs' (LobbyShots.h), with --light-show a
 // light show frame by frame on a fixed clock (LightShowShots.h), with --boosters each booster
-// bought and used (BoosterShots.h).
+// bought and used (BoosterShots.h), with --controls the game played with the keys
+// (ControlsShots.h).
 //
 //   roost_screens --level 3 --out shots/ [--language ja] [--reduce-flashing]
-//                 [--ads | --lobby | --light-show | --boosters]
+//                 [--ads | --lobby | --light-show | --boosters | --controls]
 //
 // Runs the real window backend; use SDL_VIDEODRIVER=offscreen (or xvfb-run) without a display.
 
@@ -36,6 +37,7 @@
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/screens/AdShots.h"
 #include "tools/screens/BoosterShots.h"
+#include "tools/screens/ControlsShots.h"
 #include "tools/screens/LightShowShots.h"
 #include "tools/screens/LobbyShots.h"
 #include "tools/screens/Session.h"
@@ -45,7 +47,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_screens [--level N] [--out FOLDER] [--language %s] "
-                 "[--reduce-flashing] [--ads | --lobby | --light-show | --boosters]\n",
+                 "[--reduce-flashing] [--ads | --lobby | --light-show | --boosters | "
+                 "--controls]\n",
                  LanguageData::KnownCodes().c_str());
     return 2;
 }
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     bool lobby = false;
     bool lightShow = false;
     bool boosters = false;
+    bool controls = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) {
@@ -79,6 +83,8 @@ int main(int argc, char** argv) {
             lightShow = true;
         } else if (a == "--boosters") {
             boosters = true;
+        } else if (a == "--controls") {
+            controls = true;
         } else {
             return Usage();
         }
@@ -112,6 +118,13 @@ int main(int argc, char** argv) {
     backend->Attach(engine);
     RegisterGameContent();
     if (ads) PrepareAdShots();
+    if (controls) {
+        GameLogic::PersistData().SetLanguageCode(language);
+        Session session{*backend, engine, out};
+        const bool ok = TakeControlsShots(session);
+        PlayerPrefs::Close();
+        return ok ? 0 : 1;
+    }
     if (lobby) {
         PrepareLobbyShots();
         GameLogic::PersistData().SetLanguageCode(language);

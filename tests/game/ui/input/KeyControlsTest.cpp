@@ -159,8 +159,18 @@ TEST_P(KeyControlsTest, LobbyLevelResultAndBackWithoutAPointer) {
     Tap(device.swap);
     EXPECT_EQ(swaps, 1);
 
-    // Fire until the level ends, one shot whenever one may go.
+    // A shot along the aim joins the board.
     const int shotsBefore = GameLogic::LevelRuntime()->PlayerData().UsedBall();
+    const size_t onBoard = GameObject::FindGameObjectsWithTag(Constant::TagFixedBall).size();
+    ASSERT_TRUE(Runner().RunUntil(playing, 5));
+    Tap(device.submit);
+    ASSERT_TRUE(Runner().RunUntil(playing, 10));
+    EXPECT_EQ(GameLogic::LevelRuntime()->PlayerData().UsedBall(), shotsBefore + 1);
+    EXPECT_GE(GameObject::FindGameObjectsWithTag(Constant::TagFixedBall).size() + 2, onBoard)
+        << "the shot stuck, or cleared a group";
+    EXPECT_NE(GameObject::FindGameObjectsWithTag(Constant::TagFixedBall).size(), onBoard);
+
+    // Fire until the level ends, one shot whenever one may go.
     auto ended = [] {
         return PageUp(Constant::SuccessPage) || PageUp(Constant::FailurePage) ||
                PageUp(Constant::ReliveStrip);
