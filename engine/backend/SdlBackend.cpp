@@ -108,8 +108,10 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
-constexpr int MinimumWidth = 180;
-constexpr int MinimumHeight = 320;
+// Two thirds of the phone's frame: the smallest texts of the interface stay readable (about
+// 14 pixels), which a third of it (180 x 320) left at 6.
+constexpr int MinimumWidth = 360;
+constexpr int MinimumHeight = 640;
 // A remembered size beyond this is a damaged store, not a window.
 constexpr int LargestRememberedSide = 16384;
 

@@ -119,20 +119,21 @@ GameObject* BuildMap(GameObject& canvas) {
 // ---- The bars ----
 
 void BuildTopBar(GameObject& canvas) {
-    // Lives: five hearts on a night plate, the refill clock below them.
+    // Lives: five hearts on a night plate with the refill clock at its end, all in the bar, so
+    // that nothing of it hangs over the map's levels.
     GameObject* life = Element(NameLifeStrip, canvas, {0, 1}, {30, -40}, {470, 120}, {0, 1});
     AddPlate(*life, NightPlate);
     auto* strip = life->AddComponent<LifeStrip>();
     for (int i = 0; i < 5; ++i) {
         GameObject* heart = Element(("Heart" + std::to_string(i + 1)).c_str(), *life, {0, 0.5f},
-                                    {70 + i * 82.f, 0}, {84, 84});
+                                    {44 + i * 54.f, 0}, {58, 58});
         strip->lifeHeartList.push_back(AddImage(*heart, "Sprites/UI/Heart"));
     }
     auto* timer = life->AddComponent<NextLifeTimer>();
-    GameObject* clock = Element("NextLife", *life, {0, 0}, {40, -6}, {300, 64}, {0, 1});
+    GameObject* clock = Element("NextLife", *life, {1, 0.5f}, {-10, 0}, {168, 84}, {1, 0.5f});
     AddPlate(*clock, NightPlate);
     GameObject* time = Stretched("Time", *clock, 6);
-    Text* timeText = AddText(*time, "00:00", 42, Cream);
+    Text* timeText = AddText(*time, "00:00", 38, Cream);
     Outline(*timeText, Ink, 3);
     timer->timeTxt = timeText;
     timer->clock = clock;

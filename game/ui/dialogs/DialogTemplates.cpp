@@ -151,10 +151,13 @@ void BuildRewardGold(GameObject& root) {
     AddImage(*ready, "Sprites/UI/Video");
     clock->rewardGold = ready;
     // The time left, with its caption above it.
-    GameObject* wait = Element(NameDelayTime, *video, {0.5f, 0}, {0, 40}, {300, 70});
-    Outline(*AddText(*wait, "00:00", 60, Color::White()), kGreenInk, 4);
-    PanelText(*wait, "Label", {0.5f, 1}, {0, 28}, {420, 50}, "Next free gold in",
-              LanguageType::NextGoldDescription, 34, Color::White());
+    GameObject* wait = Element(NameDelayTime, *video, {0.5f, 0}, {0, 26}, {300, 66});
+    Outline(*AddText(*wait, "00:00", 56, Color::White()), kGreenInk, 4);
+    // The caption above the clock: as large as the panel's own lines and outlined like the clock,
+    // readable on the greyed button in the smallest window and in every language.
+    Outline(*PanelText(*wait, "Label", {0.5f, 1}, {0, 34}, {440, 58}, "Next free gold in",
+                       LanguageType::NextGoldDescription, 44, Color::White()),
+            kGreenInk, 4);
     clock->delayTime = wait;
 }
 
