@@ -14,6 +14,7 @@
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
 #include "game/play/KeyAim.h"
+#include "game/play/PlayTemplates.h"
 
 namespace {
 constexpr const char* kDotTemplate = "Prefabs/AimDot";
@@ -44,6 +45,12 @@ void DrawLine::Awake() {
     waypoints = {here.XY(), here.XY() + Vector2{0, 5}};
     if (!pointer) pointer = ObjectTemplate::Find(kDotTemplate);
     GeneratePoints();
+    // The faint ball in the slot where the shot will rest, so a glance shows where it lands.
+    GameObject* ghost = GameObject::Create("AimGhost", &gameObject());
+    ghost_ = ghost->AddComponent<SpriteRenderer>();
+    ghost_->SetSize({PlayTemplates::BallDrawnSize, PlayTemplates::BallDrawnSize});
+    ghost_->sortingOrder = PlayTemplates::OrderBall - 1;
+    ghost_->SetEnabled(false);
     GeneratePositionsPoints();
     HidePoints();
 }
@@ -72,6 +79,7 @@ void DrawLine::HidePoints() {
     // Hidden they stay until shown again: most frames of a level ask for nothing more.
     if (!mayShow_) return;
     mayShow_ = false;
+    if (ghost_) ghost_->SetEnabled(false);
     for (const Ref<GameObject>& dot : pointers) {
         if (SpriteRenderer* s = Sprite(dot.Get())) s->SetEnabled(false);
     }
@@ -177,6 +185,16 @@ void DrawLine::DrawPointsToward(Vector2 p) {
     if (placed_ > 0 && corners == waypoints) return;  // the same path: the dots keep flowing
     waypoints = std::move(corners);
     GeneratePositionsPoints();
+    if (ghost_ && path.end == FlightEnd::Settled && placed_ > 0) {
+        const Vector2 at = waypoints.back();
+        ghost_->transform().SetPosition({at.x, at.y, ghost_->transform().Position().z});
+        if (const auto* look = ball->GetComponent<SpriteRenderer>()) {
+            if (ghost_->SpritePath() != look->SpritePath()) ghost_->SetSprite(look->SpritePath());
+        }
+        ghost_->color = Color(1, 1, 1, GhostAlpha);
+        ghost_->SetEnabled(true);
+        mayShow_ = true;
+    }
 }
 
 bool DrawLine::PointerPressed() const {

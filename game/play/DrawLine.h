@@ -1,9 +1,9 @@
 #pragma once
 // The aim line: while the pointer is held on the play field, 15 dots in the colour of the loaded
 // ball show the path the shot will take: the fired ball's own circle traced the way the physics
-// moves it, off the side borders, through soap bubbles, to the slot it will snap into (or the
-// black hole that will swallow it). The dots flow away from the launcher. The line only
-// predicts; the shot itself belongs to the ball.
+// moves it, off the side borders, through soap bubbles, to the slot it will snap into (where a
+// faint copy of the ball shows) or the black hole that will swallow it. The dots flow away from the
+// launcher. The line only predicts; the shot itself belongs to the ball.
 
 #include <array>
 #include <memory>
@@ -22,6 +22,8 @@ class SpriteRenderer;
 class DrawLine : public Component {
 public:
     static constexpr int PointCount = 15;
+    // How much of the loaded ball shows in the slot where it will rest.
+    static constexpr float GhostAlpha = 0.4f;
 
     bool draw = false;
     // One dot: a sprite renderer and a LinePoint.
@@ -32,6 +34,8 @@ public:
     // The line's corners: the start (the loaded ball), every bounce, and the end where the ball
     // will rest.
     const std::vector<Vector2>& Waypoints() const { return waypoints; }
+    // The faint ball where the shot will rest; nullptr before Awake.
+    const SpriteRenderer* Ghost() const { return ghost_; }
     // The flight the line shows, as last traced.
     const FlightPath& Path() const { return path; }
     // Dots placed on the line now (0 while it is hidden); the one on the end and the first of
@@ -62,6 +66,8 @@ private:
     // Dots standing on the current waypoints (none whenever they are hidden).
     int placed_ = 0;
     KeyAim* keys_ = nullptr;
+    // The faint ball at the line's end (hidden with the dots).
+    SpriteRenderer* ghost_ = nullptr;
     // Some dot may be showing (a new dot shows): hiding them all again is then needed.
     bool mayShow_ = true;
 };

@@ -20,8 +20,8 @@ using PlayTemplates::OrderBall;
 using PlayTemplates::OrderEffect;
 using PlayTemplates::OrderPet;
 
-// Drawn a little larger than the collider, so that neighbouring balls just touch on screen.
-constexpr float BallDrawnSize = 2 * Dummy::R + 0.02f;
+using PlayTemplates::BallDrawnSize;
+static_assert(BallDrawnSize == 2 * Dummy::R + 0.02f);
 
 SpriteRenderer* AddSprite(GameObject& object, const char* picture, int order, float size) {
     auto* sprite = object.AddComponent<SpriteRenderer>();

@@ -12,6 +12,9 @@ namespace PlayTemplates {
 inline constexpr int OrderBall = 10;
 inline constexpr int OrderEffect = 25;
 inline constexpr int OrderPet = 35;
+// A ball is drawn a little larger than its collider (twice the slot radius 0.42), so that
+// neighbouring balls just touch on screen.
+inline constexpr float BallDrawnSize = 2 * 0.42f + 0.02f;
 // The ring shown where a shot that cleared nothing hit the board.
 inline constexpr const char* HitWaveRing = "Prefabs/HitWaveRing";
 // Where a blast ball goes off: a flash, a shock ring out to the two rings it clears and embers;

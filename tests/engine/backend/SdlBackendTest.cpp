@@ -238,7 +238,8 @@ TEST_F(SdlBackendTest, EveryWindowShapeKeepsTheFramesShapeInTheMiddle) {
     } cases[] = {
         {540, 960, {0, 0, 540, 960}},
         {600, 800, {75, 0, 450, 800}},      // wider than the game: bars left and right
-        {800, 600, {231, 0, 338, 600}},     // landscape
+        {900, 700, {253, 0, 394, 700}},     // landscape
+        {300, 500, {0, 0, 360, 640}},       // below the smallest window: the smallest
         {1280, 1024, {352, 0, 576, 1024}},  // a full screen of 5:4
         {540, 1200, {0, 120, 540, 960}},    // taller: bars above and below
         {540, 960, {0, 0, 540, 960}},       // and back, after all the switches

@@ -69,6 +69,14 @@ TEST_F(DrawLineTest, StraightUpEndsOnTheSlotTheBallWillTake) {
     EXPECT_EQ(dots.back(), line->Waypoints().back());
     const Color red = shooting->GetShowColor();
     EXPECT_EQ(line->pointers[0]->GetComponent<SpriteRenderer>()->color, red);
+    // A faint copy of the loaded ball waits in that slot.
+    const SpriteRenderer* ghost = line->Ghost();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->Enabled());
+    EXPECT_LT(Vector2::Distance(ghost->transform().Position().XY(), line->Waypoints().back()),
+              1e-4f);
+    EXPECT_EQ(ghost->SpritePath(), shooting->GetComponent<SpriteRenderer>()->SpritePath());
+    EXPECT_LT(ghost->color.a, 0.5f);
 }
 
 TEST_F(DrawLineTest, ABankShotTurnsAtTheWallAndEndsAtTheSlot) {
@@ -127,6 +135,7 @@ TEST_F(DrawLineTest, AimsBeyondSixtyDegreesHideTheLine) {
     Release();
     EXPECT_FALSE(line->draw);
     EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(line->Ghost()->Enabled()) << "the faint ball goes with the line";
 }
 
 // What the player sees of the line: the dots drawn on screen.

@@ -72,8 +72,8 @@ TEST_F(LobbyScreenshotTest, MapStripsAndPlayButtonAreDrawn) {
     EXPECT_GT(shot.Count(0, h / 8, w, h * 7 / 8, CurrentNode), 1500);
     EXPECT_GT(shot.Count(0, h / 8, w, h * 7 / 8, PlayedNode), 3000);
     EXPECT_GT(shot.Count(0, h / 8, w, h * 7 / 8, Sand), 3000);
-    // The hearts at the top left.
-    EXPECT_GT(shot.Count(0, 0, w / 2, h / 10, Heart), 2000);
+    // The hearts at the top left (beside the refill clock in their plate).
+    EXPECT_GT(shot.Count(0, 0, w / 2, h / 10, Heart), 1000);
     // The play button at the bottom middle.
     EXPECT_GT(shot.Count(w / 4, h * 6 / 7, w * 3 / 4, h, Green), 8000);
 }
