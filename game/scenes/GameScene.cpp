@@ -34,6 +34,7 @@
 #include "game/play/Shooter.h"
 #include "game/scenes/ActivateOnMapLoaded.h"
 #include "game/ui/hud/BallCounter.h"
+#include "game/ui/hud/GestureHint.h"
 #include "game/ui/hud/HudTemplates.h"
 
 namespace GameScene {
@@ -210,6 +211,10 @@ void Build(Scene& /*scene*/) {
         counterText->text = std::to_string(runtime->PlayerData().SurplusBall());
     }
     counter->AddComponent<BallCounter>();
+    // What the number counts: the balls left to shoot.
+    GameObject* counterIcon = GameObject::Create("BallsLeftIcon", counter);
+    counterIcon->transform().SetLocalPosition({-0.62f, 0.02f, 0});
+    AddSprite(*counterIcon, "Sprites/UI/BallsLeft", OrderCounter, {0.6f, 0.6f});
     groundPart->shooter = shooterObject;
     groundPart->counter = counter;
 
@@ -229,6 +234,11 @@ void Build(Scene& /*scene*/) {
 
     // The heads-up display and its pages, over the play field.
     GameObject::Instantiate(Hud::TemplatePath);
+
+    // The first levels show how to play them, once.
+    const int level = GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel);
+    if (!GestureHint::Shown(level))
+        GameObject::Create("GestureHint")->AddComponent<GestureHint>()->level = level;
 
     // The developer overlay, when asked for (--debug-overlay, F3).
     GameObject::Create("DebugOverlay")->AddComponent<DebugOverlaySwitch>();

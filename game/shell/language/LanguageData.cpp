@@ -150,6 +150,12 @@ const char* LanguageTypeName(LanguageType type) {
             return "LevelLockedDescription";
         case LanguageType::ShareCopiedDescription:
             return "ShareCopiedDescription";
+        case LanguageType::HintAimDescription:
+            return "HintAimDescription";
+        case LanguageType::HintBounceDescription:
+            return "HintBounceDescription";
+        case LanguageType::HintSwapDescription:
+            return "HintSwapDescription";
         case LanguageType::RainbowPearlDescription:
             return "RainbowPearlDescription";
         case LanguageType::BlastBallDescription:
