@@ -250,3 +250,47 @@ TEST_F(WindowKeysTest, WithoutLivesATappedLevelIsPlayedByGoldOrByAVideo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowKeysTest, TheKeyboardAloneGoesFromTheLobbyIntoALevelAndOutAndQuits) {
+    // Lives full and the free gold not due: start-up offers no dialog.
+    Store({{"FillLifeTime", GameSecondsNow()}, {"RewardGoldTime", GameSecondsNow()}});
+    auto game = StartGame({"Network.Reachability=none"});
+    const std::string window = X("xdotool search --sync --name ^Roost$");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(WaitForLog("Instantiate DontDestroy Object Finish")) << Log();
+    ASSERT_TRUE(WaitForLog("ShowInterstitial OnAdFailedToLoad")) << Log();
+    X("xdotool windowfocus --sync " + window);
+    // Presses a key until what it does has been logged `times` times: a key that lands while
+    // the game is busy (a scene coming, a dialog loading) is not taken, and is pressed again,
+    // but only after what a taken one starts has had time to show.
+    auto press = [&](const char* key, const std::string& line, size_t times) {
+        for (int tries = 0; tries < 60 && game->Running(); ++tries) {
+            X(std::string("xdotool key ") + key);
+            const auto until = std::chrono::steady_clock::now() + 2s;
+            while (std::chrono::steady_clock::now() < until) {
+                if (Count(line) >= times) return true;
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+        return Count(line) >= times;
+    };
+    const std::string quit = "DialogCanvas: Dialog/QuitGame is open";
+    const std::string leave = "DialogCanvas: Dialog/LeaveLevel is open";
+
+    // Escape in the lobby asks before quitting; Escape again stays.
+    ASSERT_TRUE(press("Escape", quit, 1)) << Log();
+    X("xdotool key Escape");
+    // Enter plays the newest level; Escape there asks before leaving, Enter leaves.
+    ASSERT_TRUE(press("Return", "SwitchState to:Playing", 1)) << Log();
+    ASSERT_TRUE(press("Escape", leave, 1)) << Log();
+    X("xdotool key Return");
+    // Back in the lobby Escape asks about quitting again, and Enter quits.
+    ASSERT_TRUE(press("Escape", quit, 2)) << Log();
+    X("xdotool key Return");
+    EXPECT_TRUE(WaitUntil([&] { return !game->Running(); })) << Log();
+    EXPECT_EQ(Count("The player quit from the lobby"), 1u) << Log();
+}
+
+}  // namespace
