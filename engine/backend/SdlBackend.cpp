@@ -17,6 +17,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/camera/Screen.h"
+#include "engine/backend/UnmanagedWindow.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineModule.h"
@@ -268,6 +269,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
     if (!b->controllersOpen_)
         Debug::LogWarning("Game controllers are not available: {0}", SDL_GetError());
     b->graphics_ = std::make_unique<SdlGraphics>(b->renderer_);
+    if (options.fullscreen) b->fitCheckAt_ = SDL_GetTicks64() + FitCheckDelayMs;
     b->UpdateScreenSize();
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(b->window_), &dpi, nullptr, nullptr) == 0 &&
@@ -403,6 +405,8 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     Debug::Log(fullscreen ? "The window went full screen" : "The window left full screen");
     UpdateScreenSize();
     graphics_->RedrawAll();
+    // A window manager takes a moment to answer; whether one did is seen a little later.
+    fitCheckAt_ = SDL_GetTicks64() + FitCheckDelayMs;
     // Only the choice: right after the switch the window still has the size it had in full
     // screen until the window manager has put it back; its own size is kept from its resizes.
     if (rememberShape_) {
@@ -410,6 +414,25 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
         shape.fullscreen = fullscreen_;
         WindowShape::Save(shape);
     }
+}
+
+void SdlBackend::FitWindowToItsPlace() {
+    // Full screen is asked of the window manager. On an X server without one (xvfb-run, a kiosk)
+    // nobody answers: SDL draws for the screen's size while the window keeps its own, and the
+    // player sees a corner of the frame in a black window. Without a manager the window takes a
+    // place it is given, so it is given the one SDL counts on.
+    int x = 0, y = 0, w = 0, h = 0;
+    if (fullscreen_) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0) return;
+        x = bounds.x, y = bounds.y, w = bounds.w, h = bounds.h;
+    } else {
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    if (!PlaceUnmanagedWindow(window_, x, y, w, h)) return;
+    Debug::Log("No window manager placed the window: it is put at {0}x{1}", w, h);
+    graphics_->RedrawAll();
 }
 
 void SdlBackend::SetWindowSize(int width, int height) {
@@ -717,6 +740,10 @@ bool SdlBackend::StepFrame(Engine& engine) {
     while (SDL_PollEvent(&e))
         HandleEvent(e, engine);
     if (quit_) return false;
+    if (fitCheckAt_ && SDL_GetTicks64() >= fitCheckAt_) {
+        fitCheckAt_ = 0;
+        FitWindowToItsPlace();
+    }
     if (inBackground_) return true;
 
     const uint64_t now = SDL_GetPerformanceCounter();

@@ -89,6 +89,10 @@ private:
     void UpdateBackground(Engine& engine);
     void QueuePointerButton(int button, bool down, Vector2 at);
     void RememberShape();
+    // Gives the window the place and size SDL counts on when nobody else did (an X server
+    // without a window manager ignores full screen).
+    void FitWindowToItsPlace();
+    static constexpr uint64_t FitCheckDelayMs = 400;
     // Game controllers come and go while the game runs; each is read through SDL's mapping.
     void OpenController(int deviceIndex);
     void CloseController(int instanceId);
@@ -114,6 +118,7 @@ private:
     bool minimised_ = false;
     bool inBackground_ = false;
     bool controllersOpen_ = false;
+    uint64_t fitCheckAt_ = 0;  // SDL ticks of the next check of the window's place, 0 for none
     std::map<int, _SDL_GameController*> controllers_;
     // The window stays hidden until a frame draws something (or for a few frames at most).
     bool windowShown_ = false;
