@@ -235,8 +235,7 @@ TEST_F(LobbyControlsTest, TheFreeGoldClockShowsTheWaitAndLocksTheButton) {
     EXPECT_FALSE(clock->rewardGold->ActiveSelf());
     EXPECT_TRUE(clock->delayTime->ActiveSelf());
     // The device's clock goes on meanwhile: on a loaded machine a second may have passed.
-    EXPECT_THAT(clock->delayTime->GetComponent<Text>()->text,
-                ::testing::AnyOf("22:05", "22:04"));
+    EXPECT_THAT(clock->delayTime->GetComponent<Text>()->text, ::testing::AnyOf("22:05", "22:04"));
 
     // Due now: the next refresh, within about a second, opens it.
     PlayerPrefs::SetInt(PersistData::RewardGoldTimeKey, now - interval);
