@@ -16,8 +16,8 @@
 #include <string>
 
 #include "engine/assets/AssetStore.h"
-#include "engine/camera/Screen.h"
 #include "engine/backend/UnmanagedWindow.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineModule.h"
