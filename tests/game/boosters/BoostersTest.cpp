@@ -187,6 +187,25 @@ INSTANTIATE_TEST_SUITE_P(
                    4, 4, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BoostersTest, ReducedFlashingTonesTheBlastDown) {
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        log_.Clear();
+        StartLevel(Level(Stripes({})));
+        ASSERT_TRUE(RunUntilState(GameState::Playing));
+        Purse(500);
+        GameLogic::PersistData().SetReduceFlashing(reduce);
+        ASSERT_TRUE(Boosters::Use(BoosterType::BlastBall));
+        FireAt(Runtime().GetSquare(4, 4)->GetBallPosition().XY());
+        ASSERT_TRUE(Runner().RunUntil([&] { return BlastSlot() != nullptr; }, 5));
+        // The soft blast has no flash and a faint ring; the full one flashes.
+        EXPECT_EQ(GameObject::Find("BlastEffectSoft") != nullptr, reduce);
+        EXPECT_EQ(GameObject::Find("BlastEffect") != nullptr, !reduce);
+        ASSERT_TRUE(RunUntilState(GameState::Playing));
+    }
+    GameLogic::PersistData().SetReduceFlashing(false);
+}
+
 TEST_F(BoostersTest, ARainbowPearlMatchesEveryColourAndStaysOneWhenSwapped) {
     StartLevel(Level(Stripes({}), 30, {ItemColor::RED, ItemColor::BLUE, ItemColor::GREEN}));
     ASSERT_TRUE(RunUntilState(GameState::Playing));
