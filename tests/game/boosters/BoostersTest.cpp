@@ -24,10 +24,7 @@ constexpr int kDevour = 25, kStone = 28;
 
 class BoostersTest : public BoardTest {
 protected:
-    BoostersTest() {
-        GameLogic::PersistData() = PersistData();
-        Analytics::Reset();
-    }
+    BoostersTest() { Analytics::Reset(); }
 
     static std::map<std::string, int> Defaults() {
         return {{"RainbowPearlPrice", 40},   {"BlastBallPrice", 80}, {"FiveMoreBallsPrice", 120},

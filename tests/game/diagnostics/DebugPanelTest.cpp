@@ -15,10 +15,6 @@ using ::testing::ElementsAre;
 
 class DebugPanelTest : public PlayTest {
 protected:
-    DebugPanelTest() {
-        GameLogic::DataCenter() = DataCenter();  // no level chosen yet
-    }
-
     DebugPanel* MakePanel() { return GameObject::Create("Debug")->AddComponent<DebugPanel>(); }
 
     // The texts drawn in the last frame, with their boxes.
