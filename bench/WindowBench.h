@@ -13,10 +13,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlGraphics.h"
+#include "game/GameBoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
-#include "game/scenes/GameScene.h"
 
 // Opens the window backend on `videoDriver` (unless SDL_VIDEODRIVER names another), with the
 // dummy sound driver and `dataFolder` as the data folder. Null, with the benchmark skipped, when
@@ -50,7 +50,7 @@ inline void PresentBenchFrame(SdlBackend& backend) {
 // False, with the benchmark skipped, when the level cannot be opened.
 inline bool OpenLevelReadyToShoot(benchmark::State& state, SdlBackend& backend, Engine& engine,
                                   int level) {
-    if (!GameScene::Open(level)) {
+    if (!GameBoot::OpenLevel(level)) {
         state.SkipWithError("the level could not be opened");
         return false;
     }

@@ -17,11 +17,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/TempFolder.h"
 #include "game/CompositionRoot.h"
+#include "game/GameBoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
 #include "game/play/DrawLine.h"
-#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ struct AimingLevel {
     AimingLevel() {
         Application::SetPersistentDataPath(data.Path());
         RegisterGameContent();
-        ok = GameScene::Open(47) && runner.RunUntil(
-                                        [] {
-                                            const LevelRuntime* level = GameLogic::LevelRuntime();
-                                            return level && level->State() == GameState::Playing &&
-                                                   level->ShootBall();
-                                        },
-                                        30);
+        ok = GameBoot::OpenLevel(47) &&
+             runner.RunUntil(
+                 [] {
+                     const LevelRuntime* level = GameLogic::LevelRuntime();
+                     return level && level->State() == GameState::Playing && level->ShootBall();
+                 },
+                 30);
         if (!ok) return;
         line = GameObject::Find("DrawLine")->GetComponent<DrawLine>();
         from = GameLogic::LevelRuntime()->ShootBall()->transform().Position();

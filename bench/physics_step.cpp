@@ -21,6 +21,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/TempFolder.h"
 #include "game/CompositionRoot.h"
+#include "game/GameBoot.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
@@ -136,12 +137,12 @@ void BM_PhysicsStepLevelBoard(benchmark::State& state) {
     runner.SetDrawing(false);
     RegisterGameContent();
     const bool ready =
-        GameScene::Open(level) && runner.RunUntil(
-                                      [] {
-                                          const LevelRuntime* r = GameLogic::LevelRuntime();
-                                          return r && r->State() == GameState::Playing;
-                                      },
-                                      30);
+        GameBoot::OpenLevel(level) && runner.RunUntil(
+                                          [] {
+                                              const LevelRuntime* r = GameLogic::LevelRuntime();
+                                              return r && r->State() == GameState::Playing;
+                                          },
+                                          30);
     GameObject* board = GameObject::Find(GameScene::NameBoard);
     if (!ready || !board) {
         state.SkipWithError("the level did not reach its first shot");

@@ -28,9 +28,9 @@
 #include "engine/render/Light2D.h"
 #include "engine/render/SdlGraphics.h"
 #include "game/CompositionRoot.h"
+#include "game/GameBoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "game/scenes/GameScene.h"
 #include "tools/autoplay/Autoplayer.h"
 
 namespace {
@@ -54,7 +54,7 @@ void BM_WindowPlay(benchmark::State& state) {
     InstallEngineModules(engine, BackendKind::Window);
     backend->Attach(engine);
     RegisterGameContent();
-    if (!GameScene::Open(static_cast<int>(state.range(0)))) {
+    if (!GameBoot::OpenLevel(static_cast<int>(state.range(0)))) {
         state.SkipWithError("the level could not be opened");
         return;
     }

@@ -6,9 +6,11 @@
 #include "engine/core/SceneManager.h"
 #include "game/CompositionRoot.h"
 #include "game/core/Constant.h"
+#include "game/core/DataCenter.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameLogic.h"
+#include "game/scenes/GameScene.h"
 #include "game/shell/startup/GameLunach.h"
 #include "game/shell/startup/InitData.h"
 #include "game/shell/state/PersistData.h"
@@ -79,6 +81,14 @@ bool Start(std::optional<int> level) {
 
 void StartNewestLevel() {
     Boot(Newest);
+}
+
+bool OpenLevel(int level) {
+    RegisterGameContent();
+    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, level);
+    if (!GameScene::LoadLevel(level)) return false;
+    SceneManager::LoadScene(Constant::SceneGame);
+    return true;
 }
 
 }  // namespace GameBoot

@@ -21,4 +21,9 @@ bool Start(std::optional<int> level);
 // player's choice when no level is asked for).
 void StartNewestLevel();
 
+// Opens a level straight away, without start-up, the lobby or a life (for tools, benchmarks and
+// tests of one level): registers the game's content, makes the level current and loads the game
+// scene. False, with an error line, when the level cannot be loaded.
+bool OpenLevel(int level);
+
 }  // namespace GameBoot

@@ -15,7 +15,6 @@
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "game/CompositionRoot.h"
 #include "game/board/BallLifecycle.h"
 #include "game/board/GameMap.h"
 #include "game/board/Ground.h"
@@ -250,14 +249,6 @@ void Build(Scene& /*scene*/) {
 
 void Register() {
     SceneManager::RegisterScene(Constant::SceneGame, Build);
-}
-
-bool Open(int level) {
-    RegisterGameContent();
-    GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, level);
-    if (!LoadLevel(level)) return false;
-    SceneManager::LoadScene(Constant::SceneGame);
-    return true;
 }
 
 }  // namespace GameScene

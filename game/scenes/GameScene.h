@@ -37,10 +37,6 @@ void Build(Scene& scene);
 // Registers the builder under the scene name "Game".
 void Register();
 
-// Starts a level straight away (without the lobby): registers what the scene needs, makes the
-// level current and loads the scene. False, with an error line, when the level cannot be loaded.
-bool Open(int level);
-
 // Makes the level of `level` current, from "Level/<level>" and "Display"; false (with an error
 // line) when either record cannot be loaded.
 bool LoadLevel(int level);

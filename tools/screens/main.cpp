@@ -27,6 +27,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/TempFolder.h"
 #include "game/CompositionRoot.h"
+#include "game/GameBoot.h"
 #include "game/core/Constant.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
         PlayerPrefs::Close();
         return ok ? 0 : 1;
     }
-    if (!GameScene::Open(level)) return 1;
+    if (!GameBoot::OpenLevel(level)) return 1;
     if (!GameLogic::LanguageData().SwitchLanguage(language)) return 1;
     GameLogic::PersistData().SetReduceFlashing(reduceFlashing);
 

@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "game/CompositionRoot.h"
+#include "game/GameBoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
 #include "game/play/Ball.h"
-#include "game/scenes/GameScene.h"
 #include "tests/testkit/ScreenshotPixels.h"
 #include "tests/testkit/TestKit.h"
 #include "tests/testkit/WindowedEngine.h"
@@ -76,7 +76,7 @@ protected:
     bool OpenLevelReadyToShoot(int level) {
         if (!window_.Ok()) return false;
         RegisterGameContent();
-        if (!GameScene::Open(level)) return false;
+        if (!GameBoot::OpenLevel(level)) return false;
         auto playing = [] {
             LevelRuntime* r = GameLogic::LevelRuntime();
             return r && r->State() == GameState::Playing && r->ShootBall();
