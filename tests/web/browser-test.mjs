@@ -85,9 +85,12 @@ const settled = (s) => s.stillFrames >= 5 && !s.switching && !s.locked;
 // five lives the refill clock, which counts down from two hours at most (FillLifeInteval). Only
 // the text that is on screen counts: a clock that reads decades is as wrong as a missing one.
 const refillSeconds = 2 * 3600;
+// The game's countdowns read "04:05" under an hour and "1:57:23" from an hour on.
 function refillTimeOk(text) {
-  const m = /^(\d+):([0-5]\d)$/.exec(text ?? "");
-  const seconds = m ? Number(m[1]) * 60 + Number(m[2]) : NaN;
+  const m = /^(?:(\d+):([0-5]\d)|(\d{2})):([0-5]\d)$/.exec(text ?? "");
+  const seconds = !m ? NaN : m[1] !== undefined
+    ? Number(m[1]) * 3600 + Number(m[2]) * 60 + Number(m[4])
+    : Number(m[3]) * 60 + Number(m[4]);
   return seconds >= 0 && seconds <= refillSeconds;
 }
 function checkLobbyTexts(s, what) {
@@ -99,7 +102,7 @@ function checkLobbyTexts(s, what) {
     return;
   }
   if (!refillTimeOk(t.countdown)) {
-    throw new Error(`${what}: the refill clock reads ${JSON.stringify(t.countdown)}, not a time of up to ${refillSeconds / 60}:00`);
+    throw new Error(`${what}: the refill clock reads ${JSON.stringify(t.countdown)}, not a time of up to ${refillSeconds / 3600}:00:00`);
   }
 }
 
