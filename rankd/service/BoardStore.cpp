@@ -64,10 +64,13 @@ if rate >= 0 then
   if value > allowed then return {'value', string.format('%d', math.floor(allowed))} end
 end
 redis.call('ZADD', KEYS[4], 'GT', ARGV[4], player)
-redis.call('ZADD', KEYS[5], 'GT', ARGV[4], player)
-redis.call('EXPIREAT', KEYS[5], ARGV[10])
-redis.call('ZADD', KEYS[6], 'GT', ARGV[4], player)
-redis.call('EXPIREAT', KEYS[6], ARGV[11])
+-- A day's or a week's board is made by its first member: that is when its end is set.
+if redis.call('ZADD', KEYS[5], 'GT', ARGV[4], player) == 1 then
+  redis.call('EXPIREAT', KEYS[5], ARGV[10])
+end
+if redis.call('ZADD', KEYS[6], 'GT', ARGV[4], player) == 1 then
+  redis.call('EXPIREAT', KEYS[6], ARGV[11])
+end
 if value > prev then redis.call('HSET', pkey, vfield, ARGV[4], tfield, ARGV[5]) end
 local best = redis.call('ZSCORE', KEYS[4], player)
 return {'ok', best, redis.call('ZCOUNT', KEYS[4], '(' .. best, '+inf')}
