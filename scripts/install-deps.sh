@@ -13,7 +13,7 @@ play=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libssl-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libfontconfig-dev
-  libasound2-dev
+  libasound2-dev libx11-dev
   fonts-dejavu-core fonts-noto-cjk
   librsvg2-bin fluidsynth fluid-soundfont-gm libvorbis-dev libsndfile1-dev help2man
   libcpp-httplib-dev
