@@ -119,6 +119,10 @@ bool LoadLevel(int level) {
 void Build(Scene& /*scene*/) {
     EnsureLevel();
     const float s = BallLifecycle::CameraSizeFor(BallLifecycle::DefaultDesignScreen);
+    // Every tenth level closes its stretch of the path: it gets a heavier, golden frame and a
+    // dusk sky, so a player sees at once that this one is the stretch's test.
+    const bool milestone = GameLogic::DataCenter().GetInt(DataCenterType::CurrentLevel) % 10 == 0;
+    const Color gold(1, 0.75f, 0.3f, 1);
 
     // The frame of the play field comes first: on OnLoadMapFinish it places the ground (and
     // the main camera), and the camera rig's own placement, which runs after it, wins.
@@ -136,9 +140,13 @@ void Build(Scene& /*scene*/) {
     camera->backgroundColor = Color::FromBytes(38, 62, 96);
     auto* mainScript = rig->AddComponent<MainScript>();
     GameObject* sky = GameObject::Create("Sky", rig);
-    AddSprite(*sky, "Sprites/Field/Sky", OrderSky, {FieldWidth, 2 * s + 0.2f});
+    SpriteRenderer* skyPicture =
+        AddSprite(*sky, "Sprites/Field/Sky", OrderSky, {FieldWidth, 2 * s + 0.2f});
+    if (milestone) skyPicture->color = Color(1, 0.6f, 0.55f, 1);
     GameObject* middle = GameObject::Create(NameMiddleLayer, rig);
-    AddSprite(*middle, "Sprites/Field/Trees", OrderTrees, {FieldWidth, FieldWidth * 1024 / 1152});
+    SpriteRenderer* trees = AddSprite(*middle, "Sprites/Field/Trees", OrderTrees,
+                                      {FieldWidth, FieldWidth * 1024 / 1152});
+    if (milestone) trees->color = Color(0.85f, 0.62f, 0.7f, 1);
     mainScript->middleLayer = middle;
 
     // The canopy fills the top tenth of the screen, the band the board's top border never sinks
@@ -148,7 +156,9 @@ void Build(Scene& /*scene*/) {
         camera->transform().Position().y + s - MapRegionData::TopBorderFloorY(*camera);
     GameObject* canopy = GameObject::Create("Canopy", rig);
     canopy->transform().SetLocalPosition({0, s - band / 2, 0});
-    AddSprite(*canopy, "Sprites/Field/Canopy", OrderCanopy, {FieldWidth, band});
+    SpriteRenderer* canopyPicture =
+        AddSprite(*canopy, "Sprites/Field/Canopy", OrderCanopy, {FieldWidth, band});
+    if (milestone) canopyPicture->color = gold;
 
     // The goal icon stays on screen at the top left; rescued pets fly to it.
     GameObject* icon = GameObject::Create(NameTargetIcon, rig);
@@ -172,8 +182,13 @@ void Build(Scene& /*scene*/) {
     // The branch the balls hang from, its lower edge on the border line.
     GameObject* branch = GameObject::Create("Branch", top);
     branch->transform().SetLocalPosition({0, 0.3f, 0});
-    AddSprite(*branch, "Sprites/Field/TopBorder", OrderBranch,
-              {FieldWidth, FieldWidth * 96 / 1152});
+    SpriteRenderer* branchPicture =
+        AddSprite(*branch, "Sprites/Field/TopBorder", OrderBranch,
+                  {FieldWidth, FieldWidth * 96 / 1152 * (milestone ? 1.5f : 1.f)});
+    if (milestone) {
+        branchPicture->color = gold;
+        branch->transform().SetLocalPosition({0, 0.45f, 0});
+    }
     // The balls that settle during play are a second body, moving with the board's.
     GameObject::Create(Constant::NameMeshes, board)->AddComponent<Rigidbody2D>()->SetIsStatic(true);
 
@@ -245,6 +260,10 @@ void Build(Scene& /*scene*/) {
     gameMap->ground = ground;
     gameMap->leftBorder = MakeSideBorder(NameLeftBorder, "Sprites/Field/BorderLeft", -5);
     gameMap->rightBorder = MakeSideBorder(NameRightBorder, "Sprites/Field/BorderRight", 5);
+    if (milestone) {
+        for (GameObject* side : {gameMap->leftBorder.Get(), gameMap->rightBorder.Get()})
+            side->GetComponent<SpriteRenderer>()->color = gold;
+    }
 }
 
 void Register() {

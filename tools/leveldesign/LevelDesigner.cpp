@@ -82,6 +82,14 @@ int Pet(ItemColor c) {
     return kPetBase + static_cast<int>(c) - 1;
 }
 
+// What each stretch of ten teaches, the kind its special balls favour (-1: change balls, 0: none
+// above the others): rainbow pearls that bridge colours, change balls to be timed, soap bubbles
+// that open bank shots, pets behind stones (kStoneStretch), black holes in the way, random balls
+// among six colours, bubbles again past black holes, change balls by stones, black holes among
+// six colours, and the grand tour with everything.
+constexpr int kFeatured[10] = {kAny, -1, kDestory, 0, kDevour, kRandom, kDestory, -1, kDevour, 0};
+constexpr int kStoneStretch = 3;  // 41-50
+
 // Each stretch of ten levels has a character of its own; neighbours never share a picture.
 // Levels 22, 27, 32, ... (pets behind stones) fall on the second and seventh of a stretch.
 constexpr Motif kStretches[10][10] = {
@@ -243,44 +251,57 @@ LevelPlan PlanLevel(int level, uint32_t seed) {
     const double t = std::clamp((level - 11) / 99.0, 0.0, 1.0);
     LevelPlan plan;
     plan.level = level;
-    // Level 10 plays six colours; the designed levels go on from four and reach six again.
-    plan.colors = std::min(6, 4 + static_cast<int>(t * 3));
-    plan.pets = std::clamp(3 + static_cast<int>(std::lround(t * 7)) - rng.Below(2), 3, 10);
-    plan.rows = 11 + static_cast<int>(t * 5) + rng.Below(2);
+    // Four colours in the first designed stretch, five from level 21 and six from 61.
+    plan.colors = level <= 20 ? 4 : level <= 60 ? 5 : 6;
+    plan.pets = std::clamp(3 + static_cast<int>(std::lround(t * 6)) - rng.Below(2), 3, 9);
+    // The whole board fits in view, from under the heads-up bar down to where the launcher
+    // still has room: eleven rows at most.
+    plan.rows = std::min(MostRows, 9 + static_cast<int>(t * 2.5) + rng.Below(2));
     plan.specials = 2 + static_cast<int>(t * 12) + rng.Below(3);
     plan.largestGroup = std::clamp(8 - (level - 11) / 30, 5, 8);
     const int stretch = std::clamp((level - 11) / 10, 0, 9);
     plan.motif = kStretches[stretch][(level - 11 + 100) % 10];
-    if (level >= kFirstStone && level % 5 == 2) {
+    plan.featured = kFeatured[stretch];
+    // The first level of a stretch shows its own kind plainly: the only special kind on it (but
+    // for black holes, which alone would swallow every other shot; they come with the others).
+    plan.onlyFeatured = level % 10 == 1 && plan.featured != 0 && plan.featured != kDevour;
+    // Pets behind stones every fifth level from 22, and on every other level of the stretch
+    // that is about them.
+    if ((level >= kFirstStone && level % 5 == 2) || (stretch == kStoneStretch && level % 2 == 1)) {
         // Pets behind stones are freed by a fall: fewer of them, on a board people can read.
         plan.stones = true;
         plan.pets = std::max(3, plan.pets * 2 / 3);
-        plan.colors = std::max(4, plan.colors - 1);
     }
     plan.margin = 0.5 - 0.35 * t;
-    if (level % 5 == 0) {
-        // Every fifth level is a breather.
-        plan.margin += 0.15;
-        plan.rows = std::max(10, plan.rows - 1);
+    if (level % 10 == 0) {
+        // A milestone closes its stretch: the deepest board, more pets and special balls.
+        plan.milestone = true;
+        plan.rows = MostRows;
+        plan.pets = std::min(10, plan.pets + 1);
+        plan.specials += 4;
+        plan.margin = std::max(0.1, plan.margin - 0.1);
     }
     return plan;
 }
 
-DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
-    Rng rng(Mix(seed, plan.level, attempt, 0x626F617264));
-    DesignedLevel out;
-    out.level = plan.level;
-    out.plan = plan;
-    out.map.assign(LevelData::MapSize, -1);
-    const Picture picture = DrawMotif(plan.motif, plan.rows, static_cast<uint32_t>(rng.Below(6)));
+namespace {
 
-    // The colours of the level: those the picture asks for, then the others in the level's own
-    // order; each palette index of the picture takes one of them.
+// The colours of a level and the one each palette index of its picture takes.
+struct Palette {
+    std::vector<ItemColor> colors;  // the level's colours
+    std::array<ItemColor, kPaletteSize> of{};
+};
+
+// The colours the picture asks for, then the others in the level's own order; each palette index
+// of the picture takes one of them (a redrawn board leaves the picture's wishes aside now and
+// then, for a change of colour). A picture with more parts than colours gives a part the colour
+// of the parts it touches least, so that the parts still stand apart.
+Palette ChoosePalette(const Picture& picture, const LevelPlan& plan, int attempt, Rng& rng) {
     std::vector<ItemColor> all{ItemColor::RED,  ItemColor::YELLOW, ItemColor::GREEN,
                                ItemColor::BLUE, ItemColor::VIOLET, ItemColor::ORANGE};
     rng.Shuffle(all);
-    std::vector<ItemColor> colors;
-    // A redrawn board leaves the picture's wishes aside now and then, for a change of colour.
+    Palette palette;
+    std::vector<ItemColor>& colors = palette.colors;
     const bool followWishes = attempt % 2 == 0;
     for (ItemColor c : picture.prefer) {
         if (followWishes && c != ItemColor::NONE &&
@@ -291,13 +312,12 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
         if (std::find(colors.begin(), colors.end(), c) == colors.end()) colors.push_back(c);
     }
     colors.resize(plan.colors);
-    std::array<ItemColor, kPaletteSize> paletteColour{};
     std::vector<ItemColor> unused = colors;
     for (int i = 0; i < kPaletteSize; ++i) {
         const ItemColor wish = picture.prefer[i];
         auto it = std::find(unused.begin(), unused.end(), wish);
         if (followWishes && wish != ItemColor::NONE && it != unused.end()) {
-            paletteColour[i] = wish;
+            palette.of[i] = wish;
             unused.erase(it);
         }
     }
@@ -316,43 +336,144 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
         }
     }
     for (int i = 0; i < kPaletteSize; ++i) {
-        if (paletteColour[i] != ItemColor::NONE || !painted[i]) continue;
+        if (palette.of[i] != ItemColor::NONE || !painted[i]) continue;
         if (!unused.empty()) {
-            paletteColour[i] = unused.front();
+            palette.of[i] = unused.front();
             unused.erase(unused.begin());
             continue;
         }
-        // More parts than colours: a part shares the colour of the parts it touches least, so
-        // that the parts still stand apart.
         int fewest = std::numeric_limits<int>::max();
         for (ItemColor c : colors) {
             int contacts = 0;
             for (int j = 0; j < kPaletteSize; ++j) {
-                if (j != i && paletteColour[j] == c) contacts += touching[i][j];
+                if (j != i && palette.of[j] == c) contacts += touching[i][j];
             }
             if (contacts < fewest) {
                 fewest = contacts;
-                paletteColour[i] = c;
+                palette.of[i] = c;
             }
         }
     }
-    std::vector<ItemColor> colour(LevelData::MapSize, ItemColor::NONE);
-    std::vector<Cell> cells;
+    return palette;
+}
+
+// The board being designed: which slots hold a ball and the colour each shows.
+struct Sketch {
+    std::vector<ItemColor> colour = std::vector<ItemColor>(LevelData::MapSize, ItemColor::NONE);
+    std::vector<Cell> cells;  // the slots that hold a ball, in map order
+
+    bool Holds(int i) const { return colour[static_cast<size_t>(i)] != ItemColor::NONE; }
+    void Add(const Cell& c, ItemColor color) {
+        colour[static_cast<size_t>(Index(c.row, c.col))] = color;
+        cells.push_back(c);
+    }
+    void Sort() {
+        std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+            return Index(a.row, a.col) < Index(b.row, b.col);
+        });
+    }
+};
+
+Sketch PaintPicture(const Picture& picture, const LevelPlan& plan, const Palette& palette) {
+    Sketch sketch;
     for (int row = 0; row < plan.rows; ++row) {
         for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
             const int p = picture.paint[Index(row, col)];
-            if (p < 0) continue;
-            colour[Index(row, col)] = paletteColour[p];
-            cells.push_back({row, col});
+            if (p >= 0) sketch.Add({row, col}, palette.of[p]);
         }
     }
-    BringInEveryColour(colour, colors);
-    SplitLargePatches(colour, colors, plan.largestGroup);
-    for (const Cell& cell : cells)
-        out.map[Index(cell.row, cell.col)] = PlainBall(colour[Index(cell.row, cell.col)]);
+    return sketch;
+}
 
-    // Pets where the picture puts them, a pair or one on the axis at a time, none touching
-    // another; any still missing go to mirrored places inside the picture.
+// The balls that fall when the ball at `cut` goes and nothing else does.
+int FallWithout(const Sketch& sketch, int cut) {
+    std::vector<char> seen(LevelData::MapSize, 0);
+    std::deque<Cell> open;
+    for (const Cell& c : sketch.cells) {
+        const int i = Index(c.row, c.col);
+        if (c.row == 0 && i != cut) {
+            seen[i] = 1;
+            open.push_back(c);
+        }
+    }
+    int reached = 0;
+    while (!open.empty()) {
+        const Cell c = open.front();
+        open.pop_front();
+        ++reached;
+        for (const Cell& n : Around(c.row, c.col)) {
+            const int i = Index(n.row, n.col);
+            if (!seen[i] && i != cut && sketch.Holds(i)) {
+                seen[i] = 1;
+                open.push_back(n);
+            }
+        }
+    }
+    return static_cast<int>(sketch.cells.size()) - 1 - reached;
+}
+
+// A part that hangs by one ball falls whole to one cut. Where a ball alone holds more than a
+// handful, the slot beside it (and its mirror image) takes a ball of a neighbour's colour, so the
+// part hangs by two: a good shot still brings a lot down, but no longer a whole picture.
+void ThickenNecks(Sketch& sketch, const LevelPlan& plan, Rng& rng) {
+    for (int pass = 0; pass < 12; ++pass) {
+        int worst = -1, worstFall = MostHeldByOne;
+        for (const Cell& c : sketch.cells) {
+            const int i = Index(c.row, c.col);
+            const int fall = FallWithout(sketch, i);
+            if (fall > worstFall) {
+                worstFall = fall;
+                worst = i;
+            }
+        }
+        if (worst < 0) return;
+        const int row = RowOf(worst), col = worst - Index(row, 0);
+        // Beside the neck in its own row or the row above, where a second hold can hang.
+        std::vector<Cell> beside;
+        for (const Cell& n : Around(row, col)) {
+            const int i = Index(n.row, n.col);
+            if (sketch.Holds(i) || n.row > row || n.row >= plan.rows) continue;
+            bool holds = n.row == 0;
+            for (const Cell& up : Around(n.row, n.col))
+                holds = holds || (up.row < n.row && sketch.Holds(Index(up.row, up.col)));
+            if (holds) beside.push_back(n);
+        }
+        if (beside.empty()) return;
+        const Cell pick = beside[rng.Below(static_cast<int>(beside.size()))];
+        std::vector<ItemColor> near;
+        for (const Cell& n : Around(pick.row, pick.col)) {
+            if (sketch.Holds(Index(n.row, n.col)))
+                near.push_back(sketch.colour[Index(n.row, n.col)]);
+        }
+        const ItemColor c = near[rng.Below(static_cast<int>(near.size()))];
+        const int i = Index(pick.row, pick.col);
+        sketch.Add(pick, c);
+        const int m = MirrorOf(i);
+        if (m != i && !sketch.Holds(m)) sketch.Add({RowOf(m), m - Index(RowOf(m), 0)}, c);
+        sketch.Sort();
+    }
+}
+
+// A picture's parts are one colour each, so whole rows read as stripes and a shot along one
+// takes a stripe at a time. A share of the balls below the top row (in mirrored pairs) takes
+// another colour of the level, more of them deeper into the game; the outline stays.
+void MixColours(Sketch& sketch, const LevelPlan& plan, const std::vector<ItemColor>& colors,
+                Rng& rng) {
+    const double t = std::clamp((plan.level - 11) / 99.0, 0.0, 1.0);
+    const double share = 0.2 + 0.2 * t;
+    for (const Cell& c : sketch.cells) {
+        const int i = Index(c.row, c.col);
+        if (c.row == 0 || i > MirrorOf(i) || !rng.Chance(share)) continue;
+        const ItemColor to = colors[rng.Below(static_cast<int>(colors.size()))];
+        sketch.colour[i] = to;
+        sketch.colour[MirrorOf(i)] = to;
+    }
+}
+
+// Pets where the picture puts them, a pair or one on the axis at a time, none touching another;
+// any still missing go to mirrored places inside the picture.
+std::vector<int> PlacePets(const Picture& picture, const Sketch& sketch, const LevelPlan& plan,
+                           Rng& rng) {
     std::vector<int> pets;
     auto crowded = [&](int i) {
         const int row = RowOf(i), col = i - Index(row, 0);
@@ -366,6 +487,7 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
         if (static_cast<int>(pets.size()) + count > plan.pets) return;
         const int row = RowOf(spot.first);
         if (row < 1 || row >= plan.rows - 1) return;
+        if (!sketch.Holds(spot.first) || !sketch.Holds(spot.second)) return;
         if (crowded(spot.first) || crowded(spot.second)) return;
         if (count == 2 && std::abs(spot.first - spot.second) == 1) return;  // side by side
         pets.push_back(spot.first);
@@ -374,32 +496,34 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
     for (const auto& spot : picture.petSpots)
         addSpot(spot);
     std::vector<std::pair<int, int>> more;
-    for (const Cell& cell : cells) {
+    for (const Cell& cell : sketch.cells) {
         const int i = Index(cell.row, cell.col);
         if (i <= MirrorOf(i) && cell.row >= 2) more.push_back({i, MirrorOf(i)});
     }
     rng.Shuffle(more);
     for (const auto& spot : more)
         addSpot(spot);
-    for (int i : pets)
-        out.map[i] = Pet(colour[i]);
+    return pets;
+}
 
-    // Stones shield each pet on its outer side, below and beside it; the way in from below
-    // on the inner side stays open, or the pet comes free when what holds it is cut loose.
-    if (plan.stones) {
-        for (int p : pets) {
-            const int row = RowOf(p), col = p - Index(row, 0);
-            const double x = SlotX(row, col);
-            for (const Cell& n : Around(row, col)) {
-                const double nx = SlotX(n.row, n.col);
-                const bool outer = x == 0 ? n.row == row : std::abs(nx) > std::abs(x);
-                int& v = out.map[Index(n.row, n.col)];
-                if (outer && n.row >= row && v >= 0 && v < kPetBase) v = kStone;
-            }
+// Stones shield each pet on its outer side, below and beside it; the way in from below on the
+// inner side stays open, or the pet comes free when what holds it is cut loose.
+void ShieldPets(const std::vector<int>& pets, std::vector<int32_t>& map) {
+    for (int p : pets) {
+        const int row = RowOf(p), col = p - Index(row, 0);
+        const double x = SlotX(row, col);
+        for (const Cell& n : Around(row, col)) {
+            const double nx = SlotX(n.row, n.col);
+            const bool outer = x == 0 ? n.row == row : std::abs(nx) > std::abs(x);
+            int& v = map[Index(n.row, n.col)];
+            if (outer && n.row >= row && v >= 0 && v < kPetBase) v = kStone;
         }
     }
+}
 
-    // Special balls, more kinds and more of them as the levels go on, in mirrored pairs.
+// Special balls, more kinds and more of them as the levels go on, in mirrored pairs.
+void PlaceSpecials(const Sketch& sketch, const LevelPlan& plan,
+                   const std::vector<ItemColor>& colors, Rng& rng, std::vector<int32_t>& map) {
     std::vector<int> kinds;
     if (plan.level >= kFirstAny) kinds.push_back(kAny);
     if (plan.level >= kFirstRandom) kinds.push_back(kRandom);
@@ -419,17 +543,36 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
             chains.push_back(kChangeGVO);
     }
     if (!chains.empty()) kinds.push_back(-1);
+    if (plan.onlyFeatured) {
+        kinds.assign(1, plan.featured);
+        if (plan.featured == -1 && chains.empty()) kinds.clear();
+    }
+    // The stretch's own kind comes up twice as often.
+    if (plan.featured != 0 && !plan.onlyFeatured) {
+        const bool offered = plan.featured == -1 ? !chains.empty()
+                                                 : std::find(kinds.begin(), kinds.end(),
+                                                             plan.featured) != kinds.end();
+        if (offered) kinds.insert(kinds.end(), kinds.size(), plan.featured);
+    }
     std::vector<int> free;
-    for (const Cell& cell : cells) {
+    for (const Cell& cell : sketch.cells) {
         const int i = Index(cell.row, cell.col);
-        const int v = out.map[i];
+        const int v = map[i];
         // Row 0 stays plain so the board keeps a hold on the top.
-        if (cell.row > 0 && i <= MirrorOf(i) && v >= 0 && v < kPetBase && out.map[MirrorOf(i)] == v)
+        if (cell.row > 0 && i <= MirrorOf(i) && v >= 0 && v < kPetBase && map[MirrorOf(i)] == v)
             free.push_back(i);
     }
     rng.Shuffle(free);
+    // Every colour of the level keeps some plain balls.
+    std::array<int, 7> plain{};
+    for (int v : map) {
+        if (v >= 0 && v < kPetBase) ++plain[static_cast<size_t>(v) + 1];
+    }
     int placed = 0;
     for (size_t k = 0; k < free.size() && placed < plan.specials && !kinds.empty(); ++k) {
+        int& left = plain[static_cast<size_t>(map[free[k]]) + 1];
+        const int taken = free[k] == MirrorOf(free[k]) ? 1 : 2;
+        if (left - taken < 3) continue;
         int kind = kinds[rng.Below(static_cast<int>(kinds.size()))];
         if (kind == -1) {
             const int chain = chains[rng.Below(static_cast<int>(chains.size()))];
@@ -442,31 +585,97 @@ DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
             const int row = RowOf(free[k]);
             bool blocks = false;
             for (const Cell& n : Around(row, free[k] - Index(row, 0))) {
-                const int v = out.map[Index(n.row, n.col)];
+                const int v = map[Index(n.row, n.col)];
                 blocks =
                     blocks || (v >= kPetBase && v < kPetBase + 6) || v == kStone || v == kDevour;
             }
             if (blocks) continue;
         }
-        out.map[free[k]] = kind;
-        out.map[MirrorOf(free[k])] = kind;
-        placed += free[k] == MirrorOf(free[k]) ? 1 : 2;
+        map[free[k]] = kind;
+        map[MirrorOf(free[k])] = kind;
+        left -= taken;
+        placed += taken;
     }
+}
 
-    // The first balls dealt: colours of the lowest balls, where the player aims first.
-    std::vector<ItemColor> low;
-    for (const Cell& cell : cells) {
-        const int v = out.map[Index(cell.row, cell.col)];
-        if (cell.row >= plan.rows - 2 && v >= 0 && v < kPetBase) low.push_back(ColorOf(v));
+// The first balls dealt: colours of the lowest balls, where the player aims first, but not the
+// colour of a pet's patch (a first deal that matches the pets hands the level over), and not one
+// colour three times.
+std::vector<ItemColor> DealFirstColours(const Sketch& sketch, const LevelPlan& plan,
+                                        const std::vector<ItemColor>& colors,
+                                        const std::vector<int32_t>& map, Rng& rng) {
+    std::vector<ItemColor> petColours;
+    for (int v : map) {
+        if (v >= kPetBase && v < kPetBase + 6) petColours.push_back(ColorOf(v));
     }
-    if (low.empty()) low = colors;
-    for (int i = 0; i < 3; ++i)
-        out.fixedColor.push_back(low[rng.Below(static_cast<int>(low.size()))]);
+    std::vector<ItemColor> low, lowWithoutPets;
+    for (const Cell& cell : sketch.cells) {
+        const int v = map[Index(cell.row, cell.col)];
+        if (cell.row < plan.rows - 2 || v < 0 || v >= kPetBase) continue;
+        low.push_back(ColorOf(v));
+        if (std::find(petColours.begin(), petColours.end(), ColorOf(v)) == petColours.end())
+            lowWithoutPets.push_back(ColorOf(v));
+    }
+    const std::vector<ItemColor> from = !lowWithoutPets.empty() ? lowWithoutPets
+                                        : !low.empty()          ? low
+                                                                : colors;
+    std::vector<ItemColor> dealt;
+    for (int i = 0; i < 3; ++i) {
+        ItemColor c = from[rng.Below(static_cast<int>(from.size()))];
+        if (i == 2 && c == dealt[0] && c == dealt[1]) {
+            for (ItemColor other : from) {
+                if (other != c) {
+                    c = other;
+                    break;
+                }
+            }
+        }
+        dealt.push_back(c);
+    }
+    return dealt;
+}
 
+}  // namespace
+
+DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt) {
+    Rng rng(Mix(seed, plan.level, attempt, 0x626F617264));
+    DesignedLevel out;
+    out.level = plan.level;
+    out.plan = plan;
+    out.map.assign(LevelData::MapSize, -1);
+    const Picture picture = DrawMotif(plan.motif, plan.rows, static_cast<uint32_t>(rng.Below(6)));
+    const Palette palette = ChoosePalette(picture, plan, attempt, rng);
+    Sketch sketch = PaintPicture(picture, plan, palette);
+    ThickenNecks(sketch, plan, rng);
+    MixColours(sketch, plan, palette.colors, rng);
+    BringInEveryColour(sketch.colour, palette.colors);
+    SplitLargePatches(sketch.colour, palette.colors, plan.largestGroup);
+    for (const Cell& cell : sketch.cells)
+        out.map[Index(cell.row, cell.col)] = PlainBall(sketch.colour[Index(cell.row, cell.col)]);
+    const std::vector<int> pets = PlacePets(picture, sketch, plan, rng);
+    for (int i : pets)
+        out.map[i] = Pet(sketch.colour[i]);
+    if (plan.stones) ShieldPets(pets, out.map);
+    PlaceSpecials(sketch, plan, palette.colors, rng, out.map);
+    out.fixedColor = DealFirstColours(sketch, plan, palette.colors, out.map, rng);
     // A generous first budget; the tuner brings it down to what the player needs.
-    out.limitCount = std::min(255, static_cast<int>(cells.size()) + 20);
+    out.limitCount = std::min(255, static_cast<int>(sketch.cells.size()) + 20);
     out.starScore = {100, 200, 300};
     return out;
+}
+
+int MostHeldByOneBall(const std::vector<int32_t>& map) {
+    Sketch sketch;
+    for (int row = 0; row < LevelData::MaxRow; ++row) {
+        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
+            if (map[static_cast<size_t>(Index(row, col))] >= 0)
+                sketch.Add({row, col}, ItemColor::RED);
+        }
+    }
+    int most = 0;
+    for (const Cell& c : sketch.cells)
+        most = std::max(most, FallWithout(sketch, Index(c.row, c.col)));
+    return most;
 }
 
 std::array<int32_t, 3> StarThresholds(int worstWinningScore) {

@@ -18,6 +18,9 @@ namespace leveldesign {
 
 // Levels 1 to 10 are made by hand; the designer draws the boards from 11 on.
 constexpr int LastHandMadeLevel = 10;
+// The most rows a board has: all of them fit in view between the heads-up bar and the room the
+// launcher needs.
+constexpr int MostRows = 11;
 
 // What the curve asks of a level.
 struct LevelPlan {
@@ -29,6 +32,12 @@ struct LevelPlan {
     bool stones = false;   // pets sit behind stones, freed by cutting loose what holds them
     int largestGroup = 8;  // balls of one colour that touch, at most
     Motif motif = Motif::Heart;
+    // The special kind the level's stretch is about (a catalogue index; -1 for change balls, 0
+    // for none), and whether it is the only kind on the board (the stretch's first level).
+    int featured = 0;
+    bool onlyFeatured = false;
+    // Every tenth level closes its stretch as its hardest.
+    bool milestone = false;
     // Balls left over, as a share of the balls the player used, once the budget is settled.
     double margin = 0.4;
 };
@@ -47,6 +56,12 @@ LevelPlan PlanLevel(int level, uint32_t seed);
 
 // A fresh board for the plan; `attempt` draws another board for the same plan.
 DesignedLevel DesignLevel(const LevelPlan& plan, uint32_t seed, int attempt);
+
+// The most balls a board lets one ball hold up alone: a part hanging by one ball falls whole to
+// one cut, and a picture made of such parts gives itself away.
+constexpr int MostHeldByOne = 5;
+// The most balls that fall when one ball of `map` (LevelData::MapSize entries) goes alone.
+int MostHeldByOneBall(const std::vector<int32_t>& map);
 
 // Star thresholds from the worst winning score of the automated player: three stars at that
 // score, two at 65 % and one at 35 %, each rounded down to 50 and kept strictly ascending.

@@ -63,7 +63,7 @@ LevelTuner::Plays LevelTuner::PlayAll(const DesignedLevel& level) {
 TuneReport LevelTuner::Tune(int level, uint32_t seed, DesignedLevel& out, int harder) {
     TuneReport report;
     LevelPlan plan = PlanLevel(level, seed);
-    plan.rows += harder;
+    plan.rows = std::min(MostRows, plan.rows + harder);
     plan.specials += 2 * harder;
     // With the budget the curve allows; a loss gives the margin back bit by bit.
     auto settle = [&](DesignedLevel candidate, const Plays& open) {
@@ -116,7 +116,9 @@ TuneReport LevelTuner::Tune(int level, uint32_t seed, DesignedLevel& out, int ha
 }
 
 double TargetWinRate(int level) {
-    return 0.97 - 0.57 * std::clamp((level - 1) / 109.0, 0.0, 1.0);
+    const double curve = 0.96 - 0.56 * std::clamp((level - 1) / 109.0, 0.0, 1.0);
+    // A milestone plays as the hardest of its stretch.
+    return level % 10 == 0 ? curve - 0.06 : curve;
 }
 
 std::array<int32_t, 3> StarsForPeople(std::vector<int> people, std::vector<int> expert) {
@@ -130,7 +132,7 @@ std::array<int32_t, 3> StarsForPeople(std::vector<int> people, std::vector<int> 
     int32_t three = down10(at(people, 0.67)) + 10;
     int32_t least = people.front();
     if (!expert.empty()) {
-        three = std::min(three, std::max(down10(at(expert, 0.5)), down10(at(people, 0.5))));
+        three = std::min(three, std::max(down10(at(expert, 0.5)), down10(at(people, 0.6))));
         least = std::min(least, expert.front());
     }
     std::array<int32_t, 3> stars{down10(least * 0.8), down10(at(people, 0.4)), three};
@@ -184,17 +186,25 @@ PeopleReport LevelTuner::Measure(const DesignedLevel& level, float skill, int se
     report.budget = level.limitCount;
     report.seeds = seeds;
     int wins = 0, three = 0;
+    std::vector<int> shots;
     for (const auto& g : Games(level, true, skill, seeds)) {
         wins += g.won;
         three += g.won && g.stars == 3;
+        if (g.won) shots.push_back(g.shots);
     }
+    std::sort(shots.begin(), shots.end());
+    report.medianShots = shots.empty() ? 0 : shots[shots.size() / 2];
     report.personWins = static_cast<double>(wins) / seeds;
     report.threeStars = wins > 0 ? static_cast<double>(three) / wins : 0;
     int expertThree = 0;
+    std::vector<int> expertShots;
     for (const auto& g : Games(level, false, 1, seeds)) {
         report.expertWins += g.won;
         expertThree += g.won && g.stars == 3;
+        if (g.won) expertShots.push_back(g.shots);
     }
+    std::sort(expertShots.begin(), expertShots.end());
+    report.expertMedianShots = expertShots.empty() ? 0 : expertShots[expertShots.size() / 2];
     report.expertThreeStars =
         report.expertWins > 0 ? static_cast<double>(expertThree) / report.expertWins : 0;
     return report;
@@ -249,7 +259,10 @@ PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int se
         }
         report = Measure(level, skill, seeds);
     }
-    // The expert wins every game, whatever that costs the curve.
+    // The expert wins every game, whatever that costs the curve, and with balls to spare: a
+    // two fifths more than it ever needed here, so that it wins on deals it was not tuned on too.
+    level.limitCount =
+        std::clamp(static_cast<int>(std::ceil(expertMost * ExpertSlack)), level.limitCount, 255);
     for (int round = 0; round < kPeopleRounds && report.expertWins < seeds; ++round) {
         level.limitCount = std::min(255, level.limitCount + std::max(2, level.limitCount / 10));
         report = Measure(level, skill, seeds);

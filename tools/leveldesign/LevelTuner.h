@@ -31,17 +31,19 @@ struct PeopleReport {
     double threeStars = 0;        // share of those wins with three stars
     int expertWins = 0;           // expert games won, out of the seeds
     double expertThreeStars = 0;  // share of the expert's wins with three stars
+    int medianShots = 0;          // of the person's wins
+    int expertMedianShots = 0;    // of the expert's wins
     int seeds = 0;
 };
 
-// The win rate the curve asks of a level: 97 % at level 1 falling in a straight line to 40 %
-// at level 110.
+// The win rate the curve asks of a level: 96 % at level 1 falling in a straight line to 40 %
+// at level 110, six points less on a milestone (every tenth level).
 double TargetWinRate(int level);
 // Star thresholds from the winning scores of the person model and of the expert (neither need
 // be sorted; `people` must not be empty): one star for every win, two for the person's better
 // half, three for about the person's best third, brought down toward the expert's middle score
-// (but not below the person's) where the expert scores less, since it wins in few shots and so
-// clears fewer groups: good play earns three stars.
+// (but not below the person's best two fifths) where the expert scores less, since it wins in few
+// shots and so clears fewer groups: good play earns three stars, and not most wins do.
 // Spread out by `SpreadStars`.
 std::array<int32_t, 3> StarsForPeople(std::vector<int> people, std::vector<int> expert);
 
@@ -54,6 +56,10 @@ constexpr int StarGapPercent = 15;
 // it and the first to the gap below the second; the two lower ones multiples of 10, the first at
 // least 10 (a third under 30, too small for the gaps, is raised to 30).
 std::array<int32_t, 3> SpreadStars(std::array<int32_t, 3> stars);
+
+// The expert's balls to spare: a budget is at least this many times the most balls it used on a
+// tuning seed.
+constexpr double ExpertSlack = 1.4;
 
 // The most balls a level should need at its place on the curve: a board that asks for more is
 // badly built (pets walled off, say) and is drawn again.

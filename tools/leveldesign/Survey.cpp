@@ -1,7 +1,7 @@
 // roost_survey: plays the levels with every player model and prints one line per game, for the
 // tables of how the levels play (tools/leveldesign/survey_tables.py reads them). See README.md.
 //
-//   roost_survey [--from N] [--to N] [--seeds A-B] [--levels DIR]
+//   roost_survey [--from N] [--to N] [--seeds A-B] [--levels DIR] [--only MODEL]
 //
 // Each line: level, seed, player (expert, person, reader), skill, won, stars, shots, budget,
 // then the aims the line foresaw and missed, by kind and by whether the board was still moving:
@@ -31,8 +31,10 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: roost_survey [--from N] [--to N] [--seeds A-B] [--levels DIR]\n"
+                 "                    [--only expert|person|reader]\n"
                  "  plays levels N (1 to 110) for seeds A to B (11 to 30) with the expert and\n"
-                 "  both person models at skills 0.4, 0.6 and 0.8; one line a game\n");
+                 "  both person models at skills 0.4, 0.6 and 0.8 (or one model only); one\n"
+                 "  line a game\n");
     return 2;
 }
 
@@ -54,6 +56,7 @@ constexpr Model kModels[] = {
 int main(int argc, char** argv) {
     long from = 1, to = 110, firstSeed = 11, lastSeed = 30;
     std::filesystem::path levels;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
             if (std::sscanf(argv[++i], "%ld-%ld", &firstSeed, &lastSeed) != 2) return Usage();
         } else if (arg == "--levels" && hasValue) {
             levels = argv[++i];
+        } else if (arg == "--only" && hasValue) {
+            only = argv[++i];
+            if (only != "expert" && only != "person" && only != "reader") return Usage();
         } else {
             return Usage();
         }
@@ -94,6 +100,7 @@ int main(int argc, char** argv) {
             const int budget = record ? record->limitCount : 0;
             for (long seed = firstSeed; seed <= lastSeed; ++seed) {
                 for (const Model& m : kModels) {
+                    if (!only.empty() && only != m.name) continue;
                     autoplay::AutoplayOptions options;
                     options.level = static_cast<int>(level);
                     options.seed = static_cast<uint32_t>(seed);

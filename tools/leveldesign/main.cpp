@@ -23,7 +23,7 @@ namespace {
 
 // The person the levels are tuned for, and how many games of each player judge a level.
 constexpr float kPersonSkill = 0.6f;
-constexpr int kSeeds = 10;
+constexpr int kSeeds = 20;
 // Boards drawn for a level whose first board plays far off the curve or needs a budget out of
 // the sensible range.
 constexpr int kRedraws = 4;
@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
                     auto offCurve = [&](const leveldesign::PeopleReport& r) {
                         return std::abs(r.personWins -
                                         leveldesign::TargetWinRate(static_cast<int>(level))) +
+                               (r.expertMedianShots < 3 ? 1 : 0) +
                                (r.budget > leveldesign::MostBudget(static_cast<int>(level)) ||
                                         r.budget <=
                                             leveldesign::LeastBudget(static_cast<int>(level))
@@ -198,7 +199,10 @@ int main(int argc, char** argv) {
                         tried.personWins >
                             leveldesign::TargetWinRate(static_cast<int>(level)) + 0.15)
                         ++harder;
+                    // A board won in a shot or two is a giveaway, however the budget is set.
+                    if (tried.expertMedianShots < 3) ++harder;
                     if (tried.expertWins == tried.seeds && tried.personWins >= 0.15 &&
+                        tried.expertMedianShots >= 3 &&
                         tried.personWins <=
                             std::min(0.99,
                                      leveldesign::TargetWinRate(static_cast<int>(level)) + 0.15) &&
@@ -220,7 +224,7 @@ int main(int argc, char** argv) {
             if (!measureOnly) std::ofstream(file) << leveldesign::ToJson(designed);
             std::printf(
                 "level %ld %s budget %d stars %d/%d/%d person %.0f%% (curve %.0f%%) "
-                "three-star %.0f%% expert %d/%d expert-three %.0f%% boards %d\n",
+                "three-star %.0f%% expert %d/%d expert-three %.0f%% shots %d boards %d\n",
                 level,
                 level <= leveldesign::LastHandMadeLevel
                     ? "hand-made"
@@ -230,7 +234,8 @@ int main(int argc, char** argv) {
                 designed.limitCount, designed.starScore[0], designed.starScore[1],
                 designed.starScore[2], people.personWins * 100,
                 leveldesign::TargetWinRate(static_cast<int>(level)) * 100, people.threeStars * 100,
-                people.expertWins, people.seeds, people.expertThreeStars * 100, boards);
+                people.expertWins, people.seeds, people.expertThreeStars * 100, people.medianShots,
+                boards);
             std::fflush(stdout);
         }
     }

@@ -112,7 +112,8 @@ TEST_F(AuthoredLevelsTest, ALevelLoadsIntoARunningLevel) {
     EXPECT_EQ(runtime->Target()->TotalCount(), 7);
     EXPECT_FALSE(runtime->Target()->CheckComplete());
     EXPECT_EQ(runtime->PlayerData().SurplusBall(), runtime->StructData().limitCount);
-    EXPECT_EQ(runtime->GetUseableColor().size(), 6u);
+    // Three colours on the board, and two more that its change balls turn into.
+    EXPECT_EQ(runtime->GetUseableColor().size(), 5u);
     // The first balls follow the authored colours.
     for (ItemColor c : runtime->StructData().fixedColor)
         EXPECT_EQ(runtime->PopupColor(), c);

@@ -112,6 +112,30 @@ TEST_F(GameSceneTest, TheCanopyCoversTheTopTenthThatTheBoardNeverSinksInto) {
     }
 }
 
+// Every tenth level closes its stretch in a look of its own: a heavier golden frame.
+TEST_F(GameSceneTest, AMilestoneLevelHasAHeavierGoldenFrame) {
+    struct Frame {
+        Color branch;
+        float branchHeight = 0;
+        Color border;
+    };
+    auto frameOf = [&](int number) {
+        runner_.reset();
+        runner_ = std::make_unique<HeadlessRunner>();
+        GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, number);
+        StartLevel(Level(StripedRows(3)));
+        const auto* branch = Find("Branch").GetComponent<SpriteRenderer>();
+        const auto* border = Find(GameScene::NameLeftBorder).GetComponent<SpriteRenderer>();
+        return Frame{branch->color, branch->size().y, border->color};
+    };
+    const Frame plain = frameOf(19), milestone = frameOf(20), next = frameOf(21);
+    EXPECT_EQ(plain.branch, Color::White());
+    EXPECT_EQ(next.branch, Color::White());
+    EXPECT_NE(milestone.branch, Color::White());
+    EXPECT_EQ(milestone.border, milestone.branch);
+    EXPECT_GT(milestone.branchHeight, plain.branchHeight * 1.4f);
+}
+
 TEST_F(GameSceneTest, LoadsTheChosenLevelWhenNoFreshLevelIsWaiting) {
     GameLogic::DataCenter().SetInt(DataCenterType::CurrentLevel, 3);
     SceneManager::LoadScene(Constant::SceneGame);

@@ -206,8 +206,9 @@ TEST(LevelDesignerStarsTest, ThreeStarsRewardThePersonsBestThirdWithinTheExperts
              Case{"expert above", {1200, 1300, 1100}, 710},
              // Between the person's middle and its best third: the expert's middle score.
              Case{"expert between", {650, 700, 750}, 700},
-             // Far below: never under the person's middle score.
-             Case{"expert below", {50, 60, 70}, 600},
+             // Far below: never under the best two fifths of the person's scores, so that three
+             // stars stay for the better wins.
+             Case{"expert below", {50, 60, 70}, 700},
              Case{"no expert wins", {}, 710},
          }) {
         const auto stars = StarsForPeople(people, c.expert);
