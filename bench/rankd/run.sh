@@ -22,12 +22,18 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
 trap cleanup EXIT
 
-# Cores: rankd A on 0-1, rankd B on 2-3, Redis on 4, the load on the rest.
+# Cores: rankd A on 0-1, rankd B on 2-3, Redis on 4, the load on the rest. On a machine others
+# use too, pick idle ones: RANKD_BENCH_A, RANKD_BENCH_B, RANKD_BENCH_REDIS, RANKD_BENCH_LOAD
+# (taskset lists, such as 6,7).
 last=$(( $(nproc) - 1 ))
 load_cores="5-$last"
 [ "$last" -ge 5 ] || load_cores="0-$last"
+load_cores=${RANKD_BENCH_LOAD:-$load_cores}
+a_cores=${RANKD_BENCH_A:-0,1}
+b_cores=${RANKD_BENCH_B:-2,3}
+redis_cores=${RANKD_BENCH_REDIS:-4}
 redis_port=$(( 20000 + RANDOM % 20000 ))
-taskset -c 4 redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save "" \
+taskset -c "$redis_cores" redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save "" \
   --appendonly yes --appendfsync everysec --daemonize no --logfile "$work/redis.log" &
 pids+=($!)
 for _ in $(seq 100); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.1; done
@@ -48,9 +54,9 @@ load() {  # label clients args...
     | sed "s/^{/{\"label\":\"$label\",/" >> "$work/figures.jsonl"
 }
 
-start_rankd a 0,1
+start_rankd a "$a_cores"
 a=$started_port
-start_rankd b 2,3
+start_rankd b "$b_cores"
 b=$started_port
 # Throughput with as many connections busy for one rankd as for two (the phases one after the
 # other, so the machine's other load weighs on both alike); latency of the game's mix at loads
