@@ -268,7 +268,11 @@ PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int se
         report = Measure(level, skill, seeds);
     }
 
-    // Stars from the winning scores with that budget.
+    SetStars(level, skill, seeds);
+    return Measure(level, skill, seeds);
+}
+
+void LevelTuner::SetStars(DesignedLevel& level, float skill, int seeds) {
     auto winningScores = [&](bool person) {
         std::vector<int> scores;
         for (const auto& g : Games(level, person, person ? skill : 1, seeds)) {
@@ -278,7 +282,6 @@ PeopleReport LevelTuner::TuneForPeople(DesignedLevel& level, float skill, int se
     };
     const std::vector<int> people = winningScores(true);
     if (!people.empty()) level.starScore = StarsForPeople(people, winningScores(false));
-    return Measure(level, skill, seeds);
 }
 
 }  // namespace leveldesign

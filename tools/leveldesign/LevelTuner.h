@@ -85,6 +85,8 @@ public:
     // every one, and three stars go to about a third of the person's wins and to most of the
     // expert's. Reports how it then plays.
     PeopleReport TuneForPeople(DesignedLevel& level, float skill, int seeds);
+    // The stars from the winning scores of both players with the level's budget as it stands.
+    void SetStars(DesignedLevel& level, float skill, int seeds);
     // Plays a level as it stands with both players and reports it.
     PeopleReport Measure(const DesignedLevel& level, float skill, int seeds);
 

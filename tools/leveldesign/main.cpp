@@ -38,7 +38,9 @@ int Usage() {
                  "  --measure      only play the levels in DIR and print how they play\n"
                  "  --sketch       write the first board drawn for each level, unplayed\n"
                  "  --stars-only   spread the star thresholds of the levels in DIR apart as the\n"
-                 "                 tuner does, unplayed; everything else in the files stays\n");
+                 "                 tuner does, unplayed; everything else in the files stays\n"
+                 "  --stars        set the stars of the levels in DIR from how they play with\n"
+                 "                 their budgets as they stand; nothing else changes\n");
     return 2;
 }
 
@@ -90,7 +92,8 @@ int SpreadStarsOf(const std::filesystem::path& dir, long from, long to) {
 
 int main(int argc, char** argv) {
     long seed = 2026, from = 1, to = 110;
-    bool keepBoards = false, measureOnly = false, sketch = false, starsOnly = false;
+    bool keepBoards = false, measureOnly = false, sketch = false, starsOnly = false,
+         starsPlayed = false;
     std::filesystem::path out = "assets/Level";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -109,6 +112,8 @@ int main(int argc, char** argv) {
             sketch = true;
         } else if (arg == "--stars-only") {
             starsOnly = true;
+        } else if (arg == "--stars") {
+            starsPlayed = true;
         } else if (arg == "--out" && hasValue) {
             out = argv[++i];
         } else {
@@ -154,6 +159,20 @@ int main(int argc, char** argv) {
             const std::filesystem::path file = out / (std::to_string(level) + ".json");
             int boards = 0;
             leveldesign::PeopleReport people;
+            if (starsPlayed) {
+                auto read = ReadLevel(out, level);
+                if (!read) {
+                    ++failed;
+                    continue;
+                }
+                const auto before = read->starScore;
+                tuner.SetStars(*read, kPersonSkill, kSeeds);
+                std::ofstream(file) << leveldesign::ToJson(*read);
+                std::printf("level %ld stars %d/%d/%d -> %d/%d/%d\n", level, before[0], before[1],
+                            before[2], read->starScore[0], read->starScore[1], read->starScore[2]);
+                std::fflush(stdout);
+                continue;
+            }
             if (level <= leveldesign::LastHandMadeLevel || keepBoards || measureOnly) {
                 auto read = ReadLevel(out, level);
                 if (!read) {
