@@ -128,30 +128,37 @@ TEST_P(DataFolderFaultTest, SaysWhyExitsWithAFailureAndKeepsWhatWasSaved) {
 }
 
 // A folder that is read-only when the game starts and writable again while it runs (a disk
-// remounted, a permission fixed): the progress the run kept in memory is saved after all.
+// remounted, a permission fixed): the progress the run keeps in memory reaches the disk while it
+// plays on, through a store that was opened read-only.
 TEST_F(DataFolderFaultTest, AFolderWritableAgainGetsTheProgressKeptInMemory) {
     if (!CanMount()) GTEST_SKIP() << "needs root and a mount namespace";
     const std::string game = Joined({ROOST_BINARY, "--headless", "--level", "2", "--frames",
                                      "1000000000", "--data-dir", data_.string()});
     const std::string err = Quote((dir_.Path() / "game.err").string());
-    const std::string script =
-        "mount --bind " + Quote(data_) + " " + Quote(data_) + " && mount -o remount,ro,bind " +
-        Quote(data_) + " " + Quote(data_) + " || exit 90\n" + game + " 2>" + err +
-        " &\npid=$!\n"
-        // The level's life is spent and its save refused; then the folder can be written again.
-        "for i in $(seq 1200); do grep -q 'saving failed' " +
-        err +
-        " && break; sleep 0.1; done\n"
-        "mount -o remount,rw,bind " +
-        Quote(data_) + " " + Quote(data_) + "\n" + "kill -TERM $pid\nwait $pid\n";
-    const ProcessResult r =
-        RunProcess({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script}, dir_.Path());
+    const std::string script = "mount --bind " + Quote(data_) + " " + Quote(data_) +
+                               " && mount -o remount,ro,bind " + Quote(data_) + " " + Quote(data_) +
+                               " || exit 90\n" + game + " 2>" + err +
+                               " &\npid=$!\ntrap 'kill -TERM $pid; wait $pid; exit' TERM\n"
+                               // A save refused; then the folder can be written again.
+                               "while ! grep -q 'saving failed' " +
+                               err +
+                               "; do sleep 0.05; done\n"
+                               "mount -o remount,rw,bind " +
+                               Quote(data_) + " " + Quote(data_) + "\n" + "wait $pid\n";
+    Spawned run({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script}, dir_.Path());
+    // The life the level took, kept in memory, is on disk once the store writes again.
+    bool kept = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         !kept && std::chrono::steady_clock::now() < until && run.Running();) {
+        kept = ReadPrefs(Store()).Int("Life") == before_.Int("Life").value_or(5) - 1;
+        if (!kept) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    run.Stop(SIGTERM);
     const std::string said = ReadAll(dir_.Path() / "game.err");
-    ASSERT_NE(said.find("saving failed"), std::string::npos) << said;
-    EXPECT_EQ(r.exitCode, 0) << said;
+    EXPECT_NE(said.find("saving failed"), std::string::npos) << said;
+    EXPECT_TRUE(kept) << said;
     const StoredPrefs after = ReadPrefs(Store());
     EXPECT_TRUE(after.healthy);
-    EXPECT_EQ(after.Int("Life"), before_.Int("Life").value_or(5) - 1) << "the life spent is kept";
     EXPECT_EQ(after.Text("LevelStar"), before_.Text("LevelStar"));
 }
 
