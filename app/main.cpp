@@ -22,8 +22,8 @@
 #include "game/core/GameLogic.h"
 #include "game/scenes/FolderInUseScene.h"
 #include "game/shell/startup/LaunchOptions.h"
-#include "tools/autoplay/Autoplayer.h"
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/Autoplayer.h"
+#include "game/autoplay/RunAutoplay.h"
 
 namespace {
 

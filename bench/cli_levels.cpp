@@ -25,7 +25,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/TempFolder.h"
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/RunAutoplay.h"
 
 extern char** environ;
 

@@ -27,7 +27,7 @@
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/state/PersistData.h"
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "game/GameBoot.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/assets/AssetStore.h"
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/RunAutoplay.h"
 
 namespace leveldesign {
 

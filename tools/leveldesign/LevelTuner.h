@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/RunAutoplay.h"
 #include "tools/leveldesign/LevelDesigner.h"
 
 class HeadlessRunner;

@@ -24,7 +24,7 @@
 #include "engine/platform/TempFolder.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelData.h"
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/RunAutoplay.h"
 
 namespace {
 

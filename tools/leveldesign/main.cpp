@@ -16,7 +16,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/RunAutoplay.h"
 #include "tools/leveldesign/LevelTuner.h"
 
 namespace {

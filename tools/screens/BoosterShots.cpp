@@ -17,7 +17,7 @@
 #include "game/shell/state/PersistData.h"
 #include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 #include "tools/screens/Session.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 #include "tools/screens/Session.h"
 
 bool TakeLightShowShots(Session& session) {

@@ -35,7 +35,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/shell/language/LanguageData.h"
 #include "game/shell/state/PersistData.h"
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 #include "tools/screens/AdShots.h"
 #include "tools/screens/BoosterShots.h"
 #include "tools/screens/ControlsShots.h"

@@ -11,7 +11,7 @@
 #include "game/core/Constant.h"
 #include "game/core/LevelData.h"
 #include "tests/testkit/TestKit.h"
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/RunAutoplay.h"
 #include "tools/leveldesign/LevelDesigner.h"
 
 namespace leveldesign {

@@ -13,7 +13,7 @@
 #include "game/core/LevelData.h"
 #include "game/shell/state/PersistData.h"
 #include "tests/testkit/TestKit.h"
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/RunAutoplay.h"
 
 namespace autoplay {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/core/GameState.h"
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 
 class HeadlessRunner;
 struct LaunchOptions;

@@ -26,7 +26,7 @@
 #include "services/settings/Settings.h"
 #include "tests/testkit/Taps.h"
 #include "tests/testkit/TestKit.h"
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/autoplay/ShotPlanner.h"
+#include "game/autoplay/ShotPlanner.h"
 
 #include <algorithm>
 #include <cmath>

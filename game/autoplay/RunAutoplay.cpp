@@ -1,4 +1,4 @@
-#include "tools/autoplay/RunAutoplay.h"
+#include "game/autoplay/RunAutoplay.h"
 
 #include <unistd.h>
 
@@ -29,7 +29,7 @@
 #include "game/shell/startup/LaunchOptions.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/hud/HudTemplates.h"
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 
 namespace autoplay {
 

@@ -1,4 +1,4 @@
-#include "tools/autoplay/Autoplayer.h"
+#include "game/autoplay/Autoplayer.h"
 
 #include <algorithm>
 #include <cmath>

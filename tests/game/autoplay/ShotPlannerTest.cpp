@@ -6,8 +6,8 @@
 
 #include "game/core/LevelData.h"
 #include "game/core/LevelRuntime.h"
-#include "tools/autoplay/LineReader.h"
-#include "tools/autoplay/ShotPlanner.h"
+#include "game/autoplay/LineReader.h"
+#include "game/autoplay/ShotPlanner.h"
 
 namespace autoplay {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/autoplay/LineReader.h"
+#include "game/autoplay/LineReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/core/BoosterType.h"
-#include "tools/autoplay/LineReader.h"
-#include "tools/autoplay/ShotPlanner.h"
+#include "game/autoplay/LineReader.h"
+#include "game/autoplay/ShotPlanner.h"
 
 // How an aimed shot goes, as the line shows it: straight to the board, off a side wall, or
 // through soap bubbles (off a wall or not).

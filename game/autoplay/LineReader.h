@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "tools/autoplay/ShotPlanner.h"
+#include "game/autoplay/ShotPlanner.h"
 
 namespace autoplay {
 
