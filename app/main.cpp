@@ -17,13 +17,13 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/platform/Application.h"
 #include "game/GameBoot.h"
+#include "game/autoplay/Autoplayer.h"
+#include "game/autoplay/RunAutoplay.h"
 #include "game/core/Constant.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameLogic.h"
 #include "game/scenes/FolderInUseScene.h"
 #include "game/shell/startup/LaunchOptions.h"
-#include "game/autoplay/Autoplayer.h"
-#include "game/autoplay/RunAutoplay.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "engine/platform/TempFolder.h"
 #include "engine/render/SdlGraphics.h"
 #include "game/GameBoot.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/shell/state/PersistData.h"
-#include "game/autoplay/Autoplayer.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "engine/render/SdlGraphics.h"
 #include "game/CompositionRoot.h"
 #include "game/GameBoot.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "game/autoplay/Autoplayer.h"
 
 namespace {
 

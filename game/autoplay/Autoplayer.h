@@ -12,9 +12,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/core/BoosterType.h"
 #include "game/autoplay/LineReader.h"
 #include "game/autoplay/ShotPlanner.h"
+#include "game/core/BoosterType.h"
 
 // How an aimed shot goes, as the line shows it: straight to the board, off a side wall, or
 // through soap bubbles (off a wall or not).

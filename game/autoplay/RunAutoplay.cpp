@@ -17,6 +17,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/CompositionRoot.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/core/Constant.h"
 #include "game/core/DataCenter.h"
 #include "game/core/EngineProxy.h"
@@ -29,7 +30,6 @@
 #include "game/shell/startup/LaunchOptions.h"
 #include "game/shell/state/PersistData.h"
 #include "game/ui/hud/HudTemplates.h"
-#include "game/autoplay/Autoplayer.h"
 
 namespace autoplay {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameState.h"
 #include "game/autoplay/Autoplayer.h"
+#include "game/core/GameState.h"
 
 class HeadlessRunner;
 struct LaunchOptions;

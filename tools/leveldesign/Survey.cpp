@@ -22,9 +22,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/TempFolder.h"
+#include "game/autoplay/RunAutoplay.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelData.h"
-#include "game/autoplay/RunAutoplay.h"
 
 namespace {
 

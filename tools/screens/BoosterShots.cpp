@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/core/Constant.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
@@ -17,7 +18,6 @@
 #include "game/shell/state/PersistData.h"
 #include "game/ui/dialogs/DialogTemplates.h"
 #include "game/ui/hud/HudTemplates.h"
-#include "game/autoplay/Autoplayer.h"
 #include "tools/screens/Session.h"
 
 namespace {

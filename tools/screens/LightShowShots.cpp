@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/core/EngineProxy.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelRuntime.h"
-#include "game/autoplay/Autoplayer.h"
 #include "tools/screens/Session.h"
 
 bool TakeLightShowShots(Session& session) {

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetStore.h"
+#include "game/autoplay/RunAutoplay.h"
 #include "game/core/GameLogic.h"
 #include "game/core/LevelData.h"
 #include "game/shell/state/PersistData.h"
 #include "tests/testkit/TestKit.h"
-#include "game/autoplay/RunAutoplay.h"
 
 namespace autoplay {
 namespace {

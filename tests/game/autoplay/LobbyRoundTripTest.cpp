@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/GameBoot.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/core/Constant.h"
 #include "game/core/GameLogic.h"
 #include "game/scenes/LobbyScene.h"
@@ -26,7 +27,6 @@
 #include "services/settings/Settings.h"
 #include "tests/testkit/Taps.h"
 #include "tests/testkit/TestKit.h"
-#include "game/autoplay/Autoplayer.h"
 
 namespace {
 

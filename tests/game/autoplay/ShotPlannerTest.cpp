@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "game/core/LevelData.h"
-#include "game/core/LevelRuntime.h"
 #include "game/autoplay/LineReader.h"
 #include "game/autoplay/ShotPlanner.h"
+#include "game/core/LevelData.h"
+#include "game/core/LevelRuntime.h"
 
 namespace autoplay {
 namespace {

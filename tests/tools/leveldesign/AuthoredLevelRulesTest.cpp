@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/assets/AssetStore.h"
+#include "game/autoplay/RunAutoplay.h"
 #include "game/core/Constant.h"
 #include "game/core/LevelData.h"
 #include "tests/testkit/TestKit.h"
-#include "game/autoplay/RunAutoplay.h"
 #include "tools/leveldesign/LevelDesigner.h"
 
 namespace leveldesign {
