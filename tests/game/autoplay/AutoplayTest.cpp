@@ -49,6 +49,26 @@ protected:
         AssetStore::Instance().ClearCache();
     }
 
+    // Level `level` becomes four pets deep in a board of red and blue stripes, with three balls:
+    // too few to reach them all.
+    void OverrideWithFourDeepPets(int level) {
+        nlohmann::json record = {{"type", "LevelData"},
+                                 {"target", "RescuePets"},
+                                 {"limitCount", 3},
+                                 {"fixedColor", {"RED", "BLUE", "RED"}},
+                                 {"starScore", {100, 200, 300}}};
+        std::vector<int> map(LevelData::MapSize, -1);
+        for (int row = 0; row < 6; ++row) {
+            for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
+                map[LevelData::MapIndex(row, col)] = (row + col) % 2 == 0 ? 0 : 3;  // RED / BLUE
+            }
+        }
+        for (int col : {1, 3, 5, 7})
+            map[LevelData::MapIndex(5, col)] = 8;  // green pets
+        record["map"] = map;
+        OverrideLevel(level, record);
+    }
+
     static void ExpectAllowed(const AutoplayResult& r) {
         std::string bad;
         EXPECT_TRUE(IsAllowedSequence(r.states, &bad)) << bad;
@@ -76,21 +96,7 @@ TEST_F(AutoplayTest, WinsTheFirstLevel) {
 
 TEST_F(AutoplayTest, LosesALevelGivenTooFewBalls) {
     // Four pets deep in a board of stripes: three balls cannot reach them all.
-    nlohmann::json record = {{"type", "LevelData"},
-                             {"target", "RescuePets"},
-                             {"limitCount", 3},
-                             {"fixedColor", {"RED", "BLUE", "RED"}},
-                             {"starScore", {100, 200, 300}}};
-    std::vector<int> map(LevelData::MapSize, -1);
-    for (int row = 0; row < 6; ++row) {
-        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
-            map[LevelData::MapIndex(row, col)] = (row + col) % 2 == 0 ? 0 : 3;  // RED / BLUE
-        }
-    }
-    for (int col : {1, 3, 5, 7})
-        map[LevelData::MapIndex(5, col)] = 8;  // green pets
-    record["map"] = map;
-    OverrideLevel(7, record);
+    OverrideWithFourDeepPets(7);
 
     AutoplayResult r = Play(7);
     EXPECT_TRUE(r.finished);
@@ -103,21 +109,7 @@ TEST_F(AutoplayTest, LosesALevelGivenTooFewBalls) {
 
 TEST_F(AutoplayTest, WithBoostersThePlayerTapsTheirButtonsAndPlaysOn) {
     // Three balls cannot free four pets deep in stripes; boosters buy more shots and clears.
-    nlohmann::json record = {{"type", "LevelData"},
-                             {"target", "RescuePets"},
-                             {"limitCount", 3},
-                             {"fixedColor", {"RED", "BLUE", "RED"}},
-                             {"starScore", {100, 200, 300}}};
-    std::vector<int> map(LevelData::MapSize, -1);
-    for (int row = 0; row < 6; ++row) {
-        for (int col = 0; col < LevelData::GetMaxCol(row); ++col) {
-            map[LevelData::MapIndex(row, col)] = (row + col) % 2 == 0 ? 0 : 3;  // RED / BLUE
-        }
-    }
-    for (int col : {1, 3, 5, 7})
-        map[LevelData::MapIndex(5, col)] = 8;  // green pets
-    record["map"] = map;
-    OverrideLevel(7, record);
+    OverrideWithFourDeepPets(7);
     GameLogic::PersistData() = PersistData();
     GameLogic::PersistData().AddGold(1000);
 
