@@ -147,8 +147,7 @@ bool WaylandReachable() {
 }
 #endif
 
-WindowOptions Remembered(WindowOptions options) {
-    const auto shape = WindowShape::Load();
+WindowOptions Remembered(WindowOptions options, const std::optional<WindowShape>& shape) {
     if (!shape) return options;
     const int w = shape->width, h = shape->height;
     if (w >= MinimumWidth && h >= MinimumHeight && w <= LargestRememberedSide &&
@@ -163,7 +162,10 @@ WindowOptions Remembered(WindowOptions options) {
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::string& error) {
-    const WindowOptions options = given.rememberShape ? Remembered(given) : given;
+    // Read once: from here on the window's shape is kept here and written out as it changes.
+    std::optional<WindowShape> stored;
+    if (given.rememberShape) stored = WindowShape::Load();
+    const WindowOptions options = given.rememberShape ? Remembered(given, stored) : given;
     // Interrupts are the application's to handle (Application::QuitOnSignals), window or not.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     bool onlyX11 = false;
@@ -219,6 +221,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& given, std::st
     b->fullscreen_ = options.fullscreen;
     b->frameAspect_ = options.frameAspect;
     b->rememberShape_ = options.rememberShape;
+    if (stored) b->shape_ = *stored;
     // SDL_RENDER_DRIVER names a renderer of the player's own choice.
     const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
     bool software = !chosen && !HasGraphicsCard();
@@ -410,9 +413,8 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     // Only the choice: right after the switch the window still has the size it had in full
     // screen until the window manager has put it back; its own size is kept from its resizes.
     if (rememberShape_) {
-        WindowShape shape = WindowShape::Load().value_or(WindowShape{});
-        shape.fullscreen = fullscreen_;
-        WindowShape::Save(shape);
+        shape_.fullscreen = fullscreen_;
+        WindowShape::Save(shape_);
     }
 }
 
@@ -444,18 +446,17 @@ void SdlBackend::SetWindowSize(int width, int height) {
 
 void SdlBackend::RememberShape() {
     if (!rememberShape_) return;
-    WindowShape shape = WindowShape::Load().value_or(WindowShape{});
-    shape.fullscreen = fullscreen_;
+    shape_.fullscreen = fullscreen_;
     // The size in full screen is the display's; the window's own size is what comes back.
     if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         if (w >= MinimumWidth && h >= MinimumHeight) {
-            shape.width = w;
-            shape.height = h;
+            shape_.width = w;
+            shape_.height = h;
         }
     }
-    WindowShape::Save(shape);
+    WindowShape::Save(shape_);
 }
 
 namespace {

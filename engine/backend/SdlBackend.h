@@ -22,6 +22,7 @@
 
 #include "engine/backend/WindowBackend.h"
 #include "engine/core/Math.h"
+#include "engine/platform/WindowShape.h"
 
 class Engine;
 class SdlGraphics;
@@ -106,6 +107,7 @@ private:
     bool fullscreen_ = false;
     float frameAspect_ = 0;
     bool rememberShape_ = false;
+    WindowShape shape_;  // as stored, kept up to date while rememberShape_
     Rect frameArea_;
     bool presented_ = false;
     int unchangedFrames_ = 0;
